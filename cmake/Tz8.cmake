@@ -1,0 +1,78 @@
+# Shared build helpers of the suite.
+
+set(TZ8_WARNINGS -Wall -Wextra)
+
+# tz8_glob_library(<name> <dir> [LINK <libs...>])
+# A static library of every .cpp below <dir>; an interface library while the folder has none yet.
+function(tz8_glob_library name dir)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${dir}/*.h)
+  if(srcs)
+    add_library(${name} STATIC ${srcs} ${hdrs})
+    target_compile_options(${name} PRIVATE ${TZ8_WARNINGS})
+    target_include_directories(${name} PUBLIC ${dir})
+    target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${dir})
+    target_link_libraries(${name} INTERFACE ${ARG_LINK})
+  endif()
+endfunction()
+
+# The version record embedded in every executable: a marker followed by the version text, found again by
+# scanning the file (see platform/VersionRecord.h).
+set(TZ8_VERSION_SOURCE ${CMAKE_BINARY_DIR}/generated/tz8_version_record.cpp)
+file(WRITE ${TZ8_VERSION_SOURCE}.in
+  "// generated: the version record of this executable\n"
+  "extern \"C\" __attribute__((used, visibility(\"default\"))) const char tz8_version_record[] =\n"
+  "    \"@TZ8_VERSION_MARKER@@PROJECT_VERSION_MAJOR@.@PROJECT_VERSION_MINOR@.@PROJECT_VERSION_PATCH@.0\";\n")
+set(TZ8_VERSION_MARKER "TZ8-VERSION-RECORD:")
+configure_file(${TZ8_VERSION_SOURCE}.in ${TZ8_VERSION_SOURCE} @ONLY)
+
+# tz8_add_program(<name> SOURCES <files...> LINK <libs...>)
+# An executable of the suite, placed in bin/ with its version record.
+function(tz8_add_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES} ${TZ8_VERSION_SOURCE})
+  target_compile_options(${name} PRIVATE ${TZ8_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK})
+endfunction()
+
+# tz8_add_test(<name> LABEL <label> SOURCES <files...> LINK <libs...> [ENV <VAR=value...>] [TIMEOUT s])
+# A GoogleTest executable registered with CTest under its area label; GUI tests run offscreen.
+function(tz8_add_test name)
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LINK;ENV" ${ARGN})
+  if(NOT ARG_LABEL)
+    message(FATAL_ERROR "tz8_add_test(${name}) needs a LABEL")
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${ARG_SOURCES} ${TZ8_VERSION_SOURCE})
+  target_compile_options(${name} PRIVATE ${TZ8_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    LABELS ${ARG_LABEL}
+    TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ8_REGISTRY_FILE=${CMAKE_CURRENT_BINARY_DIR}/${name}.registry.reg;${ARG_ENV}")
+endfunction()
+
+# tz8_add_bench(<name> SOURCES <files...> LINK <libs...>): a Google Benchmark executable bin/bench_<name>.
+function(tz8_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_compile_options(bench_${name} PRIVATE ${TZ8_WARNINGS})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LINK} benchmark::benchmark)
+endfunction()
+
+# Adds every direct sub-folder of the current source folder that has a CMakeLists.txt.
+function(tz8_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,56 @@
+#include "Language.h"
+#include "StandardCaptions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace tz8;
+
+namespace {
+TResString rsHello{"Hallo"};
+TResString rsUntranslated{"Nur deutsch"};
+}  // namespace
+
+TEST(Language, IndexFollowsTheSystemLanguageOutsideZeroToTwo) {
+  struct Case {
+    int setting;
+    QLocale::Language system;
+    int expected;
+  };
+  const Case cases[] = {
+      {0, QLocale::French, 0},   {1, QLocale::German, 1},  {2, QLocale::English, 2},
+      {-1, QLocale::German, 0},  {3, QLocale::German, 0},  {-1, QLocale::French, 2},
+      {-1, QLocale::Italian, 1}, {77, QLocale::English, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetLanguageIndex(c.setting, c.system), c.expected) << c.setting;
+  // Swiss and Austrian German share the primary language German.
+  EXPECT_EQ(GetLanguageIndex(-1, QLocale("de_CH").language()), 0);
+  EXPECT_EQ(GetLanguageIndex(-1, QLocale("de_AT").language()), 0);
+}
+
+TEST(Language, SwitchesEveryRecordOfTheTable) {
+  std::vector<TLanguageRes> table(StandardCaptionsTable.begin(), StandardCaptionsTable.end());
+  table.push_back({&rsHello, "Hello", "Hallo!", "Bonjour"});
+  table.push_back({nullptr, "skipped", "skipped", "skipped"});
+
+  EXPECT_EQ(SetLanguage(table, 1), 1);
+  EXPECT_EQ(GetActiveLanguage(), 1);
+  EXPECT_EQ(GetLanguageText(rsMsgRetry), "&Retry");
+  EXPECT_EQ(GetLanguageText(rsHello), "Hello");
+  EXPECT_EQ(GetLanguageText(rsUntranslated), "Nur deutsch");
+
+  EXPECT_EQ(SetLanguage(table, 0), 0);
+  EXPECT_EQ(GetLanguageText(rsMsgRetry), "&Wiederholen");
+  EXPECT_EQ(GetLanguageText(rsHello), "Hallo!");  // German also comes from the table
+  EXPECT_EQ(GetLanguageText(rsBtnClose), QString::fromUtf8("&Schließen"));
+
+  EXPECT_EQ(SetLanguage(table, 2), 2);
+  EXPECT_EQ(GetLanguageText(rsMsgYesToAll), "Oui pour &tout");
+}
+
+TEST(Language, FixedFormatsIgnoreTheUserLocale) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  SetFixedFormats();
+  EXPECT_EQ(QLocale().toString(3.14, 'f', 2), "3.14");
+}
