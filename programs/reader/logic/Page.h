@@ -11,6 +11,8 @@
 // The current layout (TPageV3_6) continues with limit packets (15 on a start page, 1 on any other page, none when
 // header bit 0 is clear; 6 bytes each), two bytes that are not read, and then 4-byte value packets up to the end
 // of the page. Inside the reader times are 64-bit counts of 1/1,024,000 s: the logger's count times 2000.
+#include "KeldaT9.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -36,6 +38,17 @@ class TValueScaler {
   virtual bool IsValidValue(uint8_t ch, float value) const = 0;
 };
 
+// The device model's scaling: the channel settings read from the logger and the suite's range check.
+class TKeldaScaler : public TValueScaler {
+ public:
+  explicit TKeldaScaler(const TKelda& Kelda) : FKelda(Kelda) {}
+  float CalcChValue(uint8_t ch, int16_t x) const override { return FKelda.CalcChValue(ch, x); }
+  bool IsValidValue(uint8_t ch, float value) const override { return FKelda.IsValidValue(ch, value); }
+
+ private:
+  const TKelda& FKelda;
+};
+
 class TPage {
  public:
   virtual ~TPage() = default;
@@ -52,6 +65,9 @@ class TPage {
   // Adds the page's samples and limits to rec when the page belongs to the recording: its start-page field equals
   // StartPage and its time is not later than the recording's last page LastPageTime.
   virtual void ReadData(TRecord& rec, const TValueScaler& Kelda, int StartPage, int64_t LastPageTime);
+  void ReadData(TRecord& rec, const TKelda& Kelda, int StartPage, int64_t LastPageTime) {
+    ReadData(rec, TKeldaScaler(Kelda), StartPage, LastPageTime);
+  }
 
   uint8_t GetOvfCnt() const;
   bool IsExtendedHeader() const;
@@ -88,6 +104,7 @@ class TPage {
 // The page layout with limit packets and dew-point channels.
 class TPageV3_6 : public TPage {
  public:
+  using TPage::ReadData;
   void ReadData(TRecord& rec, const TValueScaler& Kelda, int StartPage, int64_t LastPageTime) override;
   // 0 without header bit 0; else 15 on a start page and 1 on any other page.
   int GetLimitPackets() const;

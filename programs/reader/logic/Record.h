@@ -2,6 +2,7 @@
 // One recording found in a logger's ring: its page range, start page and times, and one channel of samples per
 // channel index (the 15 logger channels and the two dew points).
 #include "Data.h"
+#include "KeldaT9.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,9 +10,8 @@
 
 namespace tz8::reader {
 
-constexpr int cCH_TD1 = 15;  // dew point of the first humidity pair (RH1, T1)
-constexpr int cCH_TD2 = 16;  // dew point of the second humidity pair (RH2, T2)
-constexpr int cRECORD_CHANNELS = 17;
+// The 15 logger channels and the dew points cCH_TD1 (of RH1, T1) and cCH_TD2 (of RH2, T2).
+constexpr int cRECORD_CHANNELS = cCH_TD2 + 1;
 
 class TRecord {
  public:

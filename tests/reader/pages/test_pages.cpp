@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+using namespace tz8;
 using namespace tz8::reader;
 using tz8::reader::test::TFactoryScaler;
 

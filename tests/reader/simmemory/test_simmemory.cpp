@@ -14,6 +14,7 @@
 #include <random>
 
 using namespace tz8::sim;
+using namespace tz8;
 using namespace tz8::reader;
 using tz8::reader::test::ChannelsOf;
 using tz8::reader::test::ExpectedChannels;
