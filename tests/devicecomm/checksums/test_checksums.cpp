@@ -1,4 +1,5 @@
 // Checksums and byte packing of the logger frames.
+#include "CommThreadCrc8.h"
 #include "Convert.h"
 #include "RS232c.h"
 
@@ -51,4 +52,25 @@ TEST(BytePacking, WordsLongsAndSingles) {
     SingleToBytes(v, b3, b2, b1, b0);
     EXPECT_EQ(BytesToSingle(b3, b2, b1, b0), v);
   }
+}
+
+TEST(Frames, RequestFramesAndReplyChecks) {
+  EXPECT_EQ(BuildRequestFrame(1, 0), (std::array<uint8_t, 8>{0x81, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xAA}));
+  EXPECT_EQ(BuildRequestFrame(5, 1, 4), (std::array<uint8_t, 8>{0x85, 0x01, 0x04, 0x00, 0x00, 0x00, 0x00, 0x76}));
+  EXPECT_EQ(BuildRequestFrame(0x41, 0)[0], 0x81);  // only the low six bits of the function count
+
+  std::array<uint8_t, 8> reply{0x01, 0x0C, 0x66, 0x0E, 0x02, 0x03, 0x01, 0};
+  reply[7] = CalcCrc8(reply.data(), 7);
+  EXPECT_TRUE(IsReplyCrcOk(reply.data(), reply.size()));
+  reply[3] ^= 0x80;
+  EXPECT_FALSE(IsReplyCrcOk(reply.data(), reply.size()));
+
+  for (int status : {0x20, 0x40, 0x80, 0xE1}) EXPECT_TRUE(IsStatusError(uint8_t(status))) << status;
+  for (int status : {0x00, 0x01, 0x1F}) EXPECT_FALSE(IsStatusError(uint8_t(status))) << status;
+}
+
+TEST(Frames, SpeedIndexes) {
+  const int expected[] = {9600, 19200, 38400, 57600, 115200, 230400, 9600, 9600};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(GetBaudRate(i), expected[i]) << i;
+  EXPECT_EQ(GetBaudRate(-1), 9600);
 }
