@@ -40,6 +40,8 @@ class TSimRecorder {
   uint16_t RamPageNo() const { return NextPage(FMemory.RecPage()); }
   std::span<const uint8_t> RamPage() const;
   uint16_t RamFill() const { return FRecording && FPageOpen ? FEncoder.Fill() : 0; }
+  // Readings on the page under construction.
+  int RamSamples() const { return FRecording && FPageOpen ? FEncoder.Samples() : 0; }
   // Writes the RAM page to flash now (as the logger does when the page is full), for tests that need a page
   // change at a chosen moment; the recording continues on the next page.
   void FlushPage();
