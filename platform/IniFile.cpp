@@ -1,10 +1,10 @@
 #include "IniFile.h"
 
-#include "Win1252.h"
-
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
+
+#include "Win1252.h"
 
 namespace tz8 {
 namespace {
@@ -33,8 +33,10 @@ QString ValueOf(const QString& lineText) {
 
 TIniFile::TIniFile(QString fileName) : FFileName(std::move(fileName)) {
   QFile file(FFileName);
-  if (file.open(QIODevice::ReadOnly)) Parse(file.readAll());
-  else FUnreadable = file.exists();
+  if (file.open(QIODevice::ReadOnly))
+    Parse(file.readAll());
+  else
+    FUnreadable = file.exists();
 }
 
 TIniFile::TLine TIniFile::MakeLine(QString text, QByteArray eol) {

@@ -44,8 +44,8 @@ class TIniFile {
 
   bool SectionExists(const QString& section) const;
   bool ValueExists(const QString& section, const QString& ident) const;
-  QStringList ReadSections() const;                        // section names in file order, each once
-  QStringList ReadSection(const QString& section) const;   // key names in file order, each once
+  QStringList ReadSections() const;                       // section names in file order, each once
+  QStringList ReadSection(const QString& section) const;  // key names in file order, each once
   // (key, value) pairs in file order, values as ReadString gives them.
   QList<QPair<QString, QString>> ReadSectionValues(const QString& section) const;
 
@@ -62,10 +62,10 @@ class TIniFile {
  private:
   enum class TKind { Other, Section, Key };
   struct TLine {
-    QString Text;     // without its line end
-    QByteArray Eol;   // "\r\n", "\n" or empty (last line without line end)
+    QString Text;    // without its line end
+    QByteArray Eol;  // "\r\n", "\n" or empty (last line without line end)
     TKind Kind = TKind::Other;
-    QString Name;     // section or key name, trimmed
+    QString Name;  // section or key name, trimmed
   };
   static TLine MakeLine(QString text, QByteArray eol);
   void Parse(const QByteArray& bytes);

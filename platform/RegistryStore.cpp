@@ -1,12 +1,12 @@
 #include "RegistryStore.h"
 
-#include "FileLock.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include "FileLock.h"
 
 namespace tz8 {
 namespace {
@@ -22,11 +22,16 @@ QString Quote(const QString& text) {
   out.reserve(text.size() + 2);
   out += QLatin1Char('"');
   for (QChar c : text) {
-    if (c == QLatin1Char('\\')) out += QLatin1String("\\\\");
-    else if (c == QLatin1Char('"')) out += QLatin1String("\\\"");
-    else if (c == QLatin1Char('\n')) out += QLatin1String("\\n");
-    else if (c == QLatin1Char('\r')) out += QLatin1String("\\r");
-    else out += c;
+    if (c == QLatin1Char('\\'))
+      out += QLatin1String("\\\\");
+    else if (c == QLatin1Char('"'))
+      out += QLatin1String("\\\"");
+    else if (c == QLatin1Char('\n'))
+      out += QLatin1String("\\n");
+    else if (c == QLatin1Char('\r'))
+      out += QLatin1String("\\r");
+    else
+      out += c;
   }
   out += QLatin1Char('"');
   return out;
@@ -44,9 +49,12 @@ std::optional<QString> Unquote(const QString& line, qsizetype& pos) {
     }
     if (c == QLatin1Char('\\') && i + 1 < line.size()) {
       const QChar n = line[i + 1];
-      if (n == QLatin1Char('\\') || n == QLatin1Char('"')) out += n;
-      else if (n == QLatin1Char('n')) out += QLatin1Char('\n');
-      else if (n == QLatin1Char('r')) out += QLatin1Char('\r');
+      if (n == QLatin1Char('\\') || n == QLatin1Char('"'))
+        out += n;
+      else if (n == QLatin1Char('n'))
+        out += QLatin1Char('\n');
+      else if (n == QLatin1Char('r'))
+        out += QLatin1Char('\r');
       else {
         out += c;
         out += n;
@@ -148,9 +156,7 @@ QByteArray TRegistryData::Serialize() const {
   return out.toUtf8();
 }
 
-int TRegistryData::IndexOf(const QString& normalizedKey) const {
-  return FIndex.value(Lower(normalizedKey), -1);
-}
+int TRegistryData::IndexOf(const QString& normalizedKey) const { return FIndex.value(Lower(normalizedKey), -1); }
 
 int TRegistryData::AddKey(const QString& normalizedKey) {
   FKeys.append(TKey{normalizedKey, {}});
@@ -235,9 +241,8 @@ void TRegistryData::SetValue(const QString& key, const TRegValue& value) {
 bool TRegistryData::DeleteValue(const QString& key, const QString& name) {
   const int index = IndexOf(NormalizeKeyPath(key));
   if (index < 0) return false;
-  return FKeys[index].Values.removeIf([&](const TRegValue& v) {
-    return v.Name.compare(name, Qt::CaseInsensitive) == 0;
-  }) > 0;
+  return FKeys[index].Values.removeIf(
+             [&](const TRegValue& v) { return v.Name.compare(name, Qt::CaseInsensitive) == 0; }) > 0;
 }
 
 bool TRegistryData::DeleteKey(const QString& key) {
@@ -307,10 +312,18 @@ bool TRegistryStore::Apply(const QList<TRegChange>& changes) const {
   TRegistryData data = TRegistryData::Parse(before);
   for (const TRegChange& c : changes) {
     switch (c.Kind) {
-      case TRegChange::CreateKey: data.CreateKey(c.Key); break;
-      case TRegChange::SetValue: data.SetValue(c.Key, c.Value); break;
-      case TRegChange::DeleteValue: data.DeleteValue(c.Key, c.Value.Name); break;
-      case TRegChange::DeleteKey: data.DeleteKey(c.Key); break;
+      case TRegChange::CreateKey:
+        data.CreateKey(c.Key);
+        break;
+      case TRegChange::SetValue:
+        data.SetValue(c.Key, c.Value);
+        break;
+      case TRegChange::DeleteValue:
+        data.DeleteValue(c.Key, c.Value.Name);
+        break;
+      case TRegChange::DeleteKey:
+        data.DeleteKey(c.Key);
+        break;
     }
   }
   const QByteArray after = data.Serialize();

@@ -19,7 +19,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace tz8 {
@@ -50,10 +49,10 @@ class TRegistryData {
   QStringList SubKeyNames(const QString& key) const;  // immediate sub-keys, in file order
   QStringList ValueNames(const QString& key) const;   // in file order
 
-  void CreateKey(const QString& key);              // with every missing parent
+  void CreateKey(const QString& key);                         // with every missing parent
   void SetValue(const QString& key, const TRegValue& value);  // creates the key; keeps an existing name's case
   bool DeleteValue(const QString& key, const QString& name);
-  bool DeleteKey(const QString& key);              // the key and everything below it
+  bool DeleteKey(const QString& key);  // the key and everything below it
 
  private:
   struct TKey {

@@ -1,10 +1,10 @@
-#include "IniFile.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "IniFile.h"
 
 using namespace tz8;
 
@@ -78,10 +78,10 @@ TEST_F(IniFileTest, ReadsFollowTheProfileRules) {
       {"general", "TITLE", "Kessel  4 "},  // trimmed, single quotes stripped, inner blanks kept
       {"General", "Foot", "double "},
       {"General", "Unknown", "keep me"},
-      {"Font Title", "name", "Arial"},     // section name trimmed and compared without case
+      {"Font Title", "name", "Arial"},  // section name trimmed and compared without case
       {"font title", "Umlaut", QString::fromUtf8("ä€")},
-      {"font title", "Quote", "'"},        // a lone quote is no pair
-      {"font title", "Mixed", "'a\""},     // quotes must match
+      {"font title", "Quote", "'"},     // a lone quote is no pair
+      {"font title", "Mixed", "'a\""},  // quotes must match
       {"font title", "Equals", "a=b"},
       {"Last", "Key", "no line end"},
       {"General", "orphan", "<default>"},  // keys before the first section belong to none
@@ -112,9 +112,14 @@ TEST_F(IniFileTest, IntegerTexts) {
   const struct {
     const char* text;
     int expected;
-  } cases[] = {{"12", 12},         {"-7", -7},   {"+5", 5},         {"0x1F", 31},     {"$ff", 255},
-               {"0xFFFFFFFF", -1}, {"'9'", 9},   {"", -99},         {"12a", -99},     {"1 2", -99},
-               {"--1", -99},       {"0x", -99},  {"4294967296", -99}, {"2147483647", 2147483647}, {"1.5", -99}};
+  } cases[] = {{"12", 12},          {"-7", -7},
+               {"+5", 5},           {"0x1F", 31},
+               {"$ff", 255},        {"0xFFFFFFFF", -1},
+               {"'9'", 9},          {"", -99},
+               {"12a", -99},        {"1 2", -99},
+               {"--1", -99},        {"0x", -99},
+               {"4294967296", -99}, {"2147483647", 2147483647},
+               {"1.5", -99}};
   for (const auto& c : cases) {
     QFile f(path());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -126,10 +131,10 @@ TEST_F(IniFileTest, IntegerTexts) {
 
 TEST_F(IniFileTest, WritesChangeOnlyTheirLines) {
   TIniFile ini(path());
-  ini.WriteString("general", "TITLE", "'New'");       // replaces the line, keeps the key's spelling
-  ini.WriteInteger("Font Title", "Added", 5);          // after the section's last key
-  ini.WriteBool("Empty", "Flag", true);                // into an empty section
-  ini.WriteString("Last", "Second", "x");              // the last line gets its line end first
+  ini.WriteString("general", "TITLE", "'New'");          // replaces the line, keeps the key's spelling
+  ini.WriteInteger("Font Title", "Added", 5);            // after the section's last key
+  ini.WriteBool("Empty", "Flag", true);                  // into an empty section
+  ini.WriteString("Last", "Second", "x");                // the last line gets its line end first
   ini.WriteString("New Section", "A", "line\r\nbreak");  // a new section at the end; no line break injected
   ini.DeleteKey("GENERAL", "unknown");
   ini.EraseSection("font TITLE");
@@ -188,7 +193,8 @@ TEST(IniFileMissing, MissingFileReadsDefaultsAndIsCreatedOnSave) {
   ASSERT_TRUE(ini.UpdateFile());
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), QByteArray("[Settings]\r\nKey=Pr\xfc" "fstand ?\r\n"));
+  EXPECT_EQ(f.readAll(), QByteArray("[Settings]\r\nKey=Pr\xfc"
+                                    "fstand ?\r\n"));
 }
 
 TEST(IniFileMissing, SaveIntoMissingFolderFails) {

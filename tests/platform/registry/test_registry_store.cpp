@@ -1,13 +1,12 @@
-#include "RegistryStore.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
+#include "RegistryStore.h"
 
 using namespace tz8;
 
