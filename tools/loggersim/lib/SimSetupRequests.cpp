@@ -2,7 +2,7 @@
 
 #include "KeldaT9.h"
 
-namespace tz8::sim {
+namespace tz8::loggersim {
 
 namespace {
 
@@ -23,30 +23,27 @@ void SetHalf(QByteArray& text, int half, const TKeldaRequest& rq) {
   for (int i = 0; i < 3; ++i) text[half * 3 + i] = three[i];
 }
 
+void SetTextAreaBytes(TSimLogger& l, int pos, const QByteArray& bytes) {
+  for (int i = 0; i < bytes.size() && pos + i < cTEXT_AREA_SIZE; ++i) l.acTextArea[pos + i] = uint8_t(bytes[i]);
+}
+
 void PutInfoByteAndValue(TKeldaReply& reply, uint8_t b, float v) {
   reply.Set(cRPL_INFO_BYTE, b).Set(cRPL_VALUE, v);
 }
 
-// Function 2: status and live values.
-A Status(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
-  switch (rq.Sub()) {
-    case 0: reply.Set(cRPL_STATE, s.State); return A::Reply;
-    case 1:
-      reply.Set(cRPL_REC_CTRL, s.RecCtrl).Set(cRPL_REC_PAGE, s.RecPage).Set(cRPL_RAM_FILL, s.RamFill);
-      return A::Reply;
-    case 2:
-      for (int i = 0; i < 3; ++i) {
-        const uint8_t ch = GetField(rq.Bytes(), cFLD_LIVE_CHANNELS[i]);
-        reply.Set(cRPL_LIVE_VALUES[i], ch < 15 ? s.Channels[ch].Raw : int16_t{0});
-      }
-      return A::Reply;
-    case 3: reply.Set(cRPL_START_PAGE, s.StartPage).Set(cRPL_STOP_PAGE, s.StopPage); return A::Reply;
-    default: return A::Unknown;
+// 2/2: the live raw values of three channels.
+A LiveValues(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
+  TSimSetupState& s = l.Setup;
+  for (int i = 0; i < 3; ++i) {
+    const uint8_t ch = GetField(rq.Bytes(), cFLD_LIVE_CHANNELS[i]);
+    reply.Set(cRPL_LIVE_VALUES[i], ch < 15 ? s.Channels[ch].Raw : int16_t{0});
   }
+  return A::Reply;
 }
 
 // Function 3: configuration read.
-A ConfigRead(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
+A ConfigRead(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
+  TSimSetupState& s = l.Setup;
   const uint8_t p2 = rq.B[2];
   switch (rq.Sub()) {
     case 0:
@@ -59,10 +56,6 @@ A ConfigRead(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
       return A::Reply;
     case 2:
       reply.Set(cFLD_START_MODE, s.StartMode).Set(cFLD_STOP_MODE, s.StopMode).Set(cFLD_REC_OPT, s.RecOpt);
-      return A::Reply;
-    case 5:
-      if (p2 > 7) return A::Error;
-      reply.Set(cRPL_TEXT_PART, AsSpan(TextAreaBytes(s, p2 * cTEXT_PART_SIZE, cTEXT_PART_SIZE)));
       return A::Reply;
     case 6:
       reply.Set(cRPL_VW_MODE, s.VwMode).Set(cFLD_VW_CTRL, s.VwCtrl).Set(cFLD_VW_DMV_VIEW, s.VwDmvView)
@@ -83,7 +76,8 @@ A ConfigRead(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
 }
 
 // Function 4: configuration write. Some requests belong to a configuration block and are refused outside it.
-A ConfigWrite(TSimSetupState& s, const TKeldaRequest& rq) {
+A ConfigWrite(TSimLogger& l, const TKeldaRequest& rq) {
+  TSimSetupState& s = l.Setup;
   const auto b = rq.Bytes();
   const uint8_t p2 = rq.B[2];
   auto inBlock = [&](int block) { return s.OpenBlock == block; };
@@ -105,7 +99,7 @@ A ConfigWrite(TSimSetupState& s, const TKeldaRequest& rq) {
       return A::Reply;
     case 5: {
       if (!inBlock(cBLOCK_GENERAL) || p2 > 5) return A::Error;
-      SetTextAreaBytes(s, p2 * cTEXT_WORD_SIZE, GetField(b, cFLD_TEXT_WORD));
+      SetTextAreaBytes(l, p2 * cTEXT_WORD_SIZE, GetField(b, cFLD_TEXT_WORD));
       return A::Reply;
     }
     case 6:
@@ -142,7 +136,8 @@ A ConfigWrite(TSimSetupState& s, const TKeldaRequest& rq) {
 }
 
 // Function 5: sessions and restart (the speed request belongs to the line).
-A Session(TSimSetupState& s, const TKeldaRequest& rq) {
+A Session(TSimLogger& l, const TKeldaRequest& rq) {
+  TSimSetupState& s = l.Setup;
   const auto b = rq.Bytes();
   switch (rq.Sub()) {
     case 2:
@@ -168,17 +163,18 @@ A Session(TSimSetupState& s, const TKeldaRequest& rq) {
 }
 
 // Function 6: control.
-A Control(TSimSetupState& s, const TKeldaRequest& rq) {
+A Control(TSimLogger& l, const TKeldaRequest& rq) {
+  TSimSetupState& s = l.Setup;
   switch (rq.Sub()) {
     case 0:
       if (GetField(rq.Bytes(), cFLD_PROBE_SERIAL) == cPROBE_SERIAL_FLAG) return A::Unknown;
       ++s.Starts;
-      s.RecCtrl = static_cast<uint8_t>((s.RecCtrl & ~(cREC_CTRL_WAITING | cREC_CTRL_RECORDING)) |
+      l.bRecCtrl = static_cast<uint8_t>((l.bRecCtrl & ~(cREC_CTRL_WAITING | cREC_CTRL_RECORDING)) |
                                        (s.StartMode == cSTART_IMMEDIATELY ? cREC_CTRL_RECORDING : cREC_CTRL_WAITING));
       return A::Reply;
     case 1:
       ++s.Stops;
-      s.RecCtrl &= static_cast<uint8_t>(~(cREC_CTRL_WAITING | cREC_CTRL_RECORDING));
+      l.bRecCtrl &= static_cast<uint8_t>(~(cREC_CTRL_WAITING | cREC_CTRL_RECORDING));
       return A::Reply;
     case 3:
       s.LastMeasureMask = GetField(rq.Bytes(), cFLD_MEASURE_MASK);
@@ -190,7 +186,8 @@ A Control(TSimSetupState& s, const TKeldaRequest& rq) {
 }
 
 // Function 7: channel description in force and factory description.
-A ChannelRead(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
+A ChannelRead(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
+  TSimSetupState& s = l.Setup;
   if (rq.Sub() == 0) {
     reply.Set(cRPL_CHANNEL_MASK, s.ChannelMask);
     return A::Reply;
@@ -215,7 +212,8 @@ A ChannelRead(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
 }
 
 // Function 8: user channel settings read.
-A UserRead(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
+A UserRead(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
+  TSimSetupState& s = l.Setup;
   if (rq.Sub() == 20) {
     reply.Set(cRPL_LIMIT_MASK_A, static_cast<uint16_t>(s.LimitMask & 0x00FF))
         .Set(cRPL_LIMIT_MASK_B, static_cast<uint16_t>(s.LimitMask & 0xFF00));
@@ -257,7 +255,8 @@ void WriteInfo(TSimChannelInfo& i, uint8_t k, const TKeldaRequest& rq) {
 }
 
 // Function 9: user channel settings write, each request inside its block (limits outside any block).
-A UserWrite(TSimSetupState& s, const TKeldaRequest& rq) {
+A UserWrite(TSimLogger& l, const TKeldaRequest& rq) {
+  TSimSetupState& s = l.Setup;
   const auto b = rq.Bytes();
   const uint8_t sub = rq.Sub();
   if (sub == 20) {
@@ -304,7 +303,8 @@ A UserWrite(TSimSetupState& s, const TKeldaRequest& rq) {
 }
 
 // Function 10: formatting.
-A Format(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
+A Format(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
+  TSimSetupState& s = l.Setup;
   switch (rq.Sub()) {
     case 1: s.Formatting = true; return A::Reply;
     case 2: s.Formatting = false; return A::Reply;
@@ -328,7 +328,8 @@ A Format(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
 }
 
 // Functions 12 and 13: clock.
-A Clock(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
+A Clock(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
+  TSimSetupState& s = l.Setup;
   const auto b = rq.Bytes();
   double v = 0;
   switch (rq.Func() * 100 + rq.Sub()) {
@@ -356,7 +357,8 @@ A Clock(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
 }
 
 // Function 15: service data, inside service mode; writes inside their service block.
-A Service(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
+A Service(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
+  TSimSetupState& s = l.Setup;
   const auto b = rq.Bytes();
   const uint8_t sub = rq.Sub();
   if (sub == 0) {
@@ -375,7 +377,7 @@ A Service(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
     case 1:
       reply.Set(cFLD_INT_CHANNEL_HW, s.IntChannelHw).Set(cFLD_INT_CHANNEL_ACTIVE, s.IntChannelActive);
       return A::Reply;
-    case 3: reply.Set(cFLD_INT_CFG, s.IntCfg).Set(cFLD_INT_ACCU, s.Accu); return A::Reply;
+    case 3: reply.Set(cFLD_INT_CFG, l.wCfgWord).Set(cFLD_INT_ACCU, l.wAccu); return A::Reply;
     case 7: {
       const int block = GetField(b, cFLD_BLOCK);
       if (!HasGuard(b, cFLD_GUARD1, cSERVICE_BLOCK_GUARD) || s.OpenServiceBlock != -1 ||
@@ -396,17 +398,17 @@ A Service(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
       return A::Reply;
     case 4:
       if (!inBlock(cSERVICE_BLOCK_INTERNAL)) return A::Error;
-      s.IntCfg = GetField(b, cFLD_INT_CFG);
-      s.Accu = GetField(b, cFLD_INT_ACCU);
+      l.wCfgWord = GetField(b, cFLD_INT_CFG);
+      l.wAccu = GetField(b, cFLD_INT_ACCU);
       return A::Reply;
     case 5:
       if (!inBlock(cSERVICE_BLOCK_INTERNAL)) return A::Error;
-      s.Serial = GetField(b, cFLD_FM_SN);
+      l.dwSerial = GetField(b, cFLD_FM_SN);
       return A::Reply;
     case 20: {
       const uint8_t w = GetField(b, cFLD_WORD);
       if (!inBlock(cSERVICE_BLOCK_INTERNAL) || w < cSERVICE_TEXT_FIRST_WORD || w > 11) return A::Error;
-      SetTextAreaBytes(s, w * cTEXT_WORD_SIZE, GetField(b, cFLD_TEXT_WORD));
+      SetTextAreaBytes(l, w * cTEXT_WORD_SIZE, GetField(b, cFLD_TEXT_WORD));
       return A::Reply;
     }
     case 11:
@@ -435,36 +437,43 @@ A Service(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
 
 }  // namespace
 
-TSimAnswer HandleSetupRequest(TSimSetupState& s, const TKeldaRequest& rq, TKeldaReply& reply) {
+TSimAnswer HandleSetupRequest(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
   switch (rq.Func()) {
-    case 1:
-      if (rq.Sub() == 0) {
-        PutIdent(reply.Bytes(), {s.Class, s.Version, s.VersionPC});
-        return A::Reply;
-      }
-      if (rq.Sub() == 3) {
-        reply.Set(cRPL_SERIAL, s.Serial);
-        return A::Reply;
-      }
-      if (rq.Sub() == 4) {
-        reply.Set(cRPL_ACCU, s.Accu).Set(cRPL_CONFIG_WORD, s.IntCfg);
-        return A::Reply;
-      }
-      return A::Unknown;
-    case 2: return Status(s, rq, reply);
-    case 3: return ConfigRead(s, rq, reply);
-    case 4: return ConfigWrite(s, rq);
-    case 5: return Session(s, rq);
-    case 6: return Control(s, rq);
-    case 7: return ChannelRead(s, rq, reply);
-    case 8: return UserRead(s, rq, reply);
-    case 9: return UserWrite(s, rq);
-    case 10: return Format(s, rq, reply);
+    case 2: return rq.Sub() == 2 ? LiveValues(l, rq, reply) : A::Unknown;
+    case 3: return ConfigRead(l, rq, reply);
+    case 4: return ConfigWrite(l, rq);
+    case 5: return Session(l, rq);
+    case 6: return Control(l, rq);
+    case 7: return ChannelRead(l, rq, reply);
+    case 8: return UserRead(l, rq, reply);
+    case 9: return UserWrite(l, rq);
+    case 10: return Format(l, rq, reply);
     case 12:
-    case 13: return Clock(s, rq, reply);
-    case 15: return Service(s, rq, reply);
+    case 13: return Clock(l, rq, reply);
+    case 15: return Service(l, rq, reply);
     default: return A::Unknown;
   }
 }
 
-}  // namespace tz8::sim
+namespace {
+void Answer(TSimLogger& l, const TSimRequest& q, TSimReply& r) {
+  TKeldaReply reply;
+  switch (HandleSetupRequest(l, TKeldaRequest::FromFrame(q.Frame), reply)) {
+    case A::Reply:
+      for (size_t i = 1; i <= 6; ++i) r.Set(i, reply.B[i]);
+      break;
+    case A::NoReply: r.NoReply(); break;
+    case A::Error:
+    case A::Unknown: r.SetStatus(uint8_t(l.bStatus | cSIM_STATUS_ERROR)); break;
+  }
+}
+}  // namespace
+
+void RegisterSetupHandlers(TSimHandlerTable& table) {
+  // Whole functions: the sub-functions with handlers of their own (identification, status, text-area read, speed)
+  // keep them.
+  for (uint8_t func : {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 15}) table.RegisterFunction(func, Answer);
+  table.Register(cRQ_RESTART.Func, cRQ_RESTART.Sub, Answer, TSimReplyKind::None);
+}
+
+}  // namespace tz8::loggersim

@@ -2,9 +2,8 @@
 
 #include "KeldaProtocol.h"
 #include "KeldaT9.h"
-#include "Win1252.h"
 
-namespace tz8::sim {
+namespace tz8::loggersim {
 
 TSimClock::TSimClock() {
   FBase = NowDateTime();
@@ -56,23 +55,7 @@ TSimSetupState::TSimSetupState() {
   Views.fill(cVIEW_EMPTY);
   Views[0] = 0;
   Views[1] = 5;
-  TextArea.fill(' ');
-  SetTextAreaBytes(*this, cTEXT_NAME_POS, TextToBytes("SIM", cTEXT_NAME_LEN));
-  const auto date = CalDateToBytes(BytesToCalDate(14, 4, 6));
-  SetTextAreaBytes(*this, cTEXT_CAL_DATE_POS, QByteArray(reinterpret_cast<const char*>(date.data()), 4));
-  SetTextAreaBytes(*this, cTEXT_CAL_INFO_POS, TextToBytes("FACTORY", cTEXT_CAL_INFO_LEN));
-  SetTextAreaBytes(*this, cTEXT_LOG_NAME_POS, TextToBytes("LOG-TZ8", cTEXT_NAME_LEN));
-  SetTextAreaBytes(*this, cTEXT_LOG_MODEL_POS, TextToBytes("TZ8-SIM", cTEXT_NAME_LEN));
   StartTime = StopTime = Clock.Now();
 }
 
-QByteArray TextAreaBytes(const TSimSetupState& s, int pos, int len) {
-  return QByteArray(reinterpret_cast<const char*>(s.TextArea.data() + pos), len);
-}
-
-void SetTextAreaBytes(TSimSetupState& s, int pos, const QByteArray& bytes) {
-  for (int i = 0; i < bytes.size() && pos + i < cTEXT_AREA_SIZE; ++i)
-    s.TextArea[pos + i] = static_cast<uint8_t>(bytes[i]);
-}
-
-}  // namespace tz8::sim
+}  // namespace tz8::loggersim

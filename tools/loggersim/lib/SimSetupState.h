@@ -1,8 +1,9 @@
 #pragma once
-// The simulated logger's set-up state: everything the set-up, online and reader commands read and write besides
-// the memory pages (text area, timers and task masks, start/stop modes, analog and acceleration settings, display
-// block, the 15 channels with their descriptions, calibration and limits, service mode, clock, live raw values,
-// formatting). Plain data with public fields, so tests set up a logger and assert what the program wrote.
+// The simulated logger's set-up state, a part of TSimLogger (its field Setup): timers and task masks, start/stop
+// modes, analog and acceleration settings, display block, the 15 channels with their descriptions, calibration
+// and limits, service mode, clock, live raw values and formatting. Identification, status and the text area are
+// TSimLogger's own fields. Plain data under the logger's lock, so tests set up a logger and assert what the
+// program wrote.
 #include <QByteArray>
 #include <QElapsedTimer>
 
@@ -10,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace tz8::sim {
+namespace tz8::loggersim {
 
 // A channel description as the logger stores it: name and unit 6 bytes each.
 struct TSimChannelInfo {
@@ -56,20 +57,6 @@ class TSimClock {
 struct TSimSetupState {
   TSimSetupState();
 
-  // Identification (1/0, 1/3) and status (2/0, 2/1, 2/3).
-  uint16_t Class = 0x660E;
-  uint16_t Version = 0x0203;
-  uint16_t VersionPC = 0x010C;
-  uint32_t Serial = 1000;
-  uint8_t State = 0;     // bit 0 set: inactive
-  uint8_t RecCtrl = 0;   // bit 0 waiting, bit 1 recording
-  uint16_t RecPage = 0;
-  uint16_t RamFill = 0;
-  uint16_t StartPage = 0;
-  uint16_t StopPage = 8191;
-
-  // Text area: NAME 0..11, calibration date 12..15, CAL_INFO 16..23, LOG_NAME 24..35, LOG_MODEL 36..47.
-  std::array<uint8_t, 48> TextArea{};
   // Task mask of each timer (bit j = task j runs on it), the use byte last written, the periods (1/512 s).
   std::array<uint16_t, 8> TimerTasks{};
   std::array<uint8_t, 8> TimerUse{};
@@ -84,8 +71,6 @@ struct TSimSetupState {
   uint8_t AccSpeed = 0;                // 0 slow, 1 fast, 2 peak
   uint8_t HumidityFast = 0;
   uint16_t UserCfg = 0;
-  uint16_t Accu = 0xFFFF;              // battery capacity (1/4 word 1, 15/3 word 5)
-  uint16_t IntCfg = 0;                 // internal configuration word (1/4 word 3, 15/3 word 3)
   uint16_t IntChannelHw = 0x7FFF;
   uint16_t IntChannelActive = 0x7FFF;
   uint8_t VwMode = 1;                  // display present
@@ -122,8 +107,5 @@ struct TSimSetupState {
   int TimerWrites = 0;
 };
 
-// Fields of the text area as bytes.
-QByteArray TextAreaBytes(const TSimSetupState& s, int pos, int len);
-void SetTextAreaBytes(TSimSetupState& s, int pos, const QByteArray& bytes);
 
-}  // namespace tz8::sim
+}  // namespace tz8::loggersim
