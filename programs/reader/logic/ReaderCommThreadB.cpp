@@ -57,8 +57,8 @@ void TReaderCommThread::SetAskStopRecord(QObject* context, TAskStopRecordProc as
 
 void TReaderCommThread::CmdExecute() {
   switch (FiCmd) {
-    case cCMD_READ_INFO: CmdReadInfo(); break;
-    case cCMD_READ_DATA: CmdReadData(); break;
+    case cCMD_READER_INFO: CmdReadInfo(); break;
+    case cCMD_READER_DATA: CmdReadData(); break;
     default: TSetupCommThread_KeldaT9::CmdExecute(); break;
   }
 }

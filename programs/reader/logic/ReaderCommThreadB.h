@@ -24,8 +24,8 @@
 
 namespace tz8::reader {
 
-constexpr int cCMD_READ_INFO = 1;
-constexpr int cCMD_READ_DATA = 2;
+constexpr int cCMD_READER_INFO = 1;
+constexpr int cCMD_READER_DATA = 2;
 
 // "Record is active!\r\nTerminate record?" (the question of READ INFO when the logger is recording).
 extern TResString rsAskStopRecord;
