@@ -16,8 +16,9 @@ inline QApplication& EnsureApplication() {
   static int argc = 1;
   static char name[] = "tz8_gui_test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: tearing Qt down among the static destructors at exit is not safe.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 // Processes events until the condition holds or the time is up; returns the condition.
