@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 using namespace tz8;
 
 TEST(GetSwitchValue, Table) {
