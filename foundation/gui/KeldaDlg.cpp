@@ -1,5 +1,6 @@
 #include "KeldaDlg.h"
 
+#include "Files.h"
 #include "StandardCaptions.h"
 
 #include <QApplication>
@@ -40,29 +41,22 @@ QPointer<QWidget> gMainForm;
 
 // ----- paths ---------------------------------------------------------------------------------------------------
 
-// TODO(merge): the suite's path helpers and the extensions of the general settings.
+// TODO(merge): the extensions of the general settings.
 QString DataFileExt() { return QStringLiteral(".qlg"); }
 QString TemplateExt() { return QStringLiteral(".mse"); }
-QString StripFolderPart(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
-QString ExtensionPart(const QString& path) {
-  const QString name = StripFolderPart(path);
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  return dot < 0 ? QString() : name.mid(dot);
-}
-// The folder part with its trailing "/"; empty for a bare name (the dialog then opens in the current folder).
+
+// The start folder of a dialog given a file or folder path: its folder part with a trailing "/"; a bare name has
+// none, and the dialog opens in the current folder.
 QString FolderPart(const QString& path) {
-  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-  return slash < 0 ? QString() : path.left(slash + 1);
+  return path.contains(QLatin1Char(cPathDelimiter)) ? GetFileFolder(path) : QString();
 }
 
 QString WithoutDot(const QString& ext) { return ext.startsWith(QLatin1Char('.')) ? ext.mid(1) : ext; }
 
-QString WithTrailingSlash(const QString& folder) {
-  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-QString WithoutTrailingSlash(const QString& folder) {
-  return folder.size() > 1 && folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
+// A folder without its trailing "/", but the root stays "/".
+QString FolderWithoutDelimiter(const QString& folder) {
+  const QString f = RemovePathDelimiter(folder);
+  return f.isEmpty() ? folder : f;
 }
 
 // A name given in place of the user: relative names lie in the dialog's start folder.
@@ -75,7 +69,7 @@ bool IsWithinFolder(const QString& root, const QString& folder) {
   if (root.isEmpty()) return true;
   const QString r = QDir::cleanPath(QDir(root).absolutePath());
   const QString f = QDir::cleanPath(QDir(folder).absolutePath());
-  return f == r || f.startsWith(WithTrailingSlash(r));
+  return f == r || f.startsWith(AddPathDelimiter(r));
 }
 
 QString DataFilter() {
@@ -255,7 +249,7 @@ QString FilterToQt(const QString& filter) {
 
 QString ApplyDefaultExt(const QString& fileName, const QString& defExt) {
   if (defExt.isEmpty() || fileName.isEmpty()) return fileName;
-  if (StripFolderPart(fileName).contains(QLatin1Char('.'))) return fileName;
+  if (StripFolder(fileName).contains(QLatin1Char('.'))) return fileName;
   return fileName + QLatin1Char('.') + WithoutDot(defExt);
 }
 
@@ -297,9 +291,9 @@ bool TKeldaDlg::SaveFile(QString sTitle, QString sInFile, QString sDefExt, QStri
   s.Save = true;
   s.Title = sTitle;
   s.Folder = FolderPart(sInFile);
-  const QString name = StripFolderPart(sInFile);
+  const QString name = StripFolder(sInFile);
   // A name that is only an extension came from an empty name given a new extension: no preset then.
-  if (!bOnlyDir && name != ExtensionPart(sInFile)) s.FileName = name;
+  if (!bOnlyDir && name != GetPathExtension(sInFile)) s.FileName = name;
   s.DefExt = WithoutDot(sDefExt);
   s.Filter = sFilter;
   s.Options = cSaveForced;
@@ -382,7 +376,7 @@ bool TKeldaDlg::SelectDirectory(QString, QString Caption, QString, QString sIn, 
                                 bool ShowFiles, bool AllowCreateDirs) {
   sOut.clear();
   SaveMousePos();
-  const QString start = WithoutTrailingSlash(sIn);
+  const QString start = FolderWithoutDelimiter(sIn);
   QFileDialog dialog(MainForm(), Caption);
   dialog.setWindowModality(Qt::ApplicationModal);  // every other window of the program waits
   dialog.setFileMode(QFileDialog::Directory);
@@ -420,7 +414,7 @@ bool TKeldaDlg::SelectDirectory(QString, QString Caption, QString, QString sIn, 
   }
   RestoreMousePos();
   if (chosen.isEmpty()) return false;
-  sOut = WithTrailingSlash(chosen);
+  sOut = AddPathDelimiter(chosen);
   return true;
 }
 

@@ -1,21 +1,18 @@
 #include "ValidateEdit.h"
 
-#include <QKeyEvent>
-#include <QLocale>
+#include "FormatSettings.h"
+#include "NumberFormat.h"
 
-#include <cmath>
+#include <QKeyEvent>
+
 
 namespace tz8 {
 namespace {
 
 // The program's decimal separator (fixed by the language switch).
-constexpr QChar cDecimalSeparator = QLatin1Char('.');
+QChar DecimalSeparator() { return FormatSettings().DecimalSeparator; }
 
-QLocale NumberLocale() {
-  QLocale locale = QLocale::c();
-  locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-  return locale;
-}
+bool TextToFloat(const QString& text, double& value) { return TryTextToFloat(text, value, DecimalSeparator()); }
 
 bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -26,7 +23,7 @@ bool KeyPasses(TValidateMode mode, QChar c) {
       return true;
     case vmFloat:
       return IsAsciiDigit(c) || c == QLatin1Char('-') || c == QLatin1Char('E') || c == QLatin1Char('e') ||
-             c == cDecimalSeparator;
+             c == DecimalSeparator();
     case vmSigned:
       return IsAsciiDigit(c) || c == QLatin1Char('-');
     case vmUnsigned:
@@ -37,17 +34,10 @@ bool KeyPasses(TValidateMode mode, QChar c) {
 
 }  // namespace
 
-bool TryTextToFloat(const QString& text, double& value) {
-  bool ok = false;
-  const double v = NumberLocale().toDouble(text, &ok);
-  if (!ok || !std::isfinite(v)) return false;
-  value = v;
-  return true;
-}
-
 bool TryTextToInt(const QString& text, int& value) {
+  if (!text.isEmpty() && text.back().isSpace()) return false;  // leading blanks only, as for floats
   bool ok = false;
-  const int v = NumberLocale().toInt(text, &ok);
+  const int v = text.toInt(&ok, 10);
   if (!ok) return false;
   value = v;
   return true;
@@ -73,7 +63,7 @@ bool TValidateEdit::IsValid() {
       bValid = true;
       break;
     case vmFloat:
-      bValid = TryTextToFloat(sText, f);
+      bValid = TextToFloat(sText, f);
       break;
     case vmSigned:
       bValid = TryTextToInt(sText, i);
@@ -91,11 +81,11 @@ bool TValidateEdit::IsValid() {
 
 double TValidateEdit::FloatValue() const {
   double v = 0;
-  return TryTextToFloat(text(), v) ? v : 0.0;
+  return TextToFloat(text(), v) ? v : 0.0;
 }
 
 void TValidateEdit::SetFloatValue(double value) {
-  setText(QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest));
+  setText(FloatToStrGeneral(value, DecimalSeparator()));
   IsValid();
 }
 
@@ -120,8 +110,8 @@ void TValidateEdit::keyPressEvent(QKeyEvent* event) {
   }
   QChar c = typed.at(0);
   if (FMode == vmFloat && (c == QLatin1Char('.') || c == QLatin1Char(','))) {
-    if (c != cDecimalSeparator) {
-      QKeyEvent replaced(event->type(), Qt::Key_Period, event->modifiers(), QString(cDecimalSeparator),
+    if (c != DecimalSeparator()) {
+      QKeyEvent replaced(event->type(), Qt::Key_Period, event->modifiers(), QString(DecimalSeparator()),
                          event->isAutoRepeat(), ushort(event->count()));
       QLineEdit::keyPressEvent(&replaced);
       event->setAccepted(replaced.isAccepted());

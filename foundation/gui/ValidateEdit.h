@@ -17,8 +17,7 @@ enum TValidateMode { vmString, vmFloat, vmSigned, vmUnsigned };
 // (setting bChange makes the field take sText as its new text).
 using TValidInputEvent = std::function<void(QObject* Sender, QString& sText, bool& bChange, bool& bValid)>;
 
-// Text to number with the program's fixed formats ("." as decimal separator); false when the text is none.
-bool TryTextToFloat(const QString& text, double& value);
+// A decimal integer text (an optional sign, digits) in the range of Integer; false when the text is none.
 bool TryTextToInt(const QString& text, int& value);
 
 class TValidateEdit : public QLineEdit {

@@ -47,6 +47,8 @@ TEST_F(ValidateEdit, WholeTextCheckPerMode) {
       {vmSigned, "2147483648", false},
       {vmSigned, "--1", false},
       {vmSigned, "1.0", false},
+      {vmSigned, "1,000", false},
+      {vmSigned, "+7", true},
       {vmSigned, "", false},
       {vmUnsigned, "0", true},
       {vmUnsigned, "2147483647", true},
@@ -162,6 +164,7 @@ TEST_F(ValidateEdit, NumberPropertiesAndColours) {
   EXPECT_EQ(edit.text(), "0.1");
   EXPECT_EQ(edit.FloatValue(), 0.1);
   edit.SetFloatValue(-1.5e-7);
+  EXPECT_EQ(edit.text(), "-1.5E-7");
   EXPECT_EQ(edit.FloatValue(), -1.5e-7);
   EXPECT_EQ(edit.Color(), clWhite);
   edit.SetMode(vmUnsigned);
