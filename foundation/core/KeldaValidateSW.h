@@ -27,5 +27,7 @@ int GetStartRuleExitCode(bool validated, const QString& switchValue);
 
 // The window title with ">" in front when the validated edition runs in the internal mode; otherwise unchanged.
 QString MarkInternalTitle(const QString& title, bool validated, bool internalMode);
+// The same for this build and the internal mode of the settings.
+QString MarkInternalTitle(const QString& title);
 
 }  // namespace tz8

@@ -1,6 +1,7 @@
 #include "KeldaDlg.h"
 
 #include "Files.h"
+#include "KeldaRegSettings.h"
 #include "StandardCaptions.h"
 
 #include <QApplication>
@@ -41,9 +42,9 @@ QPointer<QWidget> gMainForm;
 
 // ----- paths ---------------------------------------------------------------------------------------------------
 
-// TODO(merge): the extensions of the general settings.
-QString DataFileExt() { return QStringLiteral(".qlg"); }
-QString TemplateExt() { return QStringLiteral(".mse"); }
+// The extensions of the general settings, read when a dialog opens.
+QString DataFileExt() { return RegGeneral.sRegFileExt; }
+QString TemplateExt() { return RegGeneral.sRegTemplateExt; }
 
 // The start folder of a dialog given a file or folder path: its folder part with a trailing "/"; a bare name has
 // none, and the dialog opens in the current folder.

@@ -1,5 +1,6 @@
 #include "../guisupport/GuiTestSupport.h"
 #include "AuditLogClient.h"
+#include "KeldaRegSettings.h"
 #include "KeldaValidateSW.h"
 #include "Logging.h"
 #include "DialogScript.h"
@@ -112,6 +113,12 @@ TEST_F(Validated, InternalTitleMarkOnlyInTheValidatedEdition) {
   EXPECT_EQ(MarkInternalTitle("Setup", false, false), "Setup");
   EXPECT_EQ(MarkInternalTitle("Setup", true, false), "Setup");
   EXPECT_EQ(MarkInternalTitle("Setup", true, true), ">Setup");
+  // This build, in the internal mode: the title stays as it is.
+  const int intern = RegGeneral.iRegIntern;
+  RegGeneral.iRegIntern = cINTERNAL_MODE_CODE;
+  EXPECT_TRUE(InternalMode());
+  EXPECT_EQ(MarkInternalTitle("Reader "), "Reader ");
+  RegGeneral.iRegIntern = intern;
 }
 
 // ----- audit-log client ----------------------------------------------------------------------------------------
