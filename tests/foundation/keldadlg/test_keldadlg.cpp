@@ -315,6 +315,16 @@ TEST_F(KeldaDlgTest, FolderBrowsers) {
   EXPECT_FALSE(KeldaDlg.SelectDir("/data/", out));
   EXPECT_EQ(out, "");
 
+  // The plain browser only preselects its start folder: any folder may be chosen.
+  script.ShownDialogs.clear();
+  script.Answers = {TDialogAnswer::ChooseFolder("/other"), TDialogAnswer::Confirm()};
+  EXPECT_TRUE(KeldaDlg.SelectDir("/data/in/", out));
+  EXPECT_EQ(out, "/other/");
+  EXPECT_EQ(script.ShownDialogs[0].Folder, "/data/in");
+  EXPECT_EQ(script.ShownDialogs[0].Root, "");
+  EXPECT_TRUE(KeldaDlg.SelectDir("/data/in/", out));
+  EXPECT_EQ(out, "/data/in/");
+
   // With a start folder the choice must lie within it.
   script.Answers = {TDialogAnswer::ChooseFolder("/data/in/sub"), TDialogAnswer::ChooseFolder("/elsewhere"),
                     TDialogAnswer::Confirm()};
