@@ -31,6 +31,14 @@ class RegistryStoreTest : public ::testing::Test {
  protected:
   QTemporaryDir dir;
   QString fileName() const { return dir.filePath(QStringLiteral("sub/registry.reg")); }
+  // This test program again, in one of the RegistryStoreChild roles, writing into fileName().
+  bool StartChild(QProcess& child, const char* role) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TZ8_TEST_CHILD_STORE", fileName());
+    child.setProcessEnvironment(env);
+    child.start(QFile::symLinkTarget("/proc/self/exe"), {QString("--gtest_filter=RegistryStoreChild.") + role});
+    return child.waitForStarted(30000);
+  }
 };
 
 }  // namespace
@@ -184,11 +192,7 @@ TEST(RegistryStoreChild, WriteUntilKilled) {
 
 TEST_F(RegistryStoreTest, ConcurrentWritersLoseNothing) {
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("TZ8_TEST_CHILD_STORE", fileName());
-  child.setProcessEnvironment(env);
-  child.start(QFile::symLinkTarget("/proc/self/exe"), {"--gtest_filter=RegistryStoreChild.WriteMany"});
-  ASSERT_TRUE(child.waitForStarted(30000));
+  ASSERT_TRUE(StartChild(child, "WriteMany"));
   WriteMany(fileName(), "parent");
   ASSERT_TRUE(child.waitForFinished(120000));
   ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().constData();
@@ -207,11 +211,7 @@ TEST_F(RegistryStoreTest, ConcurrentWritersLoseNothing) {
 
 TEST_F(RegistryStoreTest, AWriterKilledMidwayLeavesAWholeStore) {
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("TZ8_TEST_CHILD_STORE", fileName());
-  child.setProcessEnvironment(env);
-  child.start(QFile::symLinkTarget("/proc/self/exe"), {"--gtest_filter=RegistryStoreChild.WriteUntilKilled"});
-  ASSERT_TRUE(child.waitForStarted(30000));
+  ASSERT_TRUE(StartChild(child, "WriteUntilKilled"));
   TRegistryStore store(fileName());
   QDeadlineTimer deadline(60000);
   while (store.Load().ValueNames(kKey).size() < 20 && !deadline.hasExpired()) QThread::msleep(5);
