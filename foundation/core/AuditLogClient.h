@@ -17,7 +17,6 @@
 #include <QString>
 #include <QStringList>
 
-
 namespace tz8 {
 
 // The service name of the audit-log link, shared by the clients and the control panel's server.

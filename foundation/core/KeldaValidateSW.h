@@ -3,9 +3,9 @@
 // programs, logs users in and reports events to an audit trail. This suite is built without it: the flag below
 // is false and everything behind it stays dormant. The rules take the flag as a parameter so that both branches
 // can be run and tested; the programs pass IsValidatedBuild.
-#include "Language.h"
-
 #include <QString>
+
+#include "Language.h"
 
 namespace tz8 {
 

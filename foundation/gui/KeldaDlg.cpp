@@ -1,9 +1,5 @@
 #include "KeldaDlg.h"
 
-#include "Files.h"
-#include "KeldaRegSettings.h"
-#include "StandardCaptions.h"
-
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
@@ -15,14 +11,17 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-
 #include <map>
+
+#include "Files.h"
+#include "KeldaRegSettings.h"
+#include "StandardCaptions.h"
 
 namespace tz8 {
 
 TKeldaDlg KeldaDlg;
 
-const std::array<const char*, 11> DefaultButtonNames = {"Yes",   "No",  "OK",      "Cancel",   "Abort", "Retry",
+const std::array<const char*, 11> DefaultButtonNames = {"Yes",    "No",  "OK",      "Cancel",   "Abort", "Retry",
                                                         "Ignore", "All", "NoToAll", "YesToAll", "Help"};
 
 TResString rsKeldaFileFilter{"Kelda Datei"};
@@ -84,15 +83,9 @@ QString TemplateFilter() {
 }
 
 const std::map<TOpenOption, const char*> cOptionNames = {
-    {ofReadOnly, "ReadOnly"},
-    {ofOverwritePrompt, "OverwritePrompt"},
-    {ofHideReadOnly, "HideReadOnly"},
-    {ofNoChangeDir, "NoChangeDir"},
-    {ofAllowMultiSelect, "AllowMultiSelect"},
-    {ofPathMustExist, "PathMustExist"},
-    {ofFileMustExist, "FileMustExist"},
-    {ofCreatePrompt, "CreatePrompt"},
-    {ofEnableSizing, "EnableSizing"},
+    {ofReadOnly, "ReadOnly"},           {ofOverwritePrompt, "OverwritePrompt"},   {ofHideReadOnly, "HideReadOnly"},
+    {ofNoChangeDir, "NoChangeDir"},     {ofAllowMultiSelect, "AllowMultiSelect"}, {ofPathMustExist, "PathMustExist"},
+    {ofFileMustExist, "FileMustExist"}, {ofCreatePrompt, "CreatePrompt"},         {ofEnableSizing, "EnableSizing"},
 };
 
 QStringList OptionNames(const TOpenOptions& options) {
@@ -285,8 +278,8 @@ bool TKeldaDlg::OpenFile(QString sTitle, QString sInDir, QString sDefExt, QStrin
   return ok;
 }
 
-bool TKeldaDlg::SaveFile(QString sTitle, QString sInFile, QString sDefExt, QString sFilter, TOpenOptions,
-                         bool bOnlyDir, QString& sFile) {
+bool TKeldaDlg::SaveFile(QString sTitle, QString sInFile, QString sDefExt, QString sFilter, TOpenOptions, bool bOnlyDir,
+                         QString& sFile) {
   SaveMousePos();
   TFileDialogSetup s;
   s.Save = true;
@@ -424,8 +417,8 @@ bool TKeldaDlg::SelectDir(QString sIn, QString& sOut) {
   return true;
 }
 
-bool TKeldaDlg::SelectDirectory(QString, QString Caption, QString, QString sIn, QString& sOut, bool,
-                                bool ShowFiles, bool AllowCreateDirs) {
+bool TKeldaDlg::SelectDirectory(QString, QString Caption, QString, QString sIn, QString& sOut, bool, bool ShowFiles,
+                                bool AllowCreateDirs) {
   // The edit box is not optional here: the browser always has its name field.
   sOut.clear();
   SaveMousePos();

@@ -1,7 +1,3 @@
-#include "../guisupport/GuiTestSupport.h"
-#include "KeldaDlg.h"
-#include "StandardCaptions.h"
-
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
@@ -13,6 +9,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include "../guisupport/GuiTestSupport.h"
+#include "KeldaDlg.h"
+#include "StandardCaptions.h"
 
 using namespace tz8;
 
@@ -64,11 +64,11 @@ TEST_F(KeldaDlgTest, MessageBoxCaptionsFollowTheLanguage) {
   }
   SetLanguage(Table(), cLANG_ENGLISH);
   script.ShownDialogs.clear();
-  KeldaDlg.ShowMsgBox("all", mtCustom, {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll,
-                                        mbYesToAll, mbHelp, mbClose}, mbOK);
-  EXPECT_EQ(script.ShownDialogs[0].Buttons,
-            (QStringList{"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&All", "N&o to All",
-                         "Yes to &All", "&Help", "&Close"}));
+  KeldaDlg.ShowMsgBox(
+      "all", mtCustom,
+      {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose}, mbOK);
+  EXPECT_EQ(script.ShownDialogs[0].Buttons, (QStringList{"&Yes", "&No", "OK", "Cancel", "&Abort", "&Retry", "&Ignore",
+                                                         "&All", "N&o to All", "Yes to &All", "&Help", "&Close"}));
 }
 
 TEST_F(KeldaDlgTest, PressedButtonGivesItsModalResult) {
@@ -87,8 +87,8 @@ TEST_F(KeldaDlgTest, PressedButtonGivesItsModalResult) {
       {{mbOK}, TDialogAnswer::Press("OK"), mrOk, true},
       {{mbAbort, mbRetry, mbIgnore}, TDialogAnswer::Press("Ignore"), mrIgnore, true},
       {{mbAbort, mbRetry, mbIgnore}, TDialogAnswer::Cancel(), mrCancel, true},  // no escape button: closed
-      {{mbOK}, TDialogAnswer::Press("Retry"), mrOk, false},                      // not in the box
-      {{mbYes, mbNo}, TDialogAnswer::Confirm(), mrNo, true},                     // the default button
+      {{mbOK}, TDialogAnswer::Press("Retry"), mrOk, false},                     // not in the box
+      {{mbYes, mbNo}, TDialogAnswer::Confirm(), mrNo, true},                    // the default button
       {{mbYes, mbNo, mbCancel}, TDialogAnswer::ChooseFolder("/"), mrCancel, false},
   };
   for (const Case& c : cases) {
@@ -201,7 +201,7 @@ TEST_F(KeldaDlgTest, OpenDialogsReturnTheChosenFileWithTheDefaultExtension) {
 
   SetLanguage(Table(), cLANG_ENGLISH);
   EXPECT_TRUE(KeldaDlg.OpenMseFile("/data/in/", file));  // a folder ending in "/"
-  EXPECT_EQ(file, "/other/x.qlg");                         // a name with an extension keeps it
+  EXPECT_EQ(file, "/other/x.qlg");                       // a name with an extension keeps it
   EXPECT_EQ(script.ShownDialogs[1].Filter, "Kelda template (*.mse)");
   EXPECT_EQ(script.ShownDialogs[1].Folder, "/data/in/");
 
@@ -238,8 +238,8 @@ TEST_F(KeldaDlgTest, SaveDialogsPresetTheNameAndAlwaysPromptBeforeOverwriting) {
   const Case cases[] = {
       {[](QString& f) { return KeldaDlg.SaveKeldaFile("/d/a.qlg", false, f); }, "/d/", "a.qlg", "Kelda Datei (*.qlg)",
        "qlg", "/d/a.qlg"},
-      {[](QString& f) { return KeldaDlg.SaveKeldaFile("/d/a.qlg", true, f); }, "/d/", "", "Kelda Datei (*.qlg)",
-       "qlg", ""},
+      {[](QString& f) { return KeldaDlg.SaveKeldaFile("/d/a.qlg", true, f); }, "/d/", "", "Kelda Datei (*.qlg)", "qlg",
+       ""},
       {[](QString& f) { return KeldaDlg.SaveMseFile("/d/e/t.mse", false, f); }, "/d/e/", "t.mse",
        "Kelda Vorlage (*.mse)", "mse", "/d/e/t.mse"},
       // A name made of an extension only: the current folder, no preset.
@@ -424,8 +424,8 @@ TEST_F(KeldaDlgTest, Screenshots) {
     dialog->hide();
   };
   name = "KeldaDlg_MsgBox";
-  KeldaDlg.ShowMsgBox("Die Datei kann nicht gelesen werden.\r\nNoch einmal versuchen?", mtWarning,
-                      {mbRetry, mbCancel}, mbRetry);
+  KeldaDlg.ShowMsgBox("Die Datei kann nicht gelesen werden.\r\nNoch einmal versuchen?", mtWarning, {mbRetry, mbCancel},
+                      mbRetry);
   name = "KeldaDlg_ErrMsg_English";
   SetLanguage(Table(), cLANG_ENGLISH);
   KeldaDlg.ShowErrMsg("Cannot open file [/data/a.qlg] !");

@@ -1,18 +1,17 @@
-#include "../guisupport/GuiTestSupport.h"
-#include "AuditLogClient.h"
-#include "KeldaRegSettings.h"
-#include "KeldaValidateSW.h"
-#include "Logging.h"
-#include "DialogScript.h"
-#include "StandardCaptions.h"
-
-#include <QJsonDocument>
-
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
 #include <QLocalServer>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include "../guisupport/GuiTestSupport.h"
+#include "AuditLogClient.h"
+#include "DialogScript.h"
+#include "KeldaRegSettings.h"
+#include "KeldaValidateSW.h"
+#include "Logging.h"
+#include "StandardCaptions.h"
 
 using namespace tz8;
 
@@ -79,8 +78,7 @@ TEST_F(Validated, NormalEditionRefusesAStartFromThePanel) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_FALSE(run.out.contains("started"));
   ASSERT_EQ(run.dialogs.size(), 1);
-  const TDialogRequest shown =
-      TDialogRequest::FromJson(QJsonDocument::fromJson(run.dialogs[0].toUtf8()).object());
+  const TDialogRequest shown = TDialogRequest::FromJson(QJsonDocument::fromJson(run.dialogs[0].toUtf8()).object());
   EXPECT_EQ(shown.Kind, dkMessage);
   EXPECT_EQ(shown.Text, QString::fromUtf8("Sie haben keine Berechtigung zum Start dieses Programms !"));
   EXPECT_EQ(shown.ButtonNames, QStringList{"OK"});
