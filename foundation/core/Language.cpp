@@ -1,5 +1,7 @@
 #include "Language.h"
 
+#include "FormatSettings.h"
+
 #include <atomic>
 
 namespace tz8 {
@@ -26,7 +28,9 @@ void SetResStringText(TResString* record, const char* text) {
 }
 
 void SetFixedFormats() {
-  // Every conversion that goes through a default-constructed QLocale now writes "." and the ISO patterns.
+  // The program's own conversions: ISO-like dates and times, "." for decimals; names stay the user's language.
+  FormatSettings() = TFormatSettings::Fixed(QLocale::system());
+  // Every conversion that goes through a default-constructed QLocale writes "." too.
   QLocale::setDefault(QLocale::c());
 }
 

@@ -55,8 +55,9 @@ QString GetLanguageText(const TResString& record);
 // Redirects one record to a text (UTF-8, static lifetime); a null record is ignored.
 void SetResStringText(TResString* record, const char* text);
 
-// Fixes the program's date, time and number formats independently of the user's locale: dates "yyyy-MM-dd",
-// times "HH:mm:ss" and "HH:mm", decimal separator ".".
+// Fixes the program's date, time and number formats (FormatSettings()) independently of the user's locale: dates
+// "yyyy-MM-dd", times "HH:mm:ss" and "HH:mm", date separator "-", time separator ":", decimal separator "."; month
+// and day names stay those of the user's language.
 void SetFixedFormats();
 
 }  // namespace tz8

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 using namespace tz8;
 
 namespace {
