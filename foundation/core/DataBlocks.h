@@ -92,6 +92,12 @@ class TRecordBlockWriter {
   }
   void AddValue(float fValue) { FFile.WriteSingle(fValue); }
   void AddNoValue() { FFile.WriteSingle(NoValueSingle()); }
+  // A whole record at once: BeginRecord, one AddValue per value, EndRecord.
+  bool AddRecord(double dTime, std::span<const float> values) {
+    BeginRecord(dTime);
+    FFile.AppendPayload(values.data(), static_cast<int>(values.size() * sizeof(float)));
+    return EndRecord();
+  }
   // True when the record closed a block.
   bool EndRecord() {
     if (FFile.BlockSize() < cDATA_BLOCK_LIMIT) return false;
@@ -115,6 +121,14 @@ class TRecordBlockWriter {
   bool FOpen = false;
   int FBlocks = 0;
 };
+
+// Reads one record of a record block: its time and one value per element of `values` (the channel count).
+// EDataFileError(Read) when the payload ends inside the record, like the item reads.
+inline double ReadRecord(TDataFile& df, std::span<float> values) {
+  const double time = df.ReadDouble();
+  df.ReadPayload(values.data(), static_cast<int>(values.size() * sizeof(float)));
+  return time;
+}
 
 // One sample of a channel: its time and its value (markers pass through as they are).
 template <typename TTime>

@@ -21,8 +21,9 @@ namespace {
 
 // Compressed bytes are read and written in pieces of this size; the decompressed data is kept in a window of
 // cOUT_WINDOW bytes, so a block (at most 4 + 65535 bytes) always fits after moving the unread rest to the front.
+// Small enough to stay in the processor's cache between decompressing and reading.
 constexpr int cIO_CHUNK = 256 * 1024;
-constexpr int cOUT_WINDOW = 1024 * 1024;
+constexpr int cOUT_WINDOW = 256 * 1024 + 65536;
 constexpr int cBLOCK_HEAD = 4;
 
 QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }

@@ -105,6 +105,18 @@ class TDataFile {
   // for more than 65535 characters.
   void WriteString(QByteArrayView sData);
 
+  // Reads bytes of the payload as they are (EDataFileError(Read) when fewer remain): for readers that take a run
+  // of items at once (records).
+  void ReadPayload(void* data, int size) {
+    if (FSize - FPos < size) ThrowReadError(size);
+    if (size > 0) std::memcpy(data, FData + FPos, static_cast<size_t>(size));
+    FPos += size;
+  }
+  // Appends bytes to the payload as they are: for writers that lay out a run of items themselves (records).
+  void AppendPayload(const void* data, int size) {
+    if (size > 0) AppendBytes(data, size);
+  }
+
   // The raw payload of the current block (valid until the next block operation).
   const uint8_t* BlockData() const { return FData; }
 

@@ -223,3 +223,36 @@ TEST(DataBlocks, NoSamplesNoRecordBlock) {
   }
   EXPECT_EQ(Decompress(ReadFileBytes(path)), HeaderOnlyStream());
 }
+
+TEST(DataBlocks, WholeRecordsWrittenAndReadAtOnce) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("w.qlg");
+  {
+    auto df = TDataFile::CreateSave(path);
+    TRecordBlockWriter w(*df);
+    const float values[3] = {1.0f, NoValueSingle(), FromBits(cGAP_BITS)};
+    EXPECT_FALSE(w.AddRecord(0.25, values));
+    w.Finish();
+    df->NewBlock(cBLOCK_DATA);  // a record cut short: time and one value
+    df->WriteDouble(0.5);
+    df->WriteSingle(2.0f);
+    df->WriteBlock();
+    df->Close();
+  }
+  Bytes expected = HeaderOnlyStream();
+  PutBlock(expected, cBLOCK_DATA, {0, 0, 0, 0, 0, 0, 0xD0, 0x3F, 0, 0, 0x80, 0x3F, 0xFF, 0xFF, 0xFF, 0xFF,
+                                   0xFE, 0xFF, 0xFF, 0xFF});
+  PutBlock(expected, cBLOCK_DATA, {0, 0, 0, 0, 0, 0, 0xE0, 0x3F, 0, 0, 0, 0x40});
+  EXPECT_EQ(Decompress(ReadFileBytes(path)), expected);
+
+  auto df = TDataFile::CreateLoad(path);
+  ASSERT_TRUE(df->IsLoadOk(false));
+  float values[3];
+  ASSERT_TRUE(df->ReadBlock());
+  EXPECT_EQ(ReadRecord(*df, values), 0.25);
+  EXPECT_EQ(Bits(values[1]), cNOVALUE_BITS);
+  EXPECT_EQ(Bits(values[2]), cGAP_BITS);
+  EXPECT_FALSE(HasChannelItem(*df));
+  ASSERT_TRUE(df->ReadBlock());
+  EXPECT_THROW(ReadRecord(*df, values), EDataFileError);
+}
