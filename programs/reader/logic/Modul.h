@@ -58,6 +58,10 @@ class TModuls {
   TModul* operator[](int Index) const { return GetItem(Index); }
   TModul& Add(std::unique_ptr<TModul> modul);
   void Clear() { FItems.clear(); }
+  // Frees the logger at Index and removes it; nothing for an invalid index.
+  void Delete(int Index) {
+    if (Index >= 0 && Index < Count()) FItems.erase(FItems.begin() + Index);
+  }
 
   int LastValidCount = 0;  // loggers complete before the latest read began (set by the window)
 

@@ -1,5 +1,7 @@
 // tz8_loggersim: the logger simulator as a process of its own (see --help).
 #include "LoggerSim.h"
+#include "SimDemoMemory.h"
+#include "SimMemoryHandlers.h"
 #include "SimOptions.h"
 
 #include <QFile>
@@ -39,6 +41,11 @@ int main(int argc, char** argv) {
   sim.SetPacing(options.bPace);
   sim.SetIdleResetMs(options.iIdleResetMs);
   for (const QString& script : options.Faults) sim.AddFaults(script);
+  tz8::sim::TSimMemoryDevice memory;
+  if (options.bDemoMemory) {
+    tz8::sim::BuildDemoMemory(memory.Recorder);
+    tz8::sim::RegisterMemoryHandlers(sim.Handlers(), memory);
+  }
 
   std::unique_ptr<QFile> logFile;
   if (!options.bQuiet) {

@@ -66,6 +66,8 @@ bool ParseSimOptions(const QStringList& args, TSimOptions* options, QString* err
       if (!value(&options->sLogFile)) return false;
     } else if (arg == "--quiet") {
       options->bQuiet = true;
+    } else if (arg == "--demo-memory") {
+      options->bDemoMemory = true;
     } else {
       *error = "unknown argument: " + arg;
       return false;
@@ -92,6 +94,8 @@ QString SimHelpText() {
              "                     (default 1000; 0: never)\n"
              "  --log FILE         write the frame log to FILE (default: standard error)\n"
              "  --quiet            no frame log\n"
+             "  --demo-memory      serve the memory reader's requests from a built-in memory with three\n"
+             "                     recordings (the newest: all channels, limits, over the ring's end)\n"
              "  --help             show this text\n"
              "\n"
              "Frame log lines: [seconds] RX|TX|-- baud bytes  request, fault or event\n"

@@ -16,6 +16,7 @@ struct TSimOptions {
   int iIdleResetMs = 1000;        // --idle-reset MS
   QString sLogFile;               // --log FILE (empty: standard error)
   bool bQuiet = false;            // --quiet
+  bool bDemoMemory = false;       // --demo-memory
   bool bHelp = false;             // --help
 };
 

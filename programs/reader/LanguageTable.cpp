@@ -1,0 +1,31 @@
+#include "LanguageTable.h"
+
+#include "Exceptions.h"
+#include "KeldaDlg.h"
+#include "KeldaValidateSW.h"
+#include "ReaderTexts.h"
+#include "StandardCaptions.h"
+
+#include <vector>
+
+namespace tz8::reader {
+
+std::span<const TLanguageRes> LanguageTable() {
+  static const std::vector<TLanguageRes> table = [] {
+    std::vector<TLanguageRes> t;
+    auto add = [&t](std::span<const TLanguageRes> block) { t.insert(t.end(), block.begin(), block.end()); };
+    add(KeldaDlgCaptionsTable);
+    add(ReaderVersionTexts());
+    add(StandardCaptionsTable);
+    add(ReaderFileTexts());
+    add(ExceptionTextsTable);
+    add(ReaderWindowTexts());
+    t.push_back({&rsNoStartPermission, "You are not authorized to start this program !",
+                 "Sie haben keine Berechtigung zum Start dieses Programms !",
+                 "Vous n’êtes pas autorisé à lancer ce programme !"});
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace tz8::reader
