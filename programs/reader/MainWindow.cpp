@@ -221,10 +221,13 @@ void TfrmMain::CreateComponents() {
     auto* lists = new QHBoxLayout;
     lists->addWidget(lvwInfoRecords, 1);
     lists->addWidget(bvlInfo);
-    auto* details = new QVBoxLayout;
+    // The details take room only while they are shown.
+    FDetailsPanel = new QWidget(pgInfo);
+    auto* details = new QVBoxLayout(FDetailsPanel);
+    details->setContentsMargins(0, 0, 0, 0);
     details->addWidget(lblInfoDetail);
     details->addWidget(lvwInfoDetails);
-    lists->addLayout(details, 1);
+    lists->addWidget(FDetailsPanel, 1);
     l->addLayout(lists, 1);
     l->addWidget(cbxInfoDetails);
     l->addWidget(cbxMultipleLoggers);
@@ -349,7 +352,7 @@ void TfrmMain::FillPortCombos() {
   FillPortCombo(cbxPort);
   cbxPort2->clear();
   for (int i = 0; i < cbxPort->count(); ++i) cbxPort2->addItem(cbxPort->itemText(i), cbxPort->itemData(i));
-  cbxPort2->setCurrentIndex(cbxPort2->count() > 0 ? 0 : -1);
+  cbxPort2->setCurrentIndex(cbxPort->currentIndex());
 }
 
 void TfrmMain::ShowPage(int page) {
@@ -430,8 +433,7 @@ void TfrmMain::FillRecordList() {
 }
 
 void TfrmMain::ShowRecordDetails(bool on) {
-  lvwInfoDetails->setVisible(on);
-  lblInfoDetail->setVisible(on);
+  FDetailsPanel->setVisible(on);
   bvlInfo->setVisible(on);
 }
 
@@ -447,7 +449,7 @@ void TfrmMain::FillRecordDetails(int rec) {
 }
 
 void TfrmMain::StoreRecordDetails() {
-  if (FInfoDetailsRec < 0 || !lvwInfoDetails->isVisible()) return;
+  if (FInfoDetailsRec < 0 || !FDetailsPanel->isVisible()) return;
   std::vector<bool> checked;
   for (int i = 0; i < lvwInfoDetails->topLevelItemCount(); ++i)
     checked.push_back(lvwInfoDetails->topLevelItem(i)->checkState(0) == Qt::Checked);

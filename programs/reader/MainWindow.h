@@ -93,7 +93,8 @@ class TfrmMain : public QWidget, private TReaderView {
   void RestoreApplication() override;
   void GetSelectedPort(bool nextPage, QString& port, QString& portText) override;
 
-  int FInfoDetailsRec = -1;  // the record shown in the details list
+  QWidget* FDetailsPanel = nullptr;  // the details list with its label
+  int FInfoDetailsRec = -1;         // the record shown in the details list
   QString FApplicationTitle;
   std::unique_ptr<TReaderWizard> FWizard;
 };

@@ -1,0 +1,136 @@
+// The reader's wizard window against the simulated logger: the record list and the result page (with
+// screenshots in build/screenshots/), messages through the common dialogs, and closing while a reading runs.
+#include "GuiTestSupport.h"
+#include "KeldaDlg.h"
+#include "LanguageTable.h"
+#include "MainWindow.h"
+#include "PortChoice.h"
+#include "ReaderTexts.h"
+#include "SaveTestSupport.h"
+#include "WizardTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace tz8;
+using namespace tz8::reader;
+using namespace tz8::reader::test;
+
+namespace {
+
+class Window : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    tz8::test::EnsureApplication();
+    SetLanguage(LanguageTable(), cLANGUAGE_LAST_INDEX, cLANG_ENGLISH);
+  }
+  void SetUp() override {
+    session = std::make_unique<TReaderSession>();
+    ASSERT_TRUE(logger.Start());
+    LastPort() = logger.Port();
+    LastPortText() = QStringLiteral("Simulated logger");
+    RegReader.FileMode = 1;
+  }
+  void TearDown() override {
+    form.reset();
+    session.reset();
+  }
+  TfrmMain& Open() {
+    form = std::make_unique<TfrmMain>(TReaderOptions{});
+    form->show();
+    return *form;
+  }
+  bool OnPage(int page, int timeoutMs = 60000) {
+    return WaitUntil([&] { return !form->Wizard().Busy() && form->OvcNotebook1->currentIndex() == page; }, timeoutMs);
+  }
+
+  std::unique_ptr<TReaderSession> session;
+  TSimulatedLogger logger;
+  TDialogScript script;
+  TDialogAnswererScope scope{script};
+  std::unique_ptr<TfrmMain> form;
+};
+
+std::function<void(sim::TSimRecorder&)> ThreeRecordings() {
+  return [](sim::TSimRecorder& r) { sim::BuildScanFixture(r, sim::TSimScanFixture::BackToBack); };
+}
+
+}  // namespace
+
+// Start, the record list (screenshot), two records checked, OK, the files generated (screenshot).
+TEST_F(Window, RecordSelectionAndResultPages) {
+  logger.Become(12345, ThreeRecordings());
+  TfrmMain& f = Open();
+  EXPECT_EQ(f.OvcNotebook1->currentIndex(), cPAGE_START);
+  EXPECT_EQ(f.cbxPort->currentText(), QStringLiteral("Simulated logger"));
+  EXPECT_EQ(f.btnStart->text(), QStringLiteral("&Start"));
+  f.btnStart->click();
+  ASSERT_TRUE(OnPage(cPAGE_INFO));
+  EXPECT_EQ(f.windowTitle(), f.Wizard().Caption());
+  EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral("[Simulated logger]")));
+  ASSERT_EQ(f.lvwInfoRecords->topLevelItemCount(), 3);
+  EXPECT_EQ(f.lvwInfoRecords->headerItem()->text(1), QStringLiteral("Start time"));
+  EXPECT_EQ(f.lvwInfoRecords->topLevelItem(0)->checkState(0), Qt::Checked);
+  EXPECT_EQ(f.lvwInfoRecords->topLevelItem(1)->checkState(0), Qt::Unchecked);
+  EXPECT_FALSE(f.cbxInfoDetails->isVisible());
+  f.lvwInfoRecords->topLevelItem(2)->setCheckState(0, Qt::Checked);
+  EXPECT_TRUE(tz8::test::SaveScreenshot(&f, QStringLiteral("reader_record_selection")));
+
+  f.btnInfoOK->click();
+  ASSERT_TRUE(OnPage(cPAGE_FINISH)) << script.ShownDialogs.size();
+  const QStringList files = f.oedResult->toPlainText().split('\n');
+  ASSERT_EQ(files.size(), 2);
+  EXPECT_EQ(files, f.Wizard().WrittenFiles());
+  for (const QString& file : files) EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(f.Label2->text(), QStringLiteral("Files generated :"));
+  EXPECT_TRUE(tz8::test::SaveScreenshot(&f, QStringLiteral("reader_result")));
+  EXPECT_TRUE(script.ShownDialogs.isEmpty());
+
+  f.btnFinishOk->click();
+  EXPECT_EQ(f.OvcNotebook1->currentIndex(), cPAGE_START);
+}
+
+// The window's messages go through the common dialogs in the program's language: reading one logger twice in the
+// several-loggers mode.
+TEST_F(Window, SameLoggerTwiceIsRefused) {
+  logger.Become(12345, ThreeRecordings());
+  TfrmMain& f = Open();
+  f.btnStart->click();
+  ASSERT_TRUE(OnPage(cPAGE_INFO));
+  f.cbxMultipleLoggers->setChecked(true);
+  f.btnInfoOK->click();
+  ASSERT_TRUE(OnPage(cPAGE_NEXT));
+  EXPECT_EQ(f.oedNext->toPlainText(), QStringLiteral("SN12345"));
+  script.Answers = {TDialogAnswer::Confirm()};
+  f.btnNextContinue->click();
+  ASSERT_TRUE(WaitUntil([&] { return !script.ShownDialogs.isEmpty(); }));
+  EXPECT_EQ(script.ShownDialogs[0].Text, QStringLiteral("This logger has already been read!"));
+  ASSERT_TRUE(OnPage(cPAGE_NEXT));
+  EXPECT_EQ(f.Wizard().Moduls().Count(), 1);
+  f.btnNextCancel->click();
+  EXPECT_EQ(f.OvcNotebook1->currentIndex(), cPAGE_START);
+}
+
+// Closing the window while pages are being read cancels the reading and closes one second later.
+TEST_F(Window, ClosingWhileReading) {
+  logger.Become(12345, [](sim::TSimRecorder& r) { sim::BuildScanFixture(r, sim::TSimScanFixture::FullRing); });
+  logger.Sim().SetPacing(true);
+  RegReader.FileMode = 0;
+  TfrmMain& f = Open();
+  f.btnStart->click();
+  ASSERT_TRUE(WaitUntil([&] { return f.OvcNotebook1->currentIndex() == cPAGE_PROGRESS; }));
+  EXPECT_FALSE(f.close());
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_FALSE(f.btnExit->isEnabled());
+  ASSERT_TRUE(WaitUntil([&] { return !f.isVisible(); }, 20000));
+  form.reset();  // waits (bounded) for the worker
+  EXPECT_FALSE(TReaderWizard::WorkerLeftRunning());
+  EXPECT_TRUE(script.ShownDialogs.isEmpty());
+}
