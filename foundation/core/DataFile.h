@@ -11,7 +11,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-
 #include <atomic>
 #include <bit>
 #include <cstdint>
