@@ -58,7 +58,7 @@ TCommThread::TCommThread(QObject* hWindow, TAddReport pAddReport, TComHandle hPo
 
 TCommThread::~TCommThread() {
   // Only reached while running when the owner deletes a thread it should have let finish: end it cleanly.
-  requestInterruption();
+  Terminate();
   wait();
 }
 

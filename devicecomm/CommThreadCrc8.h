@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -58,8 +59,12 @@ class TCommThread : public QThread {
   // FiCmd := iCmd, then the thread runs. Subclasses add overloads that store more arguments first.
   virtual void Start(int iCmd);
   // Cancel: the next request, wake-up or speed setting raises EKelda 3.
-  void Terminate() { requestInterruption(); }
-  bool Terminated() const { return isInterruptionRequested(); }
+  // May be called from any thread, also before Start.
+  void Terminate() {
+    FbTerminated = true;
+    requestInterruption();
+  }
+  bool Terminated() const { return FbTerminated; }
   // true (the default): the object deletes itself (deleteLater in its owner's thread) when the thread has ended.
   void SetFreeOnTerminate(bool bFree);
 
@@ -117,6 +122,7 @@ class TCommThread : public QThread {
   void run() final;
   void ClosePort();
 
+  std::atomic<bool> FbTerminated{false};
   TMessagePoster* FPoster;  // FhWindow: delivers to the window in the window's thread
   bool FbBorrowedPort = false;
 };

@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
 namespace tz8 {
 namespace {
 std::atomic<double> gScale{1.0};
+std::atomic<double> gTimeoutScale{1.0};
 }
 
 int TProtocolClock::Scaled(int ms) {
@@ -25,5 +27,12 @@ void TProtocolClock::Sleep(int ms) {
 void TProtocolClock::SetScale(double scale) { gScale.store(scale < 0.0 ? 0.0 : scale); }
 
 double TProtocolClock::Scale() { return gScale.load(); }
+
+int TProtocolClock::ScaledTimeout(int ms) {
+  const double scale = gTimeoutScale.load();
+  return scale == 1.0 ? ms : int(std::lround(ms * scale));
+}
+
+void TProtocolClock::SetTimeoutScale(double scale) { gTimeoutScale.store(scale < 0.0 ? 0.0 : scale); }
 
 }  // namespace tz8

@@ -175,7 +175,10 @@ bool ComClearError(TComHandle handle) {
   return handle != INVALID_HANDLE_VALUE && LookupTimeouts(handle, &t) && ::fcntl(handle, F_GETFL) >= 0;
 }
 
-bool ComPurge(TComHandle handle) { return handle != INVALID_HANDLE_VALUE && ::tcflush(handle, TCIOFLUSH) == 0; }
+// Only the receive queue: a write here is complete when ComWrite returns, so the transmit queue holds nothing of
+// ours to take back. On a pseudo-terminal, discarding output would even destroy bytes the other side has not read
+// yet (a request sent just before the port was reopened at another speed).
+bool ComPurge(TComHandle handle) { return handle != INVALID_HANDLE_VALUE && ::tcflush(handle, TCIFLUSH) == 0; }
 
 bool ComGetTimeouts(TComHandle handle, TCommTimeouts* timeouts) { return LookupTimeouts(handle, timeouts); }
 
@@ -194,8 +197,8 @@ bool ComWrite(TComHandle handle, const uint8_t* data, size_t length, size_t* wri
   TCommTimeouts t;
   if (!LookupTimeouts(handle, &t)) return false;
   const bool limited = t.WriteTotalTimeoutConstant > 0 || t.WriteTotalTimeoutMultiplier > 0;
-  const auto deadline = TClock::now() + std::chrono::milliseconds(t.WriteTotalTimeoutConstant +
-                                                                  int64_t(t.WriteTotalTimeoutMultiplier) * length);
+  const auto deadline = TClock::now() + std::chrono::milliseconds(TProtocolClock::ScaledTimeout(
+                                            int(t.WriteTotalTimeoutConstant + int64_t(t.WriteTotalTimeoutMultiplier) * length)));
   while (*written < length) {
     pollfd p{handle, POLLOUT, 0};
     const int r = ::poll(&p, 1, limited ? RemainingMs(deadline) : -1);
@@ -220,11 +223,14 @@ bool ComRead(TComHandle handle, uint8_t* data, size_t length, size_t* read) {
   TCommTimeouts t;
   if (!LookupTimeouts(handle, &t)) return false;
   const bool limited = t.ReadTotalTimeoutConstant > 0 || t.ReadTotalTimeoutMultiplier > 0;
-  const auto deadline = TClock::now() + std::chrono::milliseconds(t.ReadTotalTimeoutConstant +
-                                                                  int64_t(t.ReadTotalTimeoutMultiplier) * length);
+  const auto deadline = TClock::now() + std::chrono::milliseconds(TProtocolClock::ScaledTimeout(
+                                            int(t.ReadTotalTimeoutConstant + int64_t(t.ReadTotalTimeoutMultiplier) * length)));
   while (*read < length) {
     int wait = limited ? RemainingMs(deadline) : -1;
-    if (t.ReadIntervalTimeout > 0 && *read > 0) wait = wait < 0 ? t.ReadIntervalTimeout : std::min(wait, t.ReadIntervalTimeout);
+    if (t.ReadIntervalTimeout > 0 && *read > 0) {
+      const int interval = TProtocolClock::ScaledTimeout(t.ReadIntervalTimeout);
+      wait = wait < 0 ? interval : std::min(wait, interval);
+    }
     pollfd p{handle, POLLIN, 0};
     const int r = ::poll(&p, 1, wait);
     if (r < 0) {

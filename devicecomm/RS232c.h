@@ -56,7 +56,7 @@ void CloseComPort(TComHandle& handle);
 
 // Stand-ins for the serial driver calls of the protocol. Each returns false when the call fails.
 bool ComClearError(TComHandle handle);                                  // error state (checks the handle)
-bool ComPurge(TComHandle handle);                                       // discards both queues
+bool ComPurge(TComHandle handle);                                       // discards received bytes
 bool ComWrite(TComHandle handle, const uint8_t* data, size_t length, size_t* written);
 bool ComRead(TComHandle handle, uint8_t* data, size_t length, size_t* read);  // up to length bytes by the deadline
 bool ComGetTimeouts(TComHandle handle, TCommTimeouts* timeouts);

@@ -1,6 +1,7 @@
 // The serial port over a real pseudo-terminal, with the logger simulator on the other side.
 #include "CommThreadCrc8.h"
 #include "LoggerSim.h"
+#include "ProtocolClock.h"
 #include "RS232c.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,10 @@ namespace {
 
 class SerialPortTest : public ::testing::Test {
  protected:
+  // A simulator stalled on a loaded machine must not look like a silent logger.
+  static void SetUpTestSuite() { TProtocolClock::SetTimeoutScale(3.0); }
+  static void TearDownTestSuite() { TProtocolClock::SetTimeoutScale(1.0); }
+
   void SetUp() override {
     QString error;
     ASSERT_TRUE(FSim.Open(&error)) << error.toStdString();

@@ -95,6 +95,7 @@ class TLoggerSim {
   std::atomic<int> FiIdleResetMs{1000};
   std::atomic<bool> FbStop{false};
   int FhWake = -1;  // eventfd that wakes the loop for Stop
+  int FiStartBaud = 0;  // line speed when Start was called
   std::thread FThread;
 
   // Loop state (simulator thread only).
