@@ -1,19 +1,18 @@
 // The protocol thread against the logger simulator: one table of fault scripts, with the report lines, the window
 // messages and the end of each command.
-#include "CommThreadCrc8.h"
-#include "LoggerSim.h"
-#include "ProtocolClock.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QPointer>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+
+#include "CommThreadCrc8.h"
+#include "LoggerSim.h"
+#include "ProtocolClock.h"
 
 using namespace tz8;
 using namespace tz8::loggersim;
@@ -78,8 +77,10 @@ class TScriptCommand : public TCommThread {
 
  protected:
   void CmdExecute() override {
-    if (FBody) FBody(*this);
-    else TCommThread::CmdExecute();
+    if (FBody)
+      FBody(*this);
+    else
+      TCommThread::CmdExecute();
   }
 
  private:
@@ -120,7 +121,8 @@ TRun RunCommand(const QString& port, TScriptCommand::TBody body, const QString& 
   }
   TRun run{lines.Lines(), window.Messages, window.bFinished, {}};
   if (cancelled != std::chrono::steady_clock::time_point{})
-    run.CancelToEnd = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelled);
+    run.CancelToEnd =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelled);
   // The thread frees itself once it has ended.
   const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (thread && std::chrono::steady_clock::now() < gone) {
@@ -221,18 +223,12 @@ std::vector<TFaultCase> FaultCases() {
        },
        {},
        {cBaud9600, cStart, cDone}},
-      {"speed change",
-       "",
-       FastSession,
-       {},
-       {cBaud9600, cStart, cBaud115200, cDone},
-       "",
-       4},
+      {"speed change", "", FastSession, {}, {cBaud9600, cStart, cBaud115200, cDone}, "", 4},
       {"fall-back at 115200 and back up after the next success",
        "ok,crc*4",
        FastSession,
-       {"bad crc8", "#1", "Sleep 0", "bad crc8", "#2", "Sleep 0", "bad crc8", "#3", "Sleep 0", "bad crc8", "#4",
-        ">5", "ok 4"},
+       {"bad crc8", "#1", "Sleep 0", "bad crc8", "#2", "Sleep 0", "bad crc8", "#3", "Sleep 0", "bad crc8", "#4", ">5",
+        "ok 4"},
        {cBaud9600, cStart, cBaud115200, cBaud9600, cBaud115200, cDone},
        "",
        4},
@@ -266,7 +262,8 @@ TEST_F(CommThreadTest, FaultScripts) {
     const QStringList report = run.Report.mid(1);
     if (*c.sCancelAt) {
       // Where the cancel lands after its report line depends on timing; what came before and the end do not.
-      EXPECT_EQ(report.mid(0, c.Report.size() - 1), c.Report.mid(0, c.Report.size() - 1)) << report.join(" | ").toStdString();
+      EXPECT_EQ(report.mid(0, c.Report.size() - 1), c.Report.mid(0, c.Report.size() - 1))
+          << report.join(" | ").toStdString();
       EXPECT_EQ(report.back(), c.Report.back());
       EXPECT_LT(run.CancelToEnd, std::chrono::seconds(10));
     } else {
@@ -348,7 +345,8 @@ TEST_F(CommThreadTest, AnyExceptionBecomesTheErrorMessage) {
     EXPECT_EQ(GetDeviceErrorText(c.iCode == 0 ? 0 : 40).endsWith(c.sText), true);
   }
   // Even a report callback that throws ends as an error message, not as the end of the process.
-  const TRun run = RunCommand(sim.PortName(), Read10, QString(), [](const QString&) { throw std::logic_error("boom"); });
+  const TRun run =
+      RunCommand(sim.PortName(), Read10, QString(), [](const QString&) { throw std::logic_error("boom"); });
   EXPECT_EQ(run.Messages, (std::vector<TMsg>{Error(0)}));
   EXPECT_EQ(GetLastExceptionText(), "boom");
 }

@@ -1,22 +1,20 @@
 // The serial port over a real pseudo-terminal, with the logger simulator on the other side.
-#include "CommThreadCrc8.h"
-#include "LoggerSim.h"
-#include "ProtocolClock.h"
-#include "RS232c.h"
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <grp.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
+
+#include "CommThreadCrc8.h"
+#include "LoggerSim.h"
+#include "ProtocolClock.h"
+#include "RS232c.h"
 
 using namespace tz8;
 using namespace tz8::loggersim;
@@ -133,8 +131,8 @@ TEST(SerialPort, OpenModesSelectTimeouts) {
     int mode, multiplier, constant;
     bool rts;
   };
-  for (const Case& c : {Case{1, 1, 500, false}, Case{3, 1, 500, false}, Case{2, 0, 1000, true},
-                        Case{0, 0, 1000, true}, Case{7, 0, 1000, false}}) {
+  for (const Case& c : {Case{1, 1, 500, false}, Case{3, 1, 500, false}, Case{2, 0, 1000, true}, Case{0, 0, 1000, true},
+                        Case{7, 0, 1000, false}}) {
     const TComPortMode m = GetComPortMode(uint8_t(c.mode));
     EXPECT_EQ(m.Timeouts.ReadIntervalTimeout, 0) << c.mode;
     EXPECT_EQ(m.Timeouts.ReadTotalTimeoutMultiplier, c.multiplier) << c.mode;

@@ -16,14 +16,7 @@
 //     ASSERT_TRUE(sim.Start(&error));
 //     ... open sim.PortName() like a serial port ...
 //     sim.FrameLog() / sim.RequestCount(1, 0)
-#include "SimFaults.h"
-#include "SimFrameLog.h"
-#include "SimLogger.h"
-#include "SimPty.h"
-#include "SimRequests.h"
-
 #include <QString>
-
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -32,6 +25,12 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "SimFaults.h"
+#include "SimFrameLog.h"
+#include "SimLogger.h"
+#include "SimPty.h"
+#include "SimRequests.h"
 
 namespace tz8::loggersim {
 
@@ -94,7 +93,7 @@ class TLoggerSim {
   std::atomic<bool> FbPace{false};
   std::atomic<int> FiIdleResetMs{1000};
   std::atomic<bool> FbStop{false};
-  int FhWake = -1;  // eventfd that wakes the loop for Stop
+  int FhWake = -1;      // eventfd that wakes the loop for Stop
   int FiStartBaud = 0;  // line speed when Start was called
   std::thread FThread;
 
