@@ -1,0 +1,43 @@
+#pragma once
+// Number texts of the suite. Every function takes the decimal separator to use, so no text depends on the user's
+// locale; digits come from std::to_chars and are rounded half away from zero on the exact binary value.
+//
+// FormatFloat patterns (as the data files, ".mse" files and windows use them):
+//   "0"           digit, shown also when it is a leading or trailing zero
+//   "#"           digit, left out when it is a leading or trailing zero
+//   "."           the place of the decimal separator (left out when no fraction digit follows)
+//   ","           anywhere in the integer part: group thousands
+//   "E+0" "E-0"   scientific form ("e" also); "+" always writes the exponent's sign, "-" only a minus; the zeros
+//                 after the sign are the exponent's least number of digits
+//   'x' "x"       literal text; any other character is literal too
+//   "a;b;c"       sections for positive values, negative values (written without a sign) and zero
+//   ""            the general form with 15 significant digits
+// Examples with ".": "0.000" of 3.14159 is "3.142", "0.000E+00" of 1234.5 is "1.235E+03", "#.#" of 0 is "".
+#include <QString>
+#include <QStringView>
+
+namespace tz8 {
+
+// The value with a pattern as above; "NAN", "INF" and "-INF" for values that are no finite number.
+QString FormatFloat(QStringView format, double value, QChar decimalSeparator);
+
+// The general form: up to `precision` significant digits, no trailing zeros, fixed notation for magnitudes from
+// 0.0001 up to 10^precision, otherwise "1.5E-7" / "1E20". 0 gives "0".
+QString FloatToStrGeneral(double value, QChar decimalSeparator, int precision = 15);
+
+// The 23-character scientific text of settings and ".mse" files: a blank (or "-"), one digit, ".", fourteen
+// digits, "E", the exponent's sign and four exponent digits, rounded to 15 significant digits.
+// 41000.5 -> " 4.10005000000000E+0004"; -0.00123 -> "-1.23000000000000E-0003".
+// A value that is no finite number gives the fallback text.
+void FloatToRegText(const QString& fallback, QString& text, double value);
+QString FloatToRegText(double value);
+
+// Reads a number written with "." (leading blanks, a sign and an exponent accepted); the default when the text is
+// not one complete number.
+double RegTextToFloat(QStringView text, double defaultValue);
+bool TryRegTextToFloat(QStringView text, double& value);
+
+// The same grammar with another decimal separator.
+bool TryTextToFloat(QStringView text, double& value, QChar decimalSeparator);
+
+}  // namespace tz8

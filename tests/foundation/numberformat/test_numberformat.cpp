@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "NumberFormat.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace tz8;
+
+namespace {
+
+struct RegCase {
+  double value;
+  const char* text;
+};
+
+const RegCase cRegCases[] = {
+    {41000.5, " 4.10005000000000E+0004"},
+    {-0.00123, "-1.23000000000000E-0003"},
+    {0.0, " 0.00000000000000E+0000"},
+    {1.5, " 1.50000000000000E+0000"},
+    {-1.0, "-1.00000000000000E+0000"},
+    {1e300, " 1.00000000000000E+0300"},
+    {2.5e-308, " 2.50000000000000E-0308"},
+    {1000000000000005.0, " 1.00000000000001E+0015"},  // an exact half rounds away from zero
+    {9.9999999999999999e22, " 1.00000000000000E+0023"},
+    {double(0.1f), " 1.00000001490116E-0001"},  // a 32-bit limit as the set-up section holds it
+    {123456789012345678.0, " 1.23456789012346E+0017"},
+};
+
+void ExpectRegVectors() {
+  for (const auto& c : cRegCases) {
+    const QString text = FloatToRegText(c.value);
+    EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.text;
+    EXPECT_EQ(text.size(), 23);
+    double back = 0;
+    ASSERT_TRUE(TryRegTextToFloat(text, back)) << c.text;
+    EXPECT_NEAR(back, c.value, std::fabs(c.value) * 1e-14) << c.text;
+    EXPECT_EQ(FloatToRegText(back), text);  // reading and writing again is stable
+  }
+  EXPECT_EQ(RegTextToFloat(u" 4.10005000000000E+0004", 0), 41000.5);
+  EXPECT_EQ(RegTextToFloat(u"-1.23000000000000E-0003", 0), -0.00123);
+}
+
+struct FmtCase {
+  const char16_t* format;
+  double value;
+  const char16_t* dot;    // with "."
+  const char16_t* comma;  // with ","
+};
+
+const FmtCase cFmtCases[] = {
+    {u"0.000", 3.14159, u"3.142", u"3,142"},
+    {u"0.000", -2.0, u"-2.000", u"-2,000"},
+    {u"0.000", -0.0004, u"0.000", u"0,000"},  // rounds to zero: no minus sign
+    {u"0.000E+00", 1234.5, u"1.235E+03", u"1,235E+03"},
+    {u"0.000E+00", 0.000123, u"1.230E-04", u"1,230E-04"},
+    {u"0.000E+00", 0.0, u"0.000E+00", u"0,000E+00"},
+    {u"0.000E+00", -5.0, u"-5.000E+00", u"-5,000E+00"},
+    {u"0.000E+00", 9.9996, u"1.000E+01", u"1,000E+01"},
+    {u"0.0E+00", 12345.0, u"1.2E+04", u"1,2E+04"},
+    {u"00.0E+0", 1234.5, u"12.3E+2", u"12,3E+2"},
+    {u"0.0e-00", 1234.0, u"1.2e03", u"1,2e03"},
+    {u"0.0e-00", 0.00123, u"1.2e-03", u"1,2e-03"},
+    {u"0.000000", 1.5, u"1.500000", u"1,500000"},
+    {u"0.000000", 86399.9999996, u"86400.000000", u"86400,000000"},
+    {u"0", 99999.6, u"100000", u"100000"},
+    {u"0", 0.5, u"1", u"1"},
+    {u"0", -0.5, u"-1", u"-1"},
+    {u"0", 2.5, u"3", u"3"},
+    {u"0", 1e-300, u"0", u"0"},
+    {u"0.0", 1000.5, u"1000.5", u"1000,5"},
+    {u"0.0", -1000.25, u"-1000.3", u"-1000,3"},  // exact half: away from zero
+    {u"0.00", 0.125, u"0.13", u"0,13"},          // exact half in binary: away from zero
+    {u"0.00", 2.675, u"2.67", u"2,67"},          // 2.67499999... in binary
+    {u"0.00", 1e20, u"100000000000000000000.00", u"100000000000000000000,00"},
+    {u"#.#", 0.0, u"", u""},
+    {u"#.#", 0.5, u".5", u",5"},
+    {u"#.#", 12.0, u"12", u"12"},
+    {u"#.0", 3.0, u"3.0", u"3,0"},
+    {u"#,##0.00", 1234567.891, u"1,234,567.89", u"1.234.567,89"},
+    {u"0.00;(0.00);'zero'", -1.5, u"(1.50)", u"(1,50)"},
+    {u"0.00;(0.00);'zero'", 0.0, u"zero", u"zero"},
+    {u"0.00;(0.00);'zero'", 2.0, u"2.00", u"2,00"},
+    {u"0.000 \"V\"", 1.5, u"1.500 V", u"1,500 V"},
+    {u"", 1.0 / 3.0, u"0.333333333333333", u"0,333333333333333"},
+    {u"", 1e20, u"1E20", u"1E20"},
+};
+
+}  // namespace
+
+TEST(FloatToRegText, Vectors) { ExpectRegVectors(); }
+
+TEST(FloatToRegText, NoNumberGivesTheFallback) {
+  QString text = "old";
+  FloatToRegText("0", text, std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(text, "0");
+  FloatToRegText("0", text, std::numeric_limits<double>::infinity());
+  EXPECT_EQ(text, "0");
+}
+
+TEST(RegTextToFloat, AcceptsOnlyOneCompleteNumber) {
+  struct Case {
+    const char16_t* text;
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {
+      {u"  -1.5e3", true, -1500}, {u"+2", true, 2},     {u"0", true, 0},    {u".5", true, 0.5}, {u"7.", true, 7},
+      {u"1E+0004", true, 1e4},    {u"abc", false, 0},   {u"", false, 0},    {u" ", false, 0},   {u"1,5", false, 0},
+      {u"1.5 ", false, 0},        {u"1.5x", false, 0},  {u"inf", false, 0}, {u"nan", false, 0}, {u"1e", false, 0},
+      {u"-", false, 0},           {u"1e999", false, 0}, {u"--1", false, 0},
+  };
+  for (const auto& c : cases) {
+    double v = -77;
+    EXPECT_EQ(TryRegTextToFloat(c.text, v), c.ok) << QString::fromUtf16(c.text).toStdString();
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << QString::fromUtf16(c.text).toStdString();
+    }
+    EXPECT_EQ(RegTextToFloat(c.text, -3), c.ok ? c.value : -3);
+  }
+  double v = 0;
+  EXPECT_TRUE(TryTextToFloat(u"1,25", v, u','));
+  EXPECT_EQ(v, 1.25);
+  EXPECT_FALSE(TryTextToFloat(u"1.25", v, u','));
+}
+
+TEST(FormatFloat, Patterns) {
+  for (const auto& c : cFmtCases) {
+    const QString f = QString::fromUtf16(c.format);
+    EXPECT_EQ(FormatFloat(f, c.value, u'.'), QString::fromUtf16(c.dot)) << f.toStdString() << " " << c.value;
+    EXPECT_EQ(FormatFloat(f, c.value, u','), QString::fromUtf16(c.comma)) << f.toStdString() << " " << c.value;
+  }
+  EXPECT_EQ(FormatFloat(u"0.000", std::numeric_limits<double>::quiet_NaN(), u'.'), "NAN");
+  EXPECT_EQ(FormatFloat(u"0.000", -std::numeric_limits<double>::infinity(), u'.'), "-INF");
+}
+
+TEST(FloatToStrGeneral, FifteenSignificantDigits) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.1, "0.1"},
+      {1.0 / 3.0, "0.333333333333333"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-5"},
+      {123456789012345.0, "123456789012345"},
+      {1e15, "1E15"},
+      {1.5e-7, "1.5E-7"},
+      {-2.5, "-2.5"},
+      {double(0.1f), "0.100000001490116"},
+      {100.0, "100"},
+      {1234567.125, "1234567.125"},
+      {0.0, "0"},
+      {-0.0, "0"},
+      {-1.25e300, "-1.25E300"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FloatToStrGeneral(c.value, u'.'), QString::fromLatin1(c.text)) << c.text;
+  EXPECT_EQ(FloatToStrGeneral(-2.5, u','), "-2,5");
+}
+
+// Nothing depends on the user's locale: the same vectors under German settings.
+TEST(NumberTexts, GermanLocaleChangesNothing) {
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const std::string savedC = std::setlocale(LC_ALL, nullptr);
+  const bool haveGerman = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  ExpectRegVectors();
+  for (const auto& c : cFmtCases)
+    EXPECT_EQ(FormatFloat(QString::fromUtf16(c.format), c.value, u'.'), QString::fromUtf16(c.dot));
+  EXPECT_EQ(FloatToStrGeneral(1234.5, u'.'), "1234.5");
+  EXPECT_EQ(RegTextToFloat(u" 1.50000000000000E+0000", 0), 1.5);
+  std::setlocale(LC_ALL, savedC.c_str());
+  QLocale::setDefault(saved);
+  if (!haveGerman) GTEST_LOG_(INFO) << "de_DE.UTF-8 is not installed: only the Qt default locale was German";
+}
