@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "ProtocolClock.h"
@@ -89,6 +90,13 @@ bool SetLine(int fd, int baud) {
 int RemainingMs(TClock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
   return left < 0 ? 0 : int(left);
+}
+
+// The total deadline of a transfer of length bytes; none when neither part of the time-out is set.
+std::optional<TClock::time_point> TotalDeadline(int constant, int multiplier, size_t length) {
+  if (constant <= 0 && multiplier <= 0) return std::nullopt;
+  return TClock::now() +
+         std::chrono::milliseconds(TProtocolClock::ScaledTimeout(int(constant + int64_t(multiplier) * length)));
 }
 
 bool LookupTimeouts(TComHandle handle, TCommTimeouts* timeouts) {
@@ -217,13 +225,10 @@ bool ComWrite(TComHandle handle, const uint8_t* data, size_t length, size_t* wri
   *written = 0;
   TCommTimeouts t;
   if (!LookupTimeouts(handle, &t)) return false;
-  const bool limited = t.WriteTotalTimeoutConstant > 0 || t.WriteTotalTimeoutMultiplier > 0;
-  const auto deadline =
-      TClock::now() + std::chrono::milliseconds(TProtocolClock::ScaledTimeout(
-                          int(t.WriteTotalTimeoutConstant + int64_t(t.WriteTotalTimeoutMultiplier) * length)));
+  const auto deadline = TotalDeadline(t.WriteTotalTimeoutConstant, t.WriteTotalTimeoutMultiplier, length);
   while (*written < length) {
     pollfd p{handle, POLLOUT, 0};
-    const int r = ::poll(&p, 1, limited ? RemainingMs(deadline) : -1);
+    const int r = ::poll(&p, 1, deadline ? RemainingMs(*deadline) : -1);
     if (r < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -244,12 +249,9 @@ bool ComRead(TComHandle handle, uint8_t* data, size_t length, size_t* read) {
   *read = 0;
   TCommTimeouts t;
   if (!LookupTimeouts(handle, &t)) return false;
-  const bool limited = t.ReadTotalTimeoutConstant > 0 || t.ReadTotalTimeoutMultiplier > 0;
-  const auto deadline =
-      TClock::now() + std::chrono::milliseconds(TProtocolClock::ScaledTimeout(
-                          int(t.ReadTotalTimeoutConstant + int64_t(t.ReadTotalTimeoutMultiplier) * length)));
+  const auto deadline = TotalDeadline(t.ReadTotalTimeoutConstant, t.ReadTotalTimeoutMultiplier, length);
   while (*read < length) {
-    int wait = limited ? RemainingMs(deadline) : -1;
+    int wait = deadline ? RemainingMs(*deadline) : -1;
     if (t.ReadIntervalTimeout > 0 && *read > 0) {
       const int interval = TProtocolClock::ScaledTimeout(t.ReadIntervalTimeout);
       wait = wait < 0 ? interval : std::min(wait, interval);

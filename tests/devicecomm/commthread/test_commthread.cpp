@@ -74,6 +74,8 @@ class TScriptCommand : public TCommThread {
   using TBody = std::function<void(TScriptCommand&)>;
   TScriptCommand(QObject* window, TAddReport report, const QString& port, TBody body)
       : TCommThread(window, std::move(report), port), FBody(std::move(body)) {}
+  TScriptCommand(QObject* window, TAddReport report, TComHandle port, TBody body)
+      : TCommThread(window, std::move(report), port), FBody(std::move(body)) {}
 
  protected:
   void CmdExecute() override {
@@ -100,7 +102,8 @@ struct TRun {
 };
 
 // Runs one command to its end; cancelAt: a report line on which the window cancels the command.
-TRun RunCommand(const QString& port, TScriptCommand::TBody body, const QString& cancelAt = QString(),
+template <class TPort>
+TRun RunCommand(const TPort& port, TScriptCommand::TBody body, const QString& cancelAt = QString(),
                 TAddReport report = nullptr) {
   App();
   TRecordingWindow window;
@@ -349,6 +352,20 @@ TEST_F(CommThreadTest, AnyExceptionBecomesTheErrorMessage) {
       RunCommand(sim.PortName(), Read10, QString(), [](const QString&) { throw std::logic_error("boom"); });
   EXPECT_EQ(run.Messages, (std::vector<TMsg>{Error(0)}));
   EXPECT_EQ(GetLastExceptionText(), "boom");
+}
+
+// A thread on a borrowed handle neither opens nor closes it; a speed change sets the line in place.
+TEST_F(CommThreadTest, BorrowedHandleStaysTheCallers) {
+  TLoggerSim sim;
+  StartSim(sim, "");
+  TComHandle port = OpenComPort(sim.PortName(), 9600, 1);
+  ASSERT_NE(port, INVALID_HANDLE_VALUE);
+  const TRun run = RunCommand(port, FastSession);
+  EXPECT_EQ(run.Messages, (std::vector<TMsg>{cBaud9600, cStart, cBaud115200, cDone}));
+  EXPECT_TRUE(ComClearError(port)) << "the caller's handle was closed";
+  EXPECT_EQ(sim.Logger().SpeedIndex(), 4);
+  EXPECT_EQ(ReceivedRequests(sim).size(), 4u);
+  CloseComPort(port);
 }
 
 TEST(CommThreadSpeed, SetSpeedMapsEveryNineSixHundredIndexToZero) {

@@ -56,7 +56,7 @@ class SerialPortTest : public ::testing::Test {
 };
 
 TEST_F(SerialPortTest, ControlAndHighBytesPassBothWays) {
-  // Reply direction: the name area holds the critical bytes; 3/5 part 0 returns text bytes 0..5, part 7 42..47.
+  // Reply direction: the name area holds the critical bytes; 3/5 with index 0 returns text bytes 0..5, 7 42..47.
   FSim.Logger().Locked([](TSimLogger& l) {
     const uint8_t head[6] = {0x00, 0x0D, 0x11, 0x13, 0x7F, 0xFF};
     const uint8_t tail[6] = {0xFF, 0x7F, 0x13, 0x11, 0x0D, 0x00};

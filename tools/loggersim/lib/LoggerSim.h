@@ -8,6 +8,11 @@
 // discarded, as a real logger would not understand them; when no valid frame arrives for a while (idle reset) the
 // logger returns to 9600 baud. Every frame and event goes to the frame log with a time stamp.
 //
+// The line speed is sampled on the simulator's side of the pair, before and after the bytes arrive. When the two
+// samples differ, the program changed its line while the bytes came in; as the program changes its line only right
+// after a speed-change request (5/1), the bytes up to the end of the first such frame count as sent at the old
+// speed and the rest at the new one.
+//
 // Use in a test:
 //     TLoggerSim sim;
 //     ASSERT_TRUE(sim.Open(&error));
