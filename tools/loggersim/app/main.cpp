@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   sigaddset(&stopSignals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);  // a reader of the log that goes away must not end the simulator
 
   TLoggerSim sim;
   sim.Logger().SetSerial(options.dwSerial);
