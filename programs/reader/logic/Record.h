@@ -34,6 +34,8 @@ class TRecord {
   int StartPage() const { return FStartPage; }
   int64_t StartTime() const { return FStartTime; }
   int64_t LastPageTime() const { return FLastPageTime; }
+  // The start time in days since 2000-01-01.
+  double GetStartDays() const;
 
   double rh1 = 0;  // the last humidity readings seen while decoding, for the dew points
   double rh2 = 0;

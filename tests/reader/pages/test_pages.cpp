@@ -331,8 +331,10 @@ TEST(PageDecoding, DewPointChannelsFollowTheHumidityPairs) {
   EXPECT_DOUBLE_EQ(rec.rh2, 100.0);
 }
 
-TEST(Record, HandsChannelsWithSamplesOver) {
+TEST(Record, HandsChannelsWithSamplesOverAndKnowsItsStartDay) {
   TRecord rec;
+  rec.SetInfo(1, 2, 1, 88473600000 + 44236800000, 0);  // one and a half days after 2000-01-01
+  EXPECT_DOUBLE_EQ(rec.GetStartDays(), 1.5);
   EXPECT_EQ(rec.Count(), 17);
   rec.GetItem(3)->Add(1, 2.0f);
   EXPECT_EQ(rec.GetDataChannel(2), nullptr);   // no sample
