@@ -65,7 +65,8 @@ void BM_DecodeFullMemory(benchmark::State& state) {
   if (samples != recording.samples.size() + t1) state.SkipWithError("decoded samples differ from the recording");
   state.counters["pages"] = cSIM_PAGE_COUNT;
   state.counters["samples"] = double(samples);
-  state.counters["pages/s"] = benchmark::Counter(double(cSIM_PAGE_COUNT), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pages/s"] =
+      benchmark::Counter(double(cSIM_PAGE_COUNT), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_DecodeFullMemory)->Unit(benchmark::kMillisecond);
 

@@ -57,9 +57,15 @@ void TReaderCommThread::SetAskStopRecord(QObject* context, TAskStopRecordProc as
 
 void TReaderCommThread::CmdExecute() {
   switch (FiCmd) {
-    case cCMD_READER_INFO: CmdReadInfo(); break;
-    case cCMD_READER_DATA: CmdReadData(); break;
-    default: TSetupCommThread_KeldaT9::CmdExecute(); break;
+    case cCMD_READER_INFO:
+      CmdReadInfo();
+      break;
+    case cCMD_READER_DATA:
+      CmdReadData();
+      break;
+    default:
+      TSetupCommThread_KeldaT9::CmdExecute();
+      break;
   }
 }
 
@@ -76,7 +82,8 @@ void TReaderCommThread::AskStopRecord() {
   if (context->thread() == QThread::currentThread())
     answer = FAsk(question);
   else  // the window answers in its own thread while this thread waits
-    QMetaObject::invokeMethod(context, [&] { answer = FAsk(question); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [&] { answer = FAsk(question); }, Qt::BlockingQueuedConnection);
   FStopRecord = answer;
 }
 

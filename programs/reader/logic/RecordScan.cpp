@@ -45,8 +45,7 @@ void TScan::PostProgress(uint16_t V0) {
   }
 }
 
-bool TScan::AddFromOldestPage(const char* caseName, uint16_t virtualPage, uint16_t R0, const TPage& P0,
-                              TPage& P1) {
+bool TScan::AddFromOldestPage(const char* caseName, uint16_t virtualPage, uint16_t R0, const TPage& P0, TPage& P1) {
   const uint16_t R1 = FModul.GetRealPageNo(virtualPage);
   Report(QStringLiteral("R1= %1").arg(R1));
   if (!FModul.IsValidPageNo(R1)) {

@@ -27,8 +27,8 @@ using TProgressProc = std::function<void(int percent)>;
 
 struct TScanContext {
   TPageReader& pages;
-  TReportProc report;        // may be empty
-  TProgressProc progress;    // may be empty
+  TReportProc report;          // may be empty
+  TProgressProc progress;      // may be empty
   int64_t nProgress = 0;       // pages visited before the scan (0 during the information command)
   int64_t nProgressPages = 0;  // divisor of the progress; 0 posts no progress
 };
