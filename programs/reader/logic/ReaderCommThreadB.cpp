@@ -251,7 +251,7 @@ void TReaderCommThread::ReadRecordPages(TModul& modul) {
     int lastProgress = -1;
     for (int virtualPage = first; virtualPage <= last; ++virtualPage) {
       ++FnProgress;
-      const int progress = FnProgressPages > 0 ? int(FnProgress * 100 / FnProgressPages) : 0;
+      const int progress = PercentOf(FnProgress, FnProgressPages);
       if (progress != lastProgress) {
         Progress(progress);
         lastProgress = progress;

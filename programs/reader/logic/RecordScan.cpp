@@ -38,7 +38,7 @@ class TScan {
 void TScan::PostProgress(uint16_t V0) {
   if (FContext.nProgressPages <= 0) return;
   const int64_t visited = int64_t(FMemory.GetEndPage() - V0) + FContext.nProgress;
-  const int progress = static_cast<int>(visited * 100 / FContext.nProgressPages);
+  const int progress = PercentOf(visited, FContext.nProgressPages);
   if (FLastProgress < 0 || progress != FLastProgress) {
     if (FContext.progress) FContext.progress(progress);
     FLastProgress = progress;
@@ -132,6 +132,8 @@ void TScan::Run() {
 }
 
 }  // namespace
+
+int PercentOf(int64_t part, int64_t whole) { return whole > 0 ? static_cast<int>(part * 100 / whole) : 0; }
 
 void ScanRecords(TModul& modul, TScanContext& context) {
   if (modul.Memory() == nullptr) return;

@@ -33,6 +33,9 @@ struct TScanContext {
   int64_t nProgressPages = 0;  // divisor of the progress; 0 posts no progress
 };
 
+// part * 100 / whole in 64 bits (a page count times 100 may pass 2^31); 0 for a whole of 0 or less.
+int PercentOf(int64_t part, int64_t whole);
+
 // Appends one TRecord per recording found to modul, newest first. The modul's newest page and geometry must be set.
 void ScanRecords(TModul& modul, TScanContext& context);
 

@@ -434,3 +434,9 @@ TEST(ReaderCommThread, DamagedPageRepliesAreRetriedAndTheDataStayExact) {
     EXPECT_EQ(ChannelsOf(*s.LastModul().GetItem(i)), s.Expected(recording, recording.samples.size())) << i;
   }
 }
+
+TEST(ReaderCommThread, PageRequestLongerThanTheReplyBufferIsRefused) {
+  TReaderCommThread thread(nullptr, nullptr, QStringLiteral("/dev/null"));
+  thread.SetFreeOnTerminate(false);
+  EXPECT_THROW(thread.ReadPage(0, cCOMBUFFER_SIZE - 1), EKelda);  // length + status + CRC would not fit
+}

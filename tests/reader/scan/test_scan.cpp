@@ -284,3 +284,10 @@ TEST(VirtualPages, NumbersAndPageCounts) {
   for (int ch = 0; ch < cRECORD_CHANNELS; ++ch) EXPECT_EQ(modul->GetItem(1)->GetItem(ch)->Channel(), ch);
   modul->PrepareDataChannels(9);  // an invalid index does nothing
 }
+
+TEST(RecordScan, PercentOfLargePageCounts) {
+  EXPECT_EQ(PercentOf(30000000, 60000000), 50);  // 30 million pages times 100 passes 32 bits
+  EXPECT_EQ(PercentOf(8192, 8192), 100);
+  EXPECT_EQ(PercentOf(1, 3), 33);
+  EXPECT_EQ(PercentOf(5, 0), 0);
+}
