@@ -1,5 +1,6 @@
 // Set-up command thread against the simulated logger: write-then-read round trips of the configuration, display,
 // internal and factory blocks, the recording start, limits on another logger, and formatting.
+#include "KeldaDateTime.h"
 #include "KeldaProtocol.h"
 #include "SetupThreadFixture.h"
 
@@ -13,7 +14,7 @@ using loggersim::TSimLogger;
 namespace {
 double Dt(int y, int mo, int d, int h, int mi, int s) {
   double v = 0;
-  EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, v));
+  EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, 0, v));
   return v;
 }
 
@@ -365,9 +366,9 @@ TEST_F(SetupWriteTest, StartTimeAlreadyPassedStartsAtOnce) {
     Logger([&](TSimLogger& l) {
       EXPECT_EQ(l.bRecCtrl, c.startsNow ? cREC_CTRL_RECORDING : cREC_CTRL_WAITING) << c.start;
       EXPECT_EQ(l.Setup.StartMode, c.startsNow ? cSTART_IMMEDIATELY : cSTART_AT_TIME);
-      const TDateTimeFields f = DecodeDateTimeFields(c.start);
-      double minute = 0;
-      TryEncodeDateTime(f.Year, f.Month, f.Day, f.Hour, f.Minute, 0, minute);
+      TDateTimeParts f;
+      ASSERT_TRUE(TryDecodeDateTime(c.start, f));
+      const double minute = EncodeDateTime(f.Year, f.Month, f.Day, f.Hour, f.Minute);
       EXPECT_DOUBLE_EQ(l.Setup.StartTime, minute);
     });
     if (c.startsNow) {
