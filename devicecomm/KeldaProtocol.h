@@ -126,6 +126,8 @@ constexpr TRequestCode cRQ_FORMAT_BEGIN{10, 1};
 constexpr TRequestCode cRQ_FORMAT_END{10, 2};
 constexpr TRequestCode cRQ_FORMAT_READY{10, 3};
 constexpr TRequestCode cRQ_FORMAT_ERASE{10, 6};
+// Function 11: memory read (the memory reader). The reply has length + 2 bytes: the status byte, the data, the CRC-8.
+constexpr TRequestCode cRQ_MEMORY_READ{11, 0};
 // Function 12: clock read; function 13: clock write.
 constexpr TRequestCode cRQ_CLOCK{12, 0};
 constexpr TRequestCode cRQ_START_TIME{12, 3};
@@ -215,6 +217,11 @@ constexpr TField<int16_t> cFLD_LIMIT_RAW{5};
 constexpr TField<uint32_t> cFLD_CLEAR_LIMITS{3};  // 9/20: all 0xFF
 constexpr uint32_t cCLEAR_LIMITS_VALUE = 0xFFFFFFFF;
 constexpr TField<uint16_t> cFLD_ERASE_PAGE{3};    // 10/6
+constexpr TField<uint8_t> cFLD_MEMORY_SOURCE{2};   // 11/0: 0 a flash page, 1 the page the logger fills in RAM
+constexpr uint8_t cMEMORY_FLASH = 0;
+constexpr uint8_t cMEMORY_RAM = 1;
+constexpr TField<uint16_t> cFLD_MEMORY_PAGE{3};    // 11/0 flash page number (0 for the RAM page)
+constexpr TField<uint16_t> cFLD_MEMORY_LENGTH{5};  // 11/0 bytes to read
 constexpr TField<uint16_t> cFLD_INT_CHANNEL_HW{3};      // 15/2 and the 15/1 reply
 constexpr TField<uint16_t> cFLD_INT_CHANNEL_ACTIVE{5};
 constexpr TField<uint16_t> cFLD_INT_CFG{3};              // 15/4 and the 15/3 reply

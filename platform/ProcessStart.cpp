@@ -19,12 +19,13 @@ bool StartDetachedProgram(const QString& program, const QStringList& arguments, 
 TWaitResult StartProgramAndWait(const QString& program, const QStringList& arguments, int timeoutMs, int& exitCode) {
   exitCode = 0;
   if (program.isEmpty()) return TWaitResult::NotStarted;
+  if (timeoutMs <= 0) return StartDetachedProgram(program, arguments) ? TWaitResult::Started : TWaitResult::NotStarted;
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
-  process.setInputChannelMode(QProcess::ForwardedInputChannel);
+  process.setStandardInputFile(QProcess::nullDevice());
   process.start(ProgramPath(program), arguments);
   if (!process.waitForStarted(30000)) return TWaitResult::NotStarted;
-  if (!process.waitForFinished(timeoutMs > 0 ? timeoutMs : 0)) {
+  if (!process.waitForFinished(timeoutMs)) {
     process.kill();
     process.waitForFinished(5000);
     exitCode = 1;

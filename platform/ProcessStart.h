@@ -15,11 +15,13 @@ QString ProgramPath(const QString& program);
 // the new process id when given.
 bool StartDetachedProgram(const QString& program, const QStringList& arguments, qint64* pid = nullptr);
 
-enum class TWaitResult { NotStarted, Finished, TimedOut };
+enum class TWaitResult { NotStarted, Started, Finished, TimedOut };
 
-// Starts the program and waits up to timeoutMs milliseconds (> 0) for it to end. Finished: exitCode holds its
-// exit code (a crash gives -1). TimedOut: the program was killed; exitCode is 1. NotStarted: exitCode is 0.
-// The program's standard output and error go where the caller's go.
+// Starts the program and waits up to timeoutMs milliseconds for it to end. Finished: exitCode holds its exit
+// code (a crash gives -1). TimedOut: the program was killed; exitCode is 1. NotStarted: exitCode is 0.
+// timeoutMs <= 0 does not wait: the program is started as by StartDetachedProgram, the result is Started (or
+// NotStarted) and exitCode is 0. A waited-for program reads no input; its output and errors go where the
+// caller's go.
 TWaitResult StartProgramAndWait(const QString& program, const QStringList& arguments, int timeoutMs, int& exitCode);
 
 }  // namespace tz8

@@ -1,9 +1,9 @@
 #include "Language.h"
 
-#include "FormatSettings.h"
-
 #include <algorithm>
 #include <atomic>
+
+#include "FormatSettings.h"
 
 namespace tz8 {
 namespace {

@@ -4,7 +4,6 @@
 // redirects every record to the chosen language. Texts are fetched through GetLanguageText.
 #include <QLocale>
 #include <QString>
-
 #include <span>
 
 namespace tz8 {

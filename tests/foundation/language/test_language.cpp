@@ -1,12 +1,12 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
 #include "FormatSettings.h"
 #include "KeldaDateTime.h"
 #include "Language.h"
 #include "NumberFormat.h"
 #include "StandardCaptions.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -25,9 +25,8 @@ TEST(Language, IndexFollowsTheSystemLanguageOutsideZeroToTwo) {
     int expected;
   };
   const Case cases[] = {
-      {0, QLocale::French, 0},   {1, QLocale::German, 1},  {2, QLocale::English, 2},
-      {-1, QLocale::German, 0},  {3, QLocale::German, 0},  {-1, QLocale::French, 2},
-      {-1, QLocale::Italian, 1}, {77, QLocale::English, 1},
+      {0, QLocale::French, 0}, {1, QLocale::German, 1},  {2, QLocale::English, 2},  {-1, QLocale::German, 0},
+      {3, QLocale::German, 0}, {-1, QLocale::French, 2}, {-1, QLocale::Italian, 1}, {77, QLocale::English, 1},
   };
   for (const auto& c : cases) EXPECT_EQ(GetLanguageIndex(c.setting, c.system), c.expected) << c.setting;
   // Swiss and Austrian German share the primary language German.

@@ -186,6 +186,8 @@ TEST_F(ProcessTest, WaitGivesTheExitCodeOrKillsOnTimeout) {
   qputenv("TZ8_TEST_CHILD_MODE", "sleep");
   EXPECT_EQ(StartProgramAndWait(self, {kChildFilter}, 300, code), TWaitResult::TimedOut);
   EXPECT_EQ(code, 1);
+  EXPECT_EQ(StartProgramAndWait(self, {kChildFilter}, 0, code), TWaitResult::Started);  // lingers, then ends
+  EXPECT_EQ(code, 0);
   qunsetenv("TZ8_TEST_CHILD_MODE");
 }
 

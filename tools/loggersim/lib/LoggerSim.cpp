@@ -125,17 +125,18 @@ void TLoggerSim::Loop() {
     pollfd fds[2] = {{master, POLLIN, 0}, {FhWake, POLLIN, 0}};
     const int r = ::poll(fds, 2, cPOLL_MS);
     if (FbStop) break;
-    // The bytes that arrived since the last sample were sent at the speed of that sample or of this one.
-    const int baudNow = FPty.LineBaud();
     if (r > 0 && (fds[0].revents & POLLIN)) {
       uint8_t buffer[4096];
       const ssize_t n = ::read(master, buffer, sizeof buffer);
+      // Sampled after the read: the bytes arrived between the previous sample and this one.
+      const int baudNow = FPty.LineBaud();
       if (n > 0) OnInput(buffer, size_t(n), baudBefore, baudNow);
-    } else if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
-      ::usleep(cPOLL_MS * 1000);  // no terminal side open: nothing to read
+      baudBefore = baudNow;
+    } else {
+      if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR))) ::usleep(cPOLL_MS * 1000);  // no terminal side open
+      baudBefore = FPty.LineBaud();
     }
     CheckIdle();
-    baudBefore = baudNow;
   }
 }
 
@@ -151,6 +152,13 @@ void TLoggerSim::CheckIdle() {
       QStringLiteral("no valid frame for %1 ms: back to %2 baud").arg(idleMs).arg(GetBaudRate(0)));
 }
 
+namespace {
+bool IsSpeedChangeAt(const std::vector<uint8_t>& bytes, size_t pos) {
+  return pos + 8 <= bytes.size() && bytes[pos] == 0x85 && bytes[pos + 1] == 0x01 &&
+         IsReplyCrcOk(bytes.data() + pos, 8);
+}
+}  // namespace
+
 void TLoggerSim::OnInput(const uint8_t* data, size_t length, int baudBefore, int baudNow) {
   const auto now = TClock::now();
   std::vector<uint8_t> bytes(data, data + length);
@@ -158,36 +166,54 @@ void TLoggerSim::OnInput(const uint8_t* data, size_t length, int baudBefore, int
     Log(TSimLogKind::Note, baudNow, std::move(bytes), QStringLiteral("ignored (silence)"));
     return;
   }
-  const int loggerBaud = GetBaudRate(FLogger.SpeedIndex());
-  if (baudBefore != loggerBaud && baudNow != loggerBaud) {
-    Log(TSimLogKind::Note, baudNow, std::move(bytes),
-        QStringLiteral("discarded: line at %1 baud, logger at %2 baud").arg(baudNow).arg(loggerBaud));
-    FPartial.clear();
-    return;
-  }
   if (!FPartial.empty() && now - FLastByte > std::chrono::milliseconds(cFRAME_GAP_MS)) {
-    Log(TSimLogKind::Note, loggerBaud, FPartial, QStringLiteral("incomplete frame dropped"));
+    Log(TSimLogKind::Note, baudNow, FPartial, QStringLiteral("incomplete frame dropped"));
     FPartial.clear();
   }
   FLastByte = now;
   FPartial.insert(FPartial.end(), bytes.begin(), bytes.end());
+
+  // The line speed changed while these bytes came in. The program changes its line only right after a speed-change
+  // request, so the bytes up to the end of the first speed-change frame were sent at the old speed, the rest at the
+  // new one.
+  size_t oldSpeedEnd = 0;
+  if (baudBefore != baudNow) {
+    for (size_t pos = 0; pos + 8 <= FPartial.size(); ++pos)
+      if (IsSpeedChangeAt(FPartial, pos)) {
+        oldSpeedEnd = pos + 8;
+        break;
+      }
+  }
+  size_t consumed = 0;
+  auto drop = [&](size_t n) {
+    FPartial.erase(FPartial.begin(), FPartial.begin() + std::ptrdiff_t(n));
+    consumed += n;
+  };
   while (FPartial.size() >= 8) {
+    const int lineBaud = consumed < oldSpeedEnd ? baudBefore : baudNow;
+    const int loggerBaud = GetBaudRate(FLogger.SpeedIndex());
     std::array<uint8_t, 8> frame;
     std::copy_n(FPartial.begin(), 8, frame.begin());
+    if (lineBaud != loggerBaud) {
+      Log(TSimLogKind::Note, lineBaud, {frame.begin(), frame.end()},
+          QStringLiteral("discarded: sent at %1 baud, logger at %2 baud").arg(lineBaud).arg(loggerBaud));
+      drop(8);
+      continue;
+    }
     if (std::all_of(frame.begin(), frame.end(), [](uint8_t b) { return b == 0; })) {
-      FPartial.erase(FPartial.begin(), FPartial.begin() + 8);
+      drop(8);
       FLastValid = TClock::now();
       Log(TSimLogKind::Rx, loggerBaud, {frame.begin(), frame.end()}, QStringLiteral("wake-up"));
       continue;
     }
     if ((frame[0] & 0x80) && IsReplyCrcOk(frame.data(), frame.size())) {
-      FPartial.erase(FPartial.begin(), FPartial.begin() + 8);
+      drop(8);
       FLastValid = TClock::now();
       OnRequest(frame, loggerBaud);
       continue;
     }
-    Log(TSimLogKind::Note, loggerBaud, {FPartial.front()}, QStringLiteral("no frame here: byte dropped"));
-    FPartial.erase(FPartial.begin());
+    Log(TSimLogKind::Note, loggerBaud, {frame[0]}, QStringLiteral("no frame here: byte dropped"));
+    drop(1);
   }
 }
 
