@@ -3,6 +3,8 @@
 #include "KeldaDateTime.h"
 #include "KeldaProtocol.h"
 #include "SetupThreadFixture.h"
+#include "SimMemory.h"
+#include "SimSetupRequests.h"
 
 #include <algorithm>
 
@@ -475,6 +477,34 @@ TEST_F(SetupWriteTest, ALoggerThatNeverGetsReadyGivesCode41) {
   EXPECT_TRUE(Only(all, 5, 2).empty());
   EXPECT_EQ(Restarts(), 0);
   EXPECT_EQ(r.Progress(), std::vector<int>{0});
+}
+
+TEST_F(SetupWriteTest, FormattingClearsTheMemoryPages) {
+  sim::TSimMemory memory;
+  const std::vector<uint8_t> data(sim::cSIM_PAGE_SIZE, 0x5A);
+  for (uint16_t page : {0, 7, 8, 4095, 8183, 8184, 8191}) memory.WritePage(page, data);
+  loggersim::ConnectFormatToMemory(Sim.Logger(), memory);
+  auto erased = [&](uint16_t page) {
+    const auto p = memory.Page(page);
+    return std::all_of(p.begin(), p.end(), [](uint8_t b) { return b == sim::cSIM_ERASED; });
+  };
+
+  // A logger that stops answering "ready" after the first unit: only pages 8184..8191 are gone.
+  Logger([](TSimLogger& l) { l.Setup.NeverReady = true; });
+  EXPECT_EQ(Run(cCMD_FORMAT).Error(), cERR_FORMAT);
+  Logger([&](TSimLogger&) {
+    EXPECT_TRUE(erased(8184));
+    EXPECT_TRUE(erased(8191));
+    EXPECT_FALSE(erased(8183));
+    EXPECT_FALSE(erased(0));
+  });
+
+  Logger([](TSimLogger& l) { l.Setup.NeverReady = false; });
+  ASSERT_TRUE(Run(cCMD_FORMAT).Done(cCMD_FORMAT));
+  Logger([&](TSimLogger& l) {
+    for (uint16_t page : {0, 7, 8, 4095, 8183}) EXPECT_TRUE(erased(page)) << page;
+    l.Setup.EraseHook = nullptr;
+  });
 }
 
 TEST_F(SetupWriteTest, RewritingTheGeneralBlockKeepsThePowerDownChoiceOfTheModel) {
