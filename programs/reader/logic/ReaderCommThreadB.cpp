@@ -236,34 +236,15 @@ void TReaderCommThread::CmdReadData() {
 }
 
 void TReaderCommThread::ReadRecordPages(TModul& modul) {
-  const TMemory& memory = *modul.Memory();
-  const uint16_t pageSize = memory.GetPageSize();
-  const uint16_t headerSize = memory.GetHeaderSize();
-  const TKelda& kelda = *modul.Kelda();
-  const TPageClass pageClass = GetPageClass(kelda.ID_CLASS, kelda.ID_VER);
-  TPage header;
-  for (int i = 0; i < modul.Count(); ++i) {
-    TRecord& rec = *modul.GetItem(i);
-    if (!rec.Selected()) continue;
-    const int first = modul.GetVirtualPageNo(uint16_t(rec.FirstPage()));
-    const int last = modul.GetVirtualPageNo(uint16_t(rec.LastPage()));
-    if (last < first) continue;
-    int lastProgress = -1;
-    for (int virtualPage = first; virtualPage <= last; ++virtualPage) {
-      ++FnProgress;
-      const int progress = PercentOf(FnProgress, FnProgressPages);
-      if (progress != lastProgress) {
-        Progress(progress);
-        lastProgress = progress;
-      }
-      const uint16_t realPage = modul.GetRealPageNo(uint16_t(virtualPage));
-      const auto data = ReadPage(memory.GetTxPageNo(realPage), pageSize);
-      header.New(realPage, data.first(headerSize));
-      std::unique_ptr<TPage> decoder = pageClass();
-      decoder->New(realPage, data);
-      decoder->ReadData(rec, kelda, rec.StartPage(), rec.LastPageTime());
+  int lastProgress = -1;
+  reader::ReadRecordPages(modul, *this, [&](bool firstOfRecord) {
+    ++FnProgress;
+    const int progress = PercentOf(FnProgress, FnProgressPages);
+    if (firstOfRecord || progress != lastProgress) {
+      Progress(progress);
+      lastProgress = progress;
     }
-  }
+  });
 }
 
 }  // namespace tz8::reader

@@ -39,4 +39,9 @@ int PercentOf(int64_t part, int64_t whole);
 // Appends one TRecord per recording found to modul, newest first. The modul's newest page and geometry must be set.
 void ScanRecords(TModul& modul, TScanContext& context);
 
+// Reads the pages of every selected record of modul, oldest first, and decodes them into the record's channels
+// with the modul's device model. A record whose first page lies virtually after its last is skipped. onPage runs
+// before each page is read (firstOfRecord for a record's first page); it may be empty.
+void ReadRecordPages(TModul& modul, TPageReader& pages, const std::function<void(bool firstOfRecord)>& onPage);
+
 }  // namespace tz8::reader
