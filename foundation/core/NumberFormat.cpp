@@ -526,14 +526,14 @@ void TFloatFormatter::Append(double value, std::string& out) const {
     case fkFixed: {
       if (a >= 1e300 || IsFixedHalfway(a, FFracDigits)) return AppendSlow(value, out);
       const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, FFracDigits);
-      const char* intEnd = std::find(buf, res.ptr, '.');
-      const char* frac = intEnd < res.ptr ? intEnd + 1 : res.ptr;
+      const char* intEnd = FFracDigits > 0 ? res.ptr - FFracDigits - 1 : res.ptr;
+      const char* frac = FFracDigits > 0 ? intEnd + 1 : res.ptr;
       const char* fracEnd = res.ptr;
-      const bool zero = std::all_of(buf, res.ptr, [](char c) { return c == '0' || c == '.'; });
-      while (fracEnd - frac > FFracRequired && fracEnd[-1] == '0') --fracEnd;
+      if (value < 0 && !std::all_of(buf, res.ptr, [](char c) { return c == '0' || c == '.'; })) out += '-';
+      if (FFracRequired < FFracDigits)
+        while (fracEnd - frac > FFracRequired && fracEnd[-1] == '0') --fracEnd;
       int intLen = int(intEnd - buf);
-      if (intLen == 1 && buf[0] == '0') intLen = 0;  // no integer digit unless the pattern requires one
-      if (value < 0 && !zero) out += '-';
+      if (FIntRequired == 0 && intLen == 1 && buf[0] == '0') intLen = 0;  // no integer digit unless required
       if (intLen < FIntRequired) out.append(size_t(FIntRequired - intLen), '0');
       out.append(intEnd - intLen, intEnd);
       if (fracEnd > frac) {

@@ -599,35 +599,36 @@ void TConvertThread::WriteTimeText(double t) {
   }
 }
 
-void TConvertThread::WriteValue(int channel, float value) {
-  Sep();
-  if (IsNoValue(value)) {
-    switch (FSetup.Options.iNanFormat) {
-      case nanZero: FBuf += '0'; break;
-      case nanText: FBuf += "NaN"; break;
-      default: break;
-    }
-    return;
-  }
-  ++FValueCount;
-  switch (FSetup.Options.iNumberFormat) {
-    case nfFixed3: FFixed3.Append(value, FBuf); break;
-    case nfScientific: FScientific.Append(value, FBuf); break;
-    case nfComplete: FGeneral.Append(value, FBuf); break;
-    default: FChannels.GetItem(channel).Append(value, FBuf); break;
-  }
-}
-
 void TConvertThread::WriteRecords(TDataFile& df) {
   if (!FDataHeaderWritten) {
     FBuf += "*DATA";
     EndLine();
     FDataHeaderWritten = true;
   }
+  const TFloatFormatter* common = nullptr;  // the format of every value; null: each channel's own
+  switch (FSetup.Options.iNumberFormat) {
+    case nfFixed3: common = &FFixed3; break;
+    case nfScientific: common = &FScientific; break;
+    case nfComplete: common = &FGeneral; break;
+    default: break;
+  }
+  const char* noValue = FSetup.Options.iNanFormat == nanZero ? "0" : FSetup.Options.iNanFormat == nanText ? "NaN" : "";
   while (df.BlockPos() + 1 < df.BlockSize()) {
     const double t = df.ReadDouble();
     WriteTimeText(t);
-    for (int i = 1; i <= FWidest; ++i) WriteValue(i, df.ReadSingle());
+    for (int i = 1; i <= FWidest; ++i) {
+      const float value = df.ReadSingle();
+      FBuf += FSep;
+      if (IsNoValue(value)) {
+        FBuf += noValue;
+        continue;
+      }
+      ++FValueCount;
+      if (common)
+        common->Append(value, FBuf);
+      else
+        FChannels.GetItem(i).Append(value, FBuf);
+    }
     EndLine();
   }
 }

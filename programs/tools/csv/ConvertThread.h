@@ -107,7 +107,6 @@ class TConvertThread : public QThread {
   void WritePerChannelStrings(TDataFile& df, const char* header, const char* title);
   void WriteRecords(TDataFile& df);
   void WriteTimeText(double t);
-  void WriteValue(int channel, float value);
   void WriteTimeDelays(TDataFile& df);
   void WriteLimits(TDataFile& df);
   void WriteCalibration(TDataFile& df);
