@@ -57,8 +57,7 @@ bool TAuditLogClient::Open(QObject* owner, const QString& programName) {
   if (FSocket && FSocket->parent() == nullptr) delete FSocket.data();
   FSocket = new QLocalSocket(owner);
   FSocket->connectToServer(FServerName, QIODevice::WriteOnly);
-  if (FSocket->state() != QLocalSocket::ConnectedState && !FSocket->waitForConnected(cAUDIT_CONNECT_WAIT))
-    return false;
+  if (FSocket->state() != QLocalSocket::ConnectedState && !FSocket->waitForConnected(cAUDIT_CONNECT_WAIT)) return false;
   LogText(QStringLiteral("Open"));
   return true;
 }

@@ -10,7 +10,6 @@
 //   [UserTools]     as [StandardTools]
 // A missing INI file reads as all defaults.
 #include <QString>
-
 #include <cstdint>
 
 #include "KeldaRegSettings.h"

@@ -8,7 +8,6 @@
 // Floating values (the set-up section's times and limits) are stored as 23-character texts (NumberFormat.h).
 #include <QSize>
 #include <QString>
-
 #include <array>
 
 namespace tz8 {
@@ -41,23 +40,23 @@ inline constexpr char cREG_SETUP[] = "\\keldat9_set_up.exe";
 
 // Root values (the base key). Fields marked "never stored" only carry the variant's constants.
 struct TRegGeneral {
-  int iRegPortSearch = 2;          // ComportSearch: port-search mode of the device finder
-  int iRegPortDevice = 0;          // ComportDevice
-  QString sRegPort;                // Comport: last serial port
-  QString sRegFileDir;             // FileDir: data folder (checked at load)
-  QString sRegFileExt;             // never stored: data-file extension ".qlg"
-  QString sRegTemplateFile;        // TemplateFile: default display-settings template (checked at load)
-  QString sRegTemplateExt;         // never stored: ".mse"
-  QString sKelda;                  // never stored: product word "LOG"
-  bool bRegShowTools = false;      // ShowTools
-  int iRegLanguage = -1;           // Language: 0 German, 1 English, 2 French, other: the user's language
+  int iRegPortSearch = 2;              // ComportSearch: port-search mode of the device finder
+  int iRegPortDevice = 0;              // ComportDevice
+  QString sRegPort;                    // Comport: last serial port
+  QString sRegFileDir;                 // FileDir: data folder (checked at load)
+  QString sRegFileExt;                 // never stored: data-file extension ".qlg"
+  QString sRegTemplateFile;            // TemplateFile: default display-settings template (checked at load)
+  QString sRegTemplateExt;             // never stored: ".mse"
+  QString sKelda;                      // never stored: product word "LOG"
+  bool bRegShowTools = false;          // ShowTools
+  int iRegLanguage = -1;               // Language: 0 German, 1 English, 2 French, other: the user's language
   bool bRegMultipleInstances = false;  // MultipleInstances: the set-up program may run more than once
-  int iRegTest = 0;                // Test
-  int iRegIntern = 0;              // intern: cINTERNAL_MODE_CODE switches the internal mode on
-  bool bRegCheckRange = true;      // CheckRange: channel range test of the device model
-  QString sRegValReportFirma;      // ValReportFirma: company line of the reports
-  QString sRegValAuditDir;         // never stored
-  QString sRegValUsersDir;         // never stored
+  int iRegTest = 0;                    // Test
+  int iRegIntern = 0;                  // intern: cINTERNAL_MODE_CODE switches the internal mode on
+  bool bRegCheckRange = true;          // CheckRange: channel range test of the device model
+  QString sRegValReportFirma;          // ValReportFirma: company line of the reports
+  QString sRegValAuditDir;             // never stored
+  QString sRegValUsersDir;             // never stored
 };
 
 // "\Prototype": the programs of the prototype device class (written only by the installation update).
@@ -68,9 +67,9 @@ struct TRegPrototype {
 
 // "\reader".
 struct TRegReader {
-  bool Report = false;        // the memory reader shows its communication report
-  int FileMode = 1;           // 0 newest record, 1 selected records into the data folder, 2 with a save dialog
-  int OutputMode = 2;         // after saving start 0 nothing, 1 the CSV converter, 2 the viewer, 3 both
+  bool Report = false;         // the memory reader shows its communication report
+  int FileMode = 1;            // 0 newest record, 1 selected records into the data folder, 2 with a save dialog
+  int OutputMode = 2;          // after saving start 0 nothing, 1 the CSV converter, 2 the viewer, 3 both
   bool MultipleKelda = false;  // several-loggers check box
 };
 
@@ -78,11 +77,11 @@ constexpr int cVIEWER_RECENT_FILES = 10;
 
 // "\kelda_viewer.exe".
 struct TRegViewer {
-  bool bRegViewerExtended = false;                             // Extended (never saved)
+  bool bRegViewerExtended = false;                            // Extended (never saved)
   std::array<QString, cVIEWER_RECENT_FILES> sRegViewerFiles;  // File0..File9, newest first
-  bool bRegViewerScreenFull = true;                            // ScreenFull
-  int iRegViewerScreenWidth = -1;                              // ScreenWidth (only while not full)
-  int iRegViewerScreenHeight = -1;                             // ScreenHeight (only while not full)
+  bool bRegViewerScreenFull = true;                           // ScreenFull
+  int iRegViewerScreenWidth = -1;                             // ScreenWidth (only while not full)
+  int iRegViewerScreenHeight = -1;                            // ScreenHeight (only while not full)
 };
 
 // "\online".
@@ -99,8 +98,7 @@ struct TRegOnline {
 // "\kelda2csv.exe" (stored under the field names, in this order; iRegCsvFormat is never stored).
 struct TRegCsv {
   int iRegCsvFormat = 0;
-  int iListSeparator = 0, iDecimalSeparator = 0, iNumberFormat = 0, iNanFormat = 0, iTimeColumn = 0,
-      iDateFormat = 0;
+  int iListSeparator = 0, iDecimalSeparator = 0, iNumberFormat = 0, iNanFormat = 0, iTimeColumn = 0, iDateFormat = 0;
   QString sDateFormat;
   int iTimeFormat = 0;
   QString sTimeFormat;

@@ -1,5 +1,7 @@
 #include "KeldaValidateSW.h"
 
+#include "KeldaRegSettings.h"
+
 namespace tz8 {
 
 TResString rsNoStartPermission{"Sie haben keine Berechtigung zum Start dieses Programms !"};
@@ -15,5 +17,7 @@ QString MarkInternalTitle(const QString& title, bool validated, bool internalMod
   if (validated && internalMode) return QLatin1Char('>') + title;
   return title;
 }
+
+QString MarkInternalTitle(const QString& title) { return MarkInternalTitle(title, IsValidatedBuild, InternalMode()); }
 
 }  // namespace tz8

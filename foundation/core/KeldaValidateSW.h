@@ -3,9 +3,9 @@
 // programs, logs users in and reports events to an audit trail. This suite is built without it: the flag below
 // is false and everything behind it stays dormant. The rules take the flag as a parameter so that both branches
 // can be run and tested; the programs pass IsValidatedBuild.
-#include "Language.h"
-
 #include <QString>
+
+#include "Language.h"
 
 namespace tz8 {
 
@@ -27,5 +27,7 @@ int GetStartRuleExitCode(bool validated, const QString& switchValue);
 
 // The window title with ">" in front when the validated edition runs in the internal mode; otherwise unchanged.
 QString MarkInternalTitle(const QString& title, bool validated, bool internalMode);
+// The same for this build and the internal mode of the settings.
+QString MarkInternalTitle(const QString& title);
 
 }  // namespace tz8

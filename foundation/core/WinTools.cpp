@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
-
 #include <cstdlib>
 
 #include "InstanceLock.h"

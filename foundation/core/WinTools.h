@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 
 namespace tz8 {

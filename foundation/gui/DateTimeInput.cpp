@@ -1,14 +1,13 @@
 #include "DateTimeInput.h"
 
-#include "KeldaDlg.h"
-#include "StandardCaptions.h"
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-
 #include <cmath>
+
+#include "KeldaDlg.h"
+#include "StandardCaptions.h"
 
 namespace tz8 {
 namespace {
@@ -29,15 +28,11 @@ bool ParseRange(const QString& text, int lo, int hi, int& value) {
 double RoundToMilliseconds(long double seconds) { return double(std::round(seconds * 1000.0L) / 1000.0L); }
 
 // Characters with a meaning in a Qt input mask, written with "\" when they stand for themselves.
-bool IsInputMaskMetaChar(QChar c) {
-  return QStringLiteral("AaNnXx90DdHhBb#><!\\[]{};").contains(c);
-}
+bool IsInputMaskMetaChar(QChar c) { return QStringLiteral("AaNnXx90DdHhBb#><!\\[]{};").contains(c); }
 
 }  // namespace
 
-int IntervalSeconds(int index) {
-  return index >= 0 && index < int(std::size(cIntervals)) ? cIntervals[index] : 0;
-}
+int IntervalSeconds(int index) { return index >= 0 && index < int(std::size(cIntervals)) ? cIntervals[index] : 0; }
 
 QString FormatElapsed(TDateTime days) {
   if (days < 0 || !std::isfinite(days)) return QString();
@@ -63,6 +58,10 @@ bool ParseDuration(const QString& text, TDateTime& days) {
 }
 
 QString EditMaskToInputMask(const QString& editMask) {
+  // Place holders of an edit mask and the line edit's letter for each: required and optional digits, letters,
+  // letters or digits, any characters; case and sign characters mean the same in both.
+  static const QString cEditMaskChars = QStringLiteral("09LlAaCc#><!");
+  static const QString cInputMaskChars = QStringLiteral("90AaNnXx#><!");
   const TFormatSettings& settings = FormatSettings();
   QString out;
   auto literal = [&out](QChar c) {
@@ -70,26 +69,21 @@ QString EditMaskToInputMask(const QString& editMask) {
     out += c;
   };
   qsizetype i = 0;
-  for (; i < editMask.size(); ++i) {
+  for (; i < editMask.size() && editMask[i] != QLatin1Char(';'); ++i) {
     const QChar c = editMask[i];
-    if (c == QLatin1Char(';')) break;
-    switch (c.unicode()) {
-      case '\\':
-        if (i + 1 < editMask.size()) literal(editMask[++i]);
-        break;
-      case '0': out += QLatin1Char('9'); break;  // required digit
-      case '9': out += QLatin1Char('0'); break;  // optional digit
-      case 'L': out += QLatin1Char('A'); break;  // required letter
-      case 'l': out += QLatin1Char('a'); break;
-      case 'A': out += QLatin1Char('N'); break;  // required letter or digit
-      case 'a': out += QLatin1Char('n'); break;
-      case 'C': out += QLatin1Char('X'); break;  // required character
-      case 'c': out += QLatin1Char('x'); break;
-      case '#': case '>': case '<': case '!': out += c; break;
-      case ':': literal(settings.TimeSeparator); break;
-      case '/': literal(settings.DateSeparator); break;
-      case '_': literal(QLatin1Char(' ')); break;
-      default: literal(c);
+    const qsizetype placeHolder = cEditMaskChars.indexOf(c);
+    if (c == QLatin1Char('\\')) {
+      if (i + 1 < editMask.size()) literal(editMask[++i]);
+    } else if (placeHolder >= 0) {
+      out += cInputMaskChars[placeHolder];
+    } else if (c == QLatin1Char(':')) {
+      literal(settings.TimeSeparator);
+    } else if (c == QLatin1Char('/')) {
+      literal(settings.DateSeparator);
+    } else if (c == QLatin1Char('_')) {
+      literal(QLatin1Char(' '));
+    } else {
+      literal(c);
     }
   }
   // The fields after the mask: whether literals are kept (a line edit always keeps them) and the blank character.

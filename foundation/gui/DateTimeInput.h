@@ -3,9 +3,9 @@
 // (mode 0), a duration (mode 1) or an interval from a fixed list (mode 2). Values come and go in seconds; the form
 // edits them as date-time values in days. Invalid input never closes the form: the edit turns red and the user
 // corrects it or cancels (button or Escape), which leaves the caller's value untouched.
-#include "KeldaDateTime.h"
-
 #include <QDialog>
+
+#include "KeldaDateTime.h"
 
 class QComboBox;
 class QLineEdit;
@@ -14,7 +14,8 @@ class QPushButton;
 namespace tz8 {
 
 // The interval list and the seconds of its items (any other index gives 0).
-inline constexpr char cIntervalList[] = "00:00:30,00:01:00,00:05:00,00:10:00,00:30:00,01:00:00,02:00:00,12:00:00,24:00:00";
+inline constexpr char cIntervalList[] =
+    "00:00:30,00:01:00,00:05:00,00:10:00,00:30:00,01:00:00,02:00:00,12:00:00,24:00:00";
 int IntervalSeconds(int index);
 
 // A duration as days with three digits, "+" and the time of day with milliseconds ("001+01:01:01.500"); days above

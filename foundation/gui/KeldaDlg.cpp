@@ -1,8 +1,5 @@
 #include "KeldaDlg.h"
 
-#include "Files.h"
-#include "StandardCaptions.h"
-
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
@@ -14,14 +11,17 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-
 #include <map>
+
+#include "Files.h"
+#include "KeldaRegSettings.h"
+#include "StandardCaptions.h"
 
 namespace tz8 {
 
 TKeldaDlg KeldaDlg;
 
-const std::array<const char*, 11> DefaultButtonNames = {"Yes",   "No",  "OK",      "Cancel",   "Abort", "Retry",
+const std::array<const char*, 11> DefaultButtonNames = {"Yes",    "No",  "OK",      "Cancel",   "Abort", "Retry",
                                                         "Ignore", "All", "NoToAll", "YesToAll", "Help"};
 
 TResString rsKeldaFileFilter{"Kelda Datei"};
@@ -41,9 +41,9 @@ QPointer<QWidget> gMainForm;
 
 // ----- paths ---------------------------------------------------------------------------------------------------
 
-// TODO(merge): the extensions of the general settings.
-QString DataFileExt() { return QStringLiteral(".qlg"); }
-QString TemplateExt() { return QStringLiteral(".mse"); }
+// The extensions of the general settings, read when a dialog opens.
+QString DataFileExt() { return RegGeneral.sRegFileExt; }
+QString TemplateExt() { return RegGeneral.sRegTemplateExt; }
 
 // The start folder of a dialog given a file or folder path: its folder part with a trailing "/"; a bare name has
 // none, and the dialog opens in the current folder.
@@ -83,15 +83,9 @@ QString TemplateFilter() {
 }
 
 const std::map<TOpenOption, const char*> cOptionNames = {
-    {ofReadOnly, "ReadOnly"},
-    {ofOverwritePrompt, "OverwritePrompt"},
-    {ofHideReadOnly, "HideReadOnly"},
-    {ofNoChangeDir, "NoChangeDir"},
-    {ofAllowMultiSelect, "AllowMultiSelect"},
-    {ofPathMustExist, "PathMustExist"},
-    {ofFileMustExist, "FileMustExist"},
-    {ofCreatePrompt, "CreatePrompt"},
-    {ofEnableSizing, "EnableSizing"},
+    {ofReadOnly, "ReadOnly"},           {ofOverwritePrompt, "OverwritePrompt"},   {ofHideReadOnly, "HideReadOnly"},
+    {ofNoChangeDir, "NoChangeDir"},     {ofAllowMultiSelect, "AllowMultiSelect"}, {ofPathMustExist, "PathMustExist"},
+    {ofFileMustExist, "FileMustExist"}, {ofCreatePrompt, "CreatePrompt"},         {ofEnableSizing, "EnableSizing"},
 };
 
 QStringList OptionNames(const TOpenOptions& options) {
@@ -284,8 +278,8 @@ bool TKeldaDlg::OpenFile(QString sTitle, QString sInDir, QString sDefExt, QStrin
   return ok;
 }
 
-bool TKeldaDlg::SaveFile(QString sTitle, QString sInFile, QString sDefExt, QString sFilter, TOpenOptions,
-                         bool bOnlyDir, QString& sFile) {
+bool TKeldaDlg::SaveFile(QString sTitle, QString sInFile, QString sDefExt, QString sFilter, TOpenOptions, bool bOnlyDir,
+                         QString& sFile) {
   SaveMousePos();
   TFileDialogSetup s;
   s.Save = true;
@@ -368,35 +362,31 @@ bool TKeldaDlg::SaveMatlabFile(QString sInFile, bool bOnlyDir, QString& sOutFile
 
 // ----- folder browsers -----------------------------------------------------------------------------------------
 
-bool TKeldaDlg::SelectDir(QString sIn, QString& sOut) {
-  return SelectDirectory(QString(), QString(), QString(), sIn, sOut, false, false, true);
-}
+namespace {
 
-bool TKeldaDlg::SelectDirectory(QString, QString Caption, QString, QString sIn, QString& sOut, bool EditBox,
-                                bool ShowFiles, bool AllowCreateDirs) {
-  sOut.clear();
-  SaveMousePos();
-  const QString start = FolderWithoutDelimiter(sIn);
-  QFileDialog dialog(MainForm(), Caption);
+// The folder browser, starting at `start`; with `rooted` the choice must be `start` or a folder below it.
+// Returns the chosen folder without a trailing "/", empty when nothing was chosen.
+QString RunFolderBrowser(const QString& caption, const QString& start, bool rooted, bool showFiles,
+                         bool allowCreateDirs) {
+  const QString root = rooted ? start : QString();
+  QFileDialog dialog(TKeldaDlg::MainForm(), caption);
   dialog.setWindowModality(Qt::ApplicationModal);  // every other window of the program waits
   dialog.setFileMode(QFileDialog::Directory);
-  dialog.setOption(QFileDialog::ShowDirsOnly, !ShowFiles);
-  dialog.setOption(QFileDialog::ReadOnly, !AllowCreateDirs);  // no new-folder button
-  (void)EditBox;  // the browser always has its name field
-  if (!start.isEmpty()) {
-    dialog.setDirectory(start);
-    // The tree is rooted at the start folder: the user cannot leave it.
-    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, start](const QString& folder) {
-      if (!IsWithinFolder(start, folder)) dialog.setDirectory(start);
+  dialog.setOption(QFileDialog::ShowDirsOnly, !showFiles);
+  dialog.setOption(QFileDialog::ReadOnly, !allowCreateDirs);  // no new-folder button
+  if (!start.isEmpty()) dialog.setDirectory(start);
+  if (!root.isEmpty()) {
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, root](const QString& folder) {
+      if (!IsWithinFolder(root, folder)) dialog.setDirectory(root);
     });
   }
 
   TDialogRequest request;
   request.Kind = dkFolder;
-  request.Caption = Caption;
-  request.Text = Caption;
+  request.Caption = caption;
+  request.Text = caption;
   request.Folder = start;
-  request.Root = start;
+  request.Root = root;
 
   QString chosen;
   if (TDialogAnswerer* answerer = ActiveDialogAnswerer()) {
@@ -405,13 +395,35 @@ bool TKeldaDlg::SelectDirectory(QString, QString Caption, QString, QString sIn, 
       chosen = ResolveChosenName(start, answer.Folder);
     else if (answer.Kind == TDialogAnswer::daConfirm)
       chosen = start;
-    if (!chosen.isEmpty() && !IsWithinFolder(start, chosen)) chosen.clear();
+    if (!chosen.isEmpty() && !IsWithinFolder(root, chosen)) chosen.clear();
     request.Answered = !chosen.isEmpty() || answer.Kind == TDialogAnswer::daCancel;
     answerer->Shown(request);
   } else if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
     chosen = dialog.selectedFiles().first();
-    if (!IsWithinFolder(start, chosen)) chosen.clear();
+    if (!IsWithinFolder(root, chosen)) chosen.clear();
   }
+  return chosen;
+}
+
+}  // namespace
+
+bool TKeldaDlg::SelectDir(QString sIn, QString& sOut) {
+  sOut.clear();
+  SaveMousePos();
+  const QString chosen = RunFolderBrowser(QString(), FolderWithoutDelimiter(sIn), false, false, true);
+  RestoreMousePos();
+  if (chosen.isEmpty()) return false;
+  sOut = AddPathDelimiter(chosen);
+  return true;
+}
+
+bool TKeldaDlg::SelectDirectory(QString, QString Caption, QString, QString sIn, QString& sOut, bool, bool ShowFiles,
+                                bool AllowCreateDirs) {
+  // The edit box is not optional here: the browser always has its name field.
+  sOut.clear();
+  SaveMousePos();
+  const QString start = FolderWithoutDelimiter(sIn);
+  const QString chosen = RunFolderBrowser(Caption, start, !start.isEmpty(), ShowFiles, AllowCreateDirs);
   RestoreMousePos();
   if (chosen.isEmpty()) return false;
   sOut = AddPathDelimiter(chosen);

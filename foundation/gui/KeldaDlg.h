@@ -4,16 +4,15 @@
 // table), file filters and default extensions, start each dialog in the folder of a given file, place message
 // boxes over the main window with the caller's default button, and put the mouse cursor back where it was.
 // GUI thread only. Tests and unattended runs answer these dialogs through the seam of DialogScript.h.
-#include "DialogScript.h"
-#include "Language.h"
-#include "WinColor.h"
-
 #include <QPoint>
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <set>
+
+#include "DialogScript.h"
+#include "Language.h"
+#include "WinColor.h"
 
 class QWidget;
 
@@ -22,12 +21,25 @@ namespace tz8 {
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
 // Message-box buttons in the platform's order.
-enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose };
+enum TMsgDlgBtn {
+  mbYes,
+  mbNo,
+  mbOK,
+  mbCancel,
+  mbAbort,
+  mbRetry,
+  mbIgnore,
+  mbAll,
+  mbNoToAll,
+  mbYesToAll,
+  mbHelp,
+  mbClose
+};
 using TMsgDlgButtons = std::set<TMsgDlgBtn>;
 
 // Modal results of dialogs and message boxes.
-inline constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
-                     mrNo = 7, mrClose = 8, mrHelp = 9, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14;
+inline constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
+                     mrClose = 8, mrHelp = 9, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14;
 
 // The names of the message-box buttons, indexed by TMsgDlgBtn (Close has none: it never becomes the default).
 extern const std::array<const char*, 11> DefaultButtonNames;
@@ -58,8 +70,8 @@ class TKeldaDlg {
   bool OpenFile(QString sTitle, QString sInDir, QString sDefExt, QString sFilter, TOpenOptions oOptions,
                 QString& sFile);
   // The options are always overwrite prompt, hide read-only, path must exist and resizable.
-  bool SaveFile(QString sTitle, QString sInFile, QString sDefExt, QString sFilter, TOpenOptions oOptions,
-                bool bOnlyDir, QString& sFile);
+  bool SaveFile(QString sTitle, QString sInFile, QString sDefExt, QString sFilter, TOpenOptions oOptions, bool bOnlyDir,
+                QString& sFile);
 
   // The suite's file kinds (data files, display-settings templates, images, CSV, MATLAB).
   bool OpenKeldaFile(QString sInDir, QString& sOutFile);

@@ -1,9 +1,9 @@
 #include "Logging.h"
 
+#include <QWidget>
+
 #include "KeldaDlg.h"
 #include "KeldaValidateSW.h"
-
-#include <QWidget>
 
 namespace tz8 {
 

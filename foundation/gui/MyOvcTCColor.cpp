@@ -172,8 +172,7 @@ void TMyTCColor::setModelData(QWidget* editor, QAbstractItemModel* model, const 
   model->setData(index, panel->SelColor(), Qt::EditRole);
 }
 
-void TMyTCColor::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                                      const QModelIndex&) const {
+void TMyTCColor::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const {
   editor->setGeometry(option.rect);  // the whole cell
 }
 

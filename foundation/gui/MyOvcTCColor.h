@@ -5,14 +5,13 @@
 // panel shows the square and a small square button at its right end. The button asks the form for a new colour
 // through OnGetColorEvent (the forms show KeldaDlg.SelectColor). Navigation keys pressed on the editor go to the
 // table, so the arrows move its active cell instead of being swallowed by the button.
-#include "WinColor.h"
-
 #include <QFrame>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-
 #include <functional>
+
+#include "WinColor.h"
 
 class QAbstractItemView;
 

@@ -1,9 +1,9 @@
 #include "StartPermission.h"
 
+#include <cstdlib>
+
 #include "KeldaDlg.h"
 #include "WinTools.h"
-
-#include <cstdlib>
 
 namespace tz8 {
 

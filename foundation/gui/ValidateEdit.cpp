@@ -1,10 +1,9 @@
 #include "ValidateEdit.h"
 
-#include "FormatSettings.h"
-#include "NumberFormat.h"
-
 #include <QKeyEvent>
 
+#include "FormatSettings.h"
+#include "NumberFormat.h"
 
 namespace tz8 {
 namespace {

@@ -3,11 +3,10 @@
 // form a value of its kind, checks the whole text on Enter and when the focus leaves it, paints itself in the ok
 // or the error colour, and lets the form add its own rule (a range, say) through OnValidInput. Pasted text is not
 // filtered, which is why IsValid always checks the whole text.
-#include "WinColor.h"
-
 #include <QLineEdit>
-
 #include <functional>
+
+#include "WinColor.h"
 
 namespace tz8 {
 

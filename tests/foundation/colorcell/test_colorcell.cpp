@@ -1,6 +1,3 @@
-#include "../guisupport/GuiTestSupport.h"
-#include "MyOvcTCColor.h"
-
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -8,6 +5,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+
+#include "../guisupport/GuiTestSupport.h"
+#include "MyOvcTCColor.h"
 
 using namespace tz8;
 

@@ -1,14 +1,14 @@
-#include "../guisupport/GuiTestSupport.h"
-#include "DateTimeInput.h"
-#include "KeldaDlg.h"
-#include "StandardCaptions.h"
-
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include "../guisupport/GuiTestSupport.h"
+#include "DateTimeInput.h"
+#include "KeldaDlg.h"
+#include "StandardCaptions.h"
 
 using namespace tz8;
 
@@ -43,22 +43,28 @@ TEST_F(DateTimeInput, MasksOfTheTwoEditKinds) {
 
   TDateTimeInput form;
   double t = 0;
-  RunWith(form, [](TDateTimeInput* f) {
-    f->medDateTime->clear();
-    EXPECT_EQ(f->medDateTime->displayText(), "____-__-__ __:__:__.___");
-    EXPECT_TRUE(f->medDateTime->isVisible());
-    EXPECT_FALSE(f->cbxInterval->isVisible());
-    EXPECT_EQ(f->btnOK->text(), "OK");
-    EXPECT_EQ(f->btnCancel->text(), "Abbrechen");
-    EXPECT_EQ(f->pos(), QPoint(30, 40));
-    EXPECT_EQ(f->size(), QSize(188, 53));
-  }, [&] { return form.ExecuteDate(QPoint(30, 40), 0, t); });
+  RunWith(
+      form,
+      [](TDateTimeInput* f) {
+        f->medDateTime->clear();
+        EXPECT_EQ(f->medDateTime->displayText(), "____-__-__ __:__:__.___");
+        EXPECT_TRUE(f->medDateTime->isVisible());
+        EXPECT_FALSE(f->cbxInterval->isVisible());
+        EXPECT_EQ(f->btnOK->text(), "OK");
+        EXPECT_EQ(f->btnCancel->text(), "Abbrechen");
+        EXPECT_EQ(f->pos(), QPoint(30, 40));
+        EXPECT_EQ(f->size(), QSize(188, 53));
+      },
+      [&] { return form.ExecuteDate(QPoint(30, 40), 0, t); });
 
   TDateTimeInput form2;
-  RunWith(form2, [](TDateTimeInput* f) {
-    f->medDateTime->clear();
-    EXPECT_EQ(f->medDateTime->displayText(), "___+__:__:__.___");
-  }, [&] { return form2.ExecuteTime(QPoint(), t); });
+  RunWith(
+      form2,
+      [](TDateTimeInput* f) {
+        f->medDateTime->clear();
+        EXPECT_EQ(f->medDateTime->displayText(), "___+__:__:__.___");
+      },
+      [&] { return form2.ExecuteTime(QPoint(), t); });
 }
 
 TEST_F(DateTimeInput, DurationTexts) {
@@ -98,10 +104,13 @@ TEST_F(DateTimeInput, DurationTexts) {
 TEST_F(DateTimeInput, TimeShowsTheDurationAndReturnsItOnOk) {
   TDateTimeInput form;
   double t = 90061.5;
-  const int result = RunWith(form, [](TDateTimeInput* f) {
-    EXPECT_EQ(f->medDateTime->text(), "001+01:01:01.500");
-    f->btnOK->click();
-  }, [&] { return form.ExecuteTime(QPoint(), t); });
+  const int result = RunWith(
+      form,
+      [](TDateTimeInput* f) {
+        EXPECT_EQ(f->medDateTime->text(), "001+01:01:01.500");
+        f->btnOK->click();
+      },
+      [&] { return form.ExecuteTime(QPoint(), t); });
   EXPECT_EQ(result, mrOk);
   EXPECT_EQ(t, 90061.5);
 }
@@ -109,14 +118,17 @@ TEST_F(DateTimeInput, TimeShowsTheDurationAndReturnsItOnOk) {
 TEST_F(DateTimeInput, HoursOf24AreRefusedUntilCorrected) {
   TDateTimeInput form;
   double t = 10;
-  const int result = RunWith(form, [](TDateTimeInput* f) {
-    f->medDateTime->setText("000+24:00:00.000");
-    f->btnOK->click();
-    EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(EditColor(f), QColor(255, 0, 0));
-    f->medDateTime->setText("000+23:59:59.999");
-    f->btnOK->click();
-  }, [&] { return form.ExecuteTime(QPoint(), t); });
+  const int result = RunWith(
+      form,
+      [](TDateTimeInput* f) {
+        f->medDateTime->setText("000+24:00:00.000");
+        f->btnOK->click();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(EditColor(f), QColor(255, 0, 0));
+        f->medDateTime->setText("000+23:59:59.999");
+        f->btnOK->click();
+      },
+      [&] { return form.ExecuteTime(QPoint(), t); });
   EXPECT_EQ(result, mrOk);
   EXPECT_DOUBLE_EQ(t, 86399.999);
 }
@@ -124,25 +136,31 @@ TEST_F(DateTimeInput, HoursOf24AreRefusedUntilCorrected) {
 TEST_F(DateTimeInput, IncompleteEntryIsRefusedAndCancelKeepsTheValue) {
   TDateTimeInput form;
   double t = 3600;
-  const int result = RunWith(form, [](TDateTimeInput* f) {
-    f->medDateTime->clear();
-    QTest::keyClicks(f->medDateTime, "20000101");  // the time part stays empty
-    EXPECT_EQ(f->medDateTime->displayText(), "2000-01-01 __:__:__.___");
-    f->btnOK->click();
-    EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(EditColor(f), QColor(255, 0, 0));
-    QTest::keyClick(f, Qt::Key_Escape);
-  }, [&] { return form.ExecuteDate(QPoint(), EncodeDateTime(2000, 1, 1), t); });
+  const int result = RunWith(
+      form,
+      [](TDateTimeInput* f) {
+        f->medDateTime->clear();
+        QTest::keyClicks(f->medDateTime, "20000101");  // the time part stays empty
+        EXPECT_EQ(f->medDateTime->displayText(), "2000-01-01 __:__:__.___");
+        f->btnOK->click();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(EditColor(f), QColor(255, 0, 0));
+        QTest::keyClick(f, Qt::Key_Escape);
+      },
+      [&] { return form.ExecuteDate(QPoint(), EncodeDateTime(2000, 1, 1), t); });
   EXPECT_EQ(result, mrCancel);
   EXPECT_EQ(t, 3600);
 
   TDateTimeInput durationForm;
-  const int r2 = RunWith(durationForm, [](TDateTimeInput* f) {
-    f->medDateTime->setText("00101");
-    f->btnOK->click();
-    EXPECT_TRUE(f->isVisible());
-    f->btnCancel->click();
-  }, [&] { return durationForm.ExecuteTime(QPoint(), t); });
+  const int r2 = RunWith(
+      durationForm,
+      [](TDateTimeInput* f) {
+        f->medDateTime->setText("00101");
+        f->btnOK->click();
+        EXPECT_TRUE(f->isVisible());
+        f->btnCancel->click();
+      },
+      [&] { return durationForm.ExecuteTime(QPoint(), t); });
   EXPECT_EQ(r2, mrCancel);
   EXPECT_EQ(t, 3600);
 }
@@ -150,12 +168,15 @@ TEST_F(DateTimeInput, IncompleteEntryIsRefusedAndCancelKeepsTheValue) {
 TEST_F(DateTimeInput, NegativeDurationShowsNothingAndCannotBeConfirmed) {
   TDateTimeInput form;
   double t = -5;
-  const int result = RunWith(form, [](TDateTimeInput* f) {
-    EXPECT_EQ(f->medDateTime->text(), "+::.");  // only the literals of the mask
-    f->btnOK->click();
-    EXPECT_TRUE(f->isVisible());
-    f->btnCancel->click();
-  }, [&] { return form.ExecuteTime(QPoint(), t); });
+  const int result = RunWith(
+      form,
+      [](TDateTimeInput* f) {
+        EXPECT_EQ(f->medDateTime->text(), "+::.");  // only the literals of the mask
+        f->btnOK->click();
+        EXPECT_TRUE(f->isVisible());
+        f->btnCancel->click();
+      },
+      [&] { return form.ExecuteTime(QPoint(), t); });
   EXPECT_EQ(result, mrCancel);
   EXPECT_EQ(t, -5);
 }
@@ -164,28 +185,37 @@ TEST_F(DateTimeInput, DateShowsMillisecondsAndReturnsRoundedSeconds) {
   const TDateTime start = EncodeDateTime(2000, 1, 1);
   TDateTimeInput form;
   double t = 3600.0004;
-  const int result = RunWith(form, [](TDateTimeInput* f) {
-    EXPECT_EQ(f->medDateTime->text(), "2000-01-01 01:00:00.000");
-    f->btnOK->click();
-  }, [&] { return form.ExecuteDate(QPoint(), start, t); });
+  const int result = RunWith(
+      form,
+      [](TDateTimeInput* f) {
+        EXPECT_EQ(f->medDateTime->text(), "2000-01-01 01:00:00.000");
+        f->btnOK->click();
+      },
+      [&] { return form.ExecuteDate(QPoint(), start, t); });
   EXPECT_EQ(result, mrOk);
   EXPECT_EQ(t, 3600.0);
 
   TDateTimeInput form2;
-  const int r2 = RunWith(form2, [](TDateTimeInput* f) {
-    f->medDateTime->setText("2000-01-02 00:00:01.250");
-    f->btnOK->click();
-  }, [&] { return form2.ExecuteDate(QPoint(), start, t); });
+  const int r2 = RunWith(
+      form2,
+      [](TDateTimeInput* f) {
+        f->medDateTime->setText("2000-01-02 00:00:01.250");
+        f->btnOK->click();
+      },
+      [&] { return form2.ExecuteDate(QPoint(), start, t); });
   EXPECT_EQ(r2, mrOk);
   EXPECT_EQ(t, 86401.25);
 
   TDateTimeInput form3;  // a date before 1899-12-30 is refused
-  const int r3 = RunWith(form3, [](TDateTimeInput* f) {
-    f->medDateTime->setText("1899-12-29 00:00:00.000");
-    f->btnOK->click();
-    EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(EditColor(f), QColor(255, 0, 0));
-  }, [&] { return form3.ExecuteDate(QPoint(), start, t); });
+  const int r3 = RunWith(
+      form3,
+      [](TDateTimeInput* f) {
+        f->medDateTime->setText("1899-12-29 00:00:00.000");
+        f->btnOK->click();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(EditColor(f), QColor(255, 0, 0));
+      },
+      [&] { return form3.ExecuteDate(QPoint(), start, t); });
   EXPECT_EQ(r3, mrCancel);
 }
 
@@ -197,23 +227,29 @@ TEST_F(DateTimeInput, IntervalList) {
 
   TDateTimeInput form;
   double t = 600;
-  int r = RunWith(form, [](TDateTimeInput* f) {
-    EXPECT_EQ(f->cbxInterval->currentText(), "00:10:00");
-    EXPECT_EQ(f->cbxInterval->count(), 9);
-    EXPECT_EQ(f->cbxInterval->y(), 4);
-    EXPECT_FALSE(f->medDateTime->isVisible());
-    f->cbxInterval->setCurrentIndex(7);
-    f->btnOK->click();
-  }, [&] { return form.ExecuteInterval(QPoint(), t); });
+  int r = RunWith(
+      form,
+      [](TDateTimeInput* f) {
+        EXPECT_EQ(f->cbxInterval->currentText(), "00:10:00");
+        EXPECT_EQ(f->cbxInterval->count(), 9);
+        EXPECT_EQ(f->cbxInterval->y(), 4);
+        EXPECT_FALSE(f->medDateTime->isVisible());
+        f->cbxInterval->setCurrentIndex(7);
+        f->btnOK->click();
+      },
+      [&] { return form.ExecuteInterval(QPoint(), t); });
   EXPECT_EQ(r, mrOk);
   EXPECT_EQ(t, 43200);
 
   TDateTimeInput form2;
   t = 100;
-  r = RunWith(form2, [](TDateTimeInput* f) {
-    EXPECT_EQ(f->cbxInterval->currentIndex(), 0);
-    f->btnOK->click();
-  }, [&] { return form2.ExecuteInterval(QPoint(), t); });
+  r = RunWith(
+      form2,
+      [](TDateTimeInput* f) {
+        EXPECT_EQ(f->cbxInterval->currentIndex(), 0);
+        f->btnOK->click();
+      },
+      [&] { return form2.ExecuteInterval(QPoint(), t); });
   EXPECT_EQ(t, 30);
 }
 
@@ -236,17 +272,20 @@ TEST_F(DateTimeInput, Screenshots) {
   for (const auto& shot : shots) {
     TDateTimeInput form;
     double t = 90061.5;
-    RunWith(form, [&](TDateTimeInput* f) {
-      if (shot.mode == 1) {
-        f->medDateTime->setText("000+24:00:00.000");
-        f->btnOK->click();  // shows the refused entry in red
-      }
-      EXPECT_TRUE(test::SaveScreenshot(f, shot.name));
-    }, [&] {
-      if (shot.mode == 0) return form.ExecuteDate(QPoint(), EncodeDateTime(2013, 5, 21), t);
-      if (shot.mode == 1) return form.ExecuteTime(QPoint(), t);
-      return form.ExecuteInterval(QPoint(), t);
-    });
+    RunWith(
+        form,
+        [&](TDateTimeInput* f) {
+          if (shot.mode == 1) {
+            f->medDateTime->setText("000+24:00:00.000");
+            f->btnOK->click();  // shows the refused entry in red
+          }
+          EXPECT_TRUE(test::SaveScreenshot(f, shot.name));
+        },
+        [&] {
+          if (shot.mode == 0) return form.ExecuteDate(QPoint(), EncodeDateTime(2013, 5, 21), t);
+          if (shot.mode == 1) return form.ExecuteTime(QPoint(), t);
+          return form.ExecuteInterval(QPoint(), t);
+        });
   }
 }
 

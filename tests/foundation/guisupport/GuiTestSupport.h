@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QTimer>
 #include <QWidget>
-
 #include <functional>
 
 namespace tz8::test {

@@ -1,3 +1,9 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "KeldaReg.h"
 #include "KeldaRegInstallation.h"
 #include "KeldaRegSettings.h"
@@ -5,12 +11,6 @@
 #include "SelfPath.h"
 #include "VersionRecord.h"
 #include "WinTools.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

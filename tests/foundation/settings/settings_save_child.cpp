@@ -2,7 +2,6 @@
 // of these at once and check that nothing was lost.
 // Arguments: <program key> <repetitions>
 #include <QString>
-
 #include <cstdlib>
 
 #include "KeldaRegSettings.h"

@@ -1,20 +1,19 @@
-#include "KeldaReg.h"
-#include "KeldaRegSettings.h"
-#include "NumberFormat.h"
-#include "RegistryStore.h"
-#include "SelfPath.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <map>
 #include <vector>
+
+#include "KeldaReg.h"
+#include "KeldaRegSettings.h"
+#include "NumberFormat.h"
+#include "RegistryStore.h"
+#include "SelfPath.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -105,9 +104,9 @@ void SetEveryValue() {
 }
 
 QStringList SetupWriteOrder() {
-  QStringList names{"Rec0",     "Rec1",     "Rec2",    "Rec3",   "Rec4",   "Rec5",      "Peak1",
-                    "RecRate1", "RecRate2", "RecMode", "RecStop", "RecLED", "RecMem",    "RecLevelH",
-                    "RecStartTime", "RecStopTime", "RecLimit"};
+  QStringList names{"Rec0",   "Rec1",      "Rec2",         "Rec3",        "Rec4",    "Rec5",
+                    "Peak1",  "RecRate1",  "RecRate2",     "RecMode",     "RecStop", "RecLED",
+                    "RecMem", "RecLevelH", "RecStartTime", "RecStopTime", "RecLimit"};
   for (int i = 0; i < 15; ++i) {
     const QString n = QString::number(i);
     names << "Limit_RL_EXT" + n << "Limit_AL_EXT" + n << "Limit_Value" + n << "Limit_ValueH" + n;
@@ -179,7 +178,9 @@ TEST_F(Settings, SaveWritesExactlyTheKeysValuesAndLoadReadsThemBack) {
   };
   QStringList viewerNames;
   for (int i = 0; i < 10; ++i) viewerNames << "File" + QString::number(i);
-  viewerNames << "ScreenFull" << "ScreenWidth" << "ScreenHeight";
+  viewerNames << "ScreenFull"
+              << "ScreenWidth"
+              << "ScreenHeight";
   const std::vector<Case> cases = {
       {cKEY_PANEL,
        {{"", {"Comport", "ComportSearch", "FileDir", "TemplateFile", "ShowTools", "Language", "ValReportFirma"}},
@@ -200,18 +201,21 @@ TEST_F(Settings, SaveWritesExactlyTheKeysValuesAndLoadReadsThemBack) {
          EXPECT_FALSE(RegOnline.ScreenFull);
          EXPECT_EQ(RegOnline.ScreenWidth, 1024);
        }},
-      {cKEY_LOADER, {{"", {"Comport", "ComportDevice"}}},
+      {cKEY_LOADER,
+       {{"", {"Comport", "ComportDevice"}}},
        [] {
          EXPECT_EQ(RegGeneral.sRegPort, "ttyUSB3");
          EXPECT_EQ(RegGeneral.iRegPortDevice, 6);
          EXPECT_EQ(RegGeneral.iRegPortSearch, 2);
        }},
-      {cKEY_READER, {{cREG_READER, {"MultipleKelda"}}},
+      {cKEY_READER,
+       {{cREG_READER, {"MultipleKelda"}}},
        [] {
          EXPECT_TRUE(RegReader.MultipleKelda);
          EXPECT_EQ(RegReader.FileMode, 1);
        }},
-      {cKEY_VIEWER, {{cREG_VIEWER, viewerNames}},
+      {cKEY_VIEWER,
+       {{cREG_VIEWER, viewerNames}},
        [] {
          EXPECT_EQ(RegViewer.sRegViewerFiles[0], "/d/f0.qlg");
          EXPECT_EQ(RegViewer.sRegViewerFiles[9], "/d/f9.qlg");
@@ -220,7 +224,8 @@ TEST_F(Settings, SaveWritesExactlyTheKeysValuesAndLoadReadsThemBack) {
          EXPECT_EQ(RegViewer.iRegViewerScreenWidth, 800);
          EXPECT_EQ(RegViewer.iRegViewerScreenHeight, 600);
        }},
-      {cKEY_ONLINE, {{cREG_ONLINE, {"Rate", "ScreenFull", "ScreenWidth", "ScreenHeight"}}},
+      {cKEY_ONLINE,
+       {{cREG_ONLINE, {"Rate", "ScreenFull", "ScreenWidth", "ScreenHeight"}}},
        [] {
          EXPECT_EQ(RegOnline.Rate, 250);
          EXPECT_FALSE(RegOnline.Autostart);
@@ -238,7 +243,8 @@ TEST_F(Settings, SaveWritesExactlyTheKeysValuesAndLoadReadsThemBack) {
          EXPECT_EQ(RegCsv.iFileExt, -1);
          EXPECT_EQ(RegCsv.sFileExt, "txt2");
        }},
-      {cKEY_SETUP, {{cREG_SETUP, SetupWriteOrder()}},
+      {cKEY_SETUP,
+       {{cREG_SETUP, SetupWriteOrder()}},
        [] {
          EXPECT_EQ(RegSetup.Rec, (std::array<int, 6>{0, 3, 2, 0, 1, 0}));
          EXPECT_TRUE(RegSetup.Peak1);
@@ -365,8 +371,8 @@ TEST_F(Settings, WindowSizeRule) {
     int width, height;
     bool full;
   };
-  const Case cases[] = {{10, 600, true},    {800, 19, true},  {800, 600, false}, {1920, 1080, false},
-                        {1921, 600, true},  {800, 1081, true}, {20, 20, false}};
+  const Case cases[] = {{10, 600, true},   {800, 19, true},   {800, 600, false}, {1920, 1080, false},
+                        {1921, 600, true}, {800, 1081, true}, {20, 20, false}};
   for (const auto& c : cases) {
     TRegistryStore store;
     store.WriteInteger(Key(cREG_VIEWER), "ScreenFull", 0);

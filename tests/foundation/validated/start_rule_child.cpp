@@ -1,12 +1,11 @@
 // Test program: starts like the memory reader, the set-up program and the device finder (settings language,
 // then the start rule) and prints "started" when it may run. START_RULE_EDITION=validated runs the validated
 // edition's branch; START_RULE_LANGUAGE picks the language (0 German, 1 English).
+#include <QApplication>
+#include <cstdio>
+
 #include "StandardCaptions.h"
 #include "StartPermission.h"
-
-#include <QApplication>
-
-#include <cstdio>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

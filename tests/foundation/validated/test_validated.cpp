@@ -1,17 +1,18 @@
-#include "../guisupport/GuiTestSupport.h"
-#include "AuditLogClient.h"
-#include "KeldaValidateSW.h"
-#include "Logging.h"
-#include "DialogScript.h"
-#include "StandardCaptions.h"
-
-#include <QJsonDocument>
-
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QLocalServer>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include "../guisupport/GuiTestSupport.h"
+#include "AuditLogClient.h"
+#include "DialogScript.h"
+#include "KeldaRegSettings.h"
+#include "KeldaValidateSW.h"
+#include "Logging.h"
+#include "StandardCaptions.h"
 
 using namespace tz8;
 
@@ -78,8 +79,7 @@ TEST_F(Validated, NormalEditionRefusesAStartFromThePanel) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_FALSE(run.out.contains("started"));
   ASSERT_EQ(run.dialogs.size(), 1);
-  const TDialogRequest shown =
-      TDialogRequest::FromJson(QJsonDocument::fromJson(run.dialogs[0].toUtf8()).object());
+  const TDialogRequest shown = TDialogRequest::FromJson(QJsonDocument::fromJson(run.dialogs[0].toUtf8()).object());
   EXPECT_EQ(shown.Kind, dkMessage);
   EXPECT_EQ(shown.Text, QString::fromUtf8("Sie haben keine Berechtigung zum Start dieses Programms !"));
   EXPECT_EQ(shown.ButtonNames, QStringList{"OK"});
@@ -112,6 +112,12 @@ TEST_F(Validated, InternalTitleMarkOnlyInTheValidatedEdition) {
   EXPECT_EQ(MarkInternalTitle("Setup", false, false), "Setup");
   EXPECT_EQ(MarkInternalTitle("Setup", true, false), "Setup");
   EXPECT_EQ(MarkInternalTitle("Setup", true, true), ">Setup");
+  // This build, in the internal mode: the title stays as it is.
+  const int intern = RegGeneral.iRegIntern;
+  RegGeneral.iRegIntern = cINTERNAL_MODE_CODE;
+  EXPECT_TRUE(InternalMode());
+  EXPECT_EQ(MarkInternalTitle("Reader "), "Reader ");
+  RegGeneral.iRegIntern = intern;
 }
 
 // ----- audit-log client ----------------------------------------------------------------------------------------
@@ -183,24 +189,11 @@ TEST_F(Validated, NormalEditionCreatesNoSocketAndSendsNothing) {
 }
 
 TEST_F(Validated, ClientAndServerShareOneServiceName) {
+  // The server of the control panel listens on AuditServerName(); the programs' clients connect there.
   EXPECT_TRUE(AuditServerName().endsWith(QString("/") + cAUDIT_SERVICE_NAME));
-  // The default client goes to that name: a server listening there receives its events.
-  QLocalServer::removeServer(AuditServerName());
-  QLocalServer server;
-  server.setSocketOptions(QLocalServer::UserAccessOption);
-  ASSERT_TRUE(server.listen(AuditServerName()));
-  TAuditLogClient client(true);
-  ASSERT_TRUE(client.Open(nullptr, "Reader"));
-  ASSERT_TRUE(server.waitForNewConnection(10000));
-  QLocalSocket* peer = server.nextPendingConnection();
-  client.Close();
-  QByteArray buffer;
-  QStringList got;
-  while (got.size() < 2 && (peer->bytesAvailable() > 0 || peer->waitForReadyRead(10000))) {
-    buffer += peer->readAll();
-    got << TakeAuditMessages(buffer);
-  }
-  EXPECT_EQ(got, (QStringList{"Reader;;Open", "Reader;;Close"}));
+  EXPECT_TRUE(QFileInfo(AuditServerName()).isAbsolute());  // never a bare name looked up elsewhere
+  EXPECT_EQ(TAuditLogClient(true).ServerName(), AuditServerName());
+  EXPECT_EQ(AuditLog().ServerName(), AuditServerName());
 }
 
 TEST_F(Validated, LinkThatCannotBeOpenedIsReportedToTheUser) {

@@ -1,11 +1,11 @@
-#include "../guisupport/GuiTestSupport.h"
-#include "ValidateEdit.h"
-
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include "../guisupport/GuiTestSupport.h"
+#include "ValidateEdit.h"
 
 using namespace tz8;
 
@@ -36,7 +36,7 @@ TEST_F(ValidateEdit, WholeTextCheckPerMode) {
       {vmFloat, "1e3", true},
       {vmFloat, "1E-3", true},
       {vmFloat, "1.7976931348623157e308", true},  // the largest double
-      {vmFloat, "1e309", false},                   // beyond it
+      {vmFloat, "1e309", false},                  // beyond it
       {vmFloat, "1.2.3", false},
       {vmFloat, "1,5", false},  // pasted with a comma: the decimal separator is "."
       {vmFloat, "nan", false},
@@ -73,16 +73,10 @@ TEST_F(ValidateEdit, TypedKeysAreFilteredByMode) {
     bool valid;
   };
   const Case cases[] = {
-      {vmString, "+a,b", "+a,b", true},
-      {vmFloat, "1,5", "1.5", true},  // a typed comma becomes the decimal point
-      {vmFloat, "1e3", "1e3", true},
-      {vmFloat, "+2", "2", true},  // no plus sign
-      {vmFloat, "1.2.3", "1.2.3", false},
-      {vmFloat, "x7 ", "7", true},
-      {vmSigned, "--5", "--5", false},
-      {vmSigned, "-4.2", "-42", true},
-      {vmUnsigned, "-12", "12", true},
-      {vmUnsigned, "3e2", "32", true},
+      {vmString, "+a,b", "+a,b", true},   {vmFloat, "1,5", "1.5", true},  // a typed comma becomes the decimal point
+      {vmFloat, "1e3", "1e3", true},      {vmFloat, "+2", "2", true},     // no plus sign
+      {vmFloat, "1.2.3", "1.2.3", false}, {vmFloat, "x7 ", "7", true},     {vmSigned, "--5", "--5", false},
+      {vmSigned, "-4.2", "-42", true},    {vmUnsigned, "-12", "12", true}, {vmUnsigned, "3e2", "32", true},
   };
   for (const Case& c : cases) {
     TValidateEdit edit;

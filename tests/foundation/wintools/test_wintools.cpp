@@ -1,8 +1,5 @@
-#include "ProgramNames.h"
-#include "SelfPath.h"
-#include "TitleEndpoint.h"
-#include "VersionRecord.h"
-#include "WinTools.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,8 +9,11 @@
 #include <QThread>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "ProgramNames.h"
+#include "SelfPath.h"
+#include "TitleEndpoint.h"
+#include "VersionRecord.h"
+#include "WinTools.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -28,14 +28,14 @@ TEST(GetSwitchValue, Table) {
     QString expected;
   };
   const Case cases[] = {
-      {{"P:COM7"}, "p:", "", "COM7"},                      // prefix compared without case
-      {{"p:"}, "p:", "", ""},                              // too short: equal to the prefix
-      {{"p:"}, "p:", "dflt", "dflt"},                      //
-      {{"xp:COM7"}, "p:", "", ""},                         // the prefix must stand at the start
-      {{"v:+", "v:-"}, "v:", "", "+"},                     // first match wins
-      {{"a", "r:s", "p:ttyS1"}, "p:", "x", "ttyS1"},       // any position
-      {{}, "r:", "none", "none"},                          // no arguments
-      {{"-I:in file.qlg"}, "-i:", "", "in file.qlg"},      // blanks inside one argument
+      {{"P:COM7"}, "p:", "", "COM7"},                  // prefix compared without case
+      {{"p:"}, "p:", "", ""},                          // too short: equal to the prefix
+      {{"p:"}, "p:", "dflt", "dflt"},                  //
+      {{"xp:COM7"}, "p:", "", ""},                     // the prefix must stand at the start
+      {{"v:+", "v:-"}, "v:", "", "+"},                 // first match wins
+      {{"a", "r:s", "p:ttyS1"}, "p:", "x", "ttyS1"},   // any position
+      {{}, "r:", "none", "none"},                      // no arguments
+      {{"-I:in file.qlg"}, "-i:", "", "in file.qlg"},  // blanks inside one argument
       {{QString::fromUtf8("N:Gerät ä")}, "n:", "", QString::fromUtf8("Gerät ä")},
       {{QString::fromUtf8("ä:1")}, QString::fromUtf8("Ä:").toUtf8().constData(), "d", "d"},  // only ASCII folds
   };
