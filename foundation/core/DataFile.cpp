@@ -1,19 +1,19 @@
 #include "DataFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
-
-#include <algorithm>
-#include <cerrno>
-#include <cmath>
 #include <fcntl.h>
-#include <limits>
-#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <limits>
+#include <mutex>
 
 namespace tz8 {
 
@@ -21,8 +21,9 @@ namespace {
 
 // Compressed bytes are read and written in pieces of this size; the decompressed data is kept in a window of
 // cOUT_WINDOW bytes, so a block (at most 4 + 65535 bytes) always fits after moving the unread rest to the front.
+// Small enough to stay in the processor's cache between decompressing and reading.
 constexpr int cIO_CHUNK = 256 * 1024;
-constexpr int cOUT_WINDOW = 1024 * 1024;
+constexpr int cOUT_WINDOW = 256 * 1024 + 65536;
 constexpr int cBLOCK_HEAD = 4;
 
 QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
@@ -107,7 +108,8 @@ struct TDataFile::TImpl {
   void ReleaseTarget(bool bRemoveCreated) {
     if (LockFd >= 0) {
       if (bRemoveCreated && CreatedTarget) {
-        struct stat a {}, b {};
+        struct stat a {};
+        struct stat b {};
         QByteArray path = NativePath(sTarget);
         if (::fstat(LockFd, &a) == 0 && ::stat(path.constData(), &b) == 0 && a.st_dev == b.st_dev &&
             a.st_ino == b.st_ino && b.st_size == 0)
@@ -350,10 +352,11 @@ void TDataFile::WriteBlock() {
   const int size = FSize;
   FSize = FPos = 0;
   if (size > cMAX_BLOCK_PAYLOAD)
-    throw EDataFileError(EDataFileError::TKind::BlockTooLong,
-                         QStringLiteral("Block of type %1 with %2 bytes is longer than the 65535 bytes a block can hold")
-                             .arg(FBlockType)
-                             .arg(size));
+    throw EDataFileError(
+        EDataFileError::TKind::BlockTooLong,
+        QStringLiteral("Block of type %1 with %2 bytes is longer than the 65535 bytes a block can hold")
+            .arg(FBlockType)
+            .arg(size));
   uint8_t* head = FOwn.get();
   const uint16_t len = static_cast<uint16_t>(size);
   std::memcpy(head, &FBlockType, 2);
@@ -462,9 +465,9 @@ QByteArray TDataFile::ReadString() {
 
 void TDataFile::WriteString(QByteArrayView sData) {
   if (sData.size() > cMAX_BLOCK_PAYLOAD)
-    throw EDataFileError(EDataFileError::TKind::BlockTooLong,
-                         QStringLiteral("A string of %1 characters is longer than the 65535 a string can hold")
-                             .arg(sData.size()));
+    throw EDataFileError(
+        EDataFileError::TKind::BlockTooLong,
+        QStringLiteral("A string of %1 characters is longer than the 65535 a string can hold").arg(sData.size()));
   const uint16_t n = static_cast<uint16_t>(sData.size());
   if (FCapacity - FSize < 2 + n) Grow(2 + n);
   AppendBytes(&n, 2);

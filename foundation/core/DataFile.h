@@ -11,7 +11,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -104,6 +103,18 @@ class TDataFile {
   // u16 length, then the 8-bit characters (already in the file's code page). Throws EDataFileError(BlockTooLong)
   // for more than 65535 characters.
   void WriteString(QByteArrayView sData);
+
+  // Reads bytes of the payload as they are (EDataFileError(Read) when fewer remain): for readers that take a run
+  // of items at once (records).
+  void ReadPayload(void* data, int size) {
+    if (FSize - FPos < size) ThrowReadError(size);
+    if (size > 0) std::memcpy(data, FData + FPos, static_cast<size_t>(size));
+    FPos += size;
+  }
+  // Appends bytes to the payload as they are: for writers that lay out a run of items themselves (records).
+  void AppendPayload(const void* data, int size) {
+    if (size > 0) AppendBytes(data, size);
+  }
 
   // The raw payload of the current block (valid until the next block operation).
   const uint8_t* BlockData() const { return FData; }

@@ -1,18 +1,17 @@
 // Fuzz entry point of the data-file reader. The input is a file's bytes; when its first byte is odd, the rest is
 // taken as the decompressed block stream and compressed first, so the fuzzer reaches the block and item parsing
 // without having to find valid deflate data. Every block is read the way the suite's readers read it.
-#include "DataBlocks.h"
-#include "DataFile.h"
+#include <zlib.h>
 
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <zlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "DataBlocks.h"
+#include "DataFile.h"
 
 using namespace tz8;
 

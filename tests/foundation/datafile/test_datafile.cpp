@@ -1,18 +1,17 @@
 // The data-file container: file bytes, item encodings, header check, block copy, time check, and the file
 // handling of writers and readers (locks, atomic replacement, errors).
-#include "DataFile.h"
-#include "DataFileTestUtil.h"
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <csignal>
 #include <limits>
-#include <sys/resource.h>
+
+#include "DataFile.h"
+#include "DataFileTestUtil.h"
 
 using namespace tz8;
 using namespace tz8::test;
@@ -219,9 +218,9 @@ TEST_F(DataFileTest, CheckFileTimeLimits) {
     double time;
     bool ok;
   };
-  const Case cases[] = {{0.0, true},    {36500.0, true}, {1.5, true},
-                        {-0.5, false},  {36500.5, false}, {std::nan(""), false},
-                        {-0.0, true},   {std::numeric_limits<double>::infinity(), false}};
+  const Case cases[] = {
+      {0.0, true},      {36500.0, true},       {1.5, true},  {-0.5, false},
+      {36500.5, false}, {std::nan(""), false}, {-0.0, true}, {std::numeric_limits<double>::infinity(), false}};
   for (const Case& c : cases) EXPECT_EQ(CheckFileTime(1, c.time, true), c.ok) << c.time;
 }
 
