@@ -1,5 +1,7 @@
 #include "Format.h"
 
+#include "MseSettings.h"
+
 namespace tz8::csv {
 
 TFormat::TFormat(const QString& sModul, QChar decimalSeparator)
@@ -21,9 +23,17 @@ const TFormat& TFormatList::GetItem(int index) const {
 }
 
 void LoadFormatsFromFile(TFormatList& list, const QString& settingsFile) {
-  // TODO(merge): read through the display-settings model.
-  (void)list;
-  (void)settingsFile;
+  TMseSettings mse;
+  for (int i = 1; i < list.Count(); ++i) {
+    TMseSettingsCurve* curve = mse.CurveList.Add();
+    curve->sModulName.Value = list.GetItem(i).sModulName;
+    curve->sChannelName.Value = list.GetItem(i).sChannelName;
+  }
+  mse.OpenFile(settingsFile);
+  for (int i = 1; i < list.Count(); ++i) list.GetItem(i).SetFormat(mse.CurveList.GetItem(i - 1)->sFormat.Value);
+  TFormat& time = list.GetItem(0);
+  time.nXType = mse.Axes[0].nXType.Value;
+  time.SetFormat(mse.Axes[0].sFormat.Value);
 }
 
 }  // namespace tz8::csv

@@ -625,3 +625,73 @@ TEST(AnswerLink, ClosedLinkReleasesTheWorker) {
   EXPECT_EQ(calls, 0);
   EXPECT_FALSE(link->Call(1, QString()));
 }
+
+// Formats by template: the display-settings file beside the input, else the template; curve sections matched by
+// module and channel name (or the channel name alone); the bottom axis gives the time column's type and format.
+TEST_F(ConvertTest, FormatsFromTheDisplaySettings) {
+  WriteSampleFile(in);
+  auto writeMse = [](const QString& path, const char* xType, const char* timeFormat) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("[Axis Bottom]\r\nFormat='") + timeFormat + "'\r\nXType=" + xType +
+            "\r\n[Curve0]\r\nModulName='LOG4711'\r\nChannelName='Temp'\r\nFormat='0.00'\r\n"
+            "[Curve1]\r\nModulName='OTHER'\r\nChannelName='Feuchte'\r\nFormat='#'\r\n");
+  };
+  TConvertSetup setup = BaseSetup();
+  setup.Options.iNumberFormat = nfTemplate;
+  setup.Options.iTimeColumn = tcTemplate;
+  const struct {
+    const char* name;
+    const char* xType;
+    const char* timeFormat;
+    bool besideInput;
+    const char* line1;
+    const char* line2;
+  } cases[] = {
+      {"seconds with a format", "0", "0.0", true, "60.0;;41", "120.0;21.50;40"},
+      {"elapsed time", "1", "", true, "0+00:01:00.000;;41", "0+00:02:00.000;21.50;40"},
+      {"date and time", "2", "", true, "2013-05-21 12:01:00.000;;41", "2013-05-21 12:02:00.000;21.50;40"},
+      {"the template when nothing lies beside the input", "0", "0.000", false, "60.000;;41", "120.000;21.50;40"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(Path("in.mse"));
+    const QString mse = c.besideInput ? Path("in.mse") : Path("template.mse");
+    writeMse(mse, c.xType, c.timeFormat);
+    setup.sTemplateFile = c.besideInput ? Path("missing.mse") : mse;
+    const TRun run = Convert(in, out, setup);
+    ASSERT_EQ(run.Result, cRESULT_CONVERTED);
+    const QList<QByteArray> lines = DataLines(run.Text);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QByteArray(c.line1));
+    EXPECT_EQ(lines[1], QByteArray(c.line2));
+    EXPECT_TRUE(run.Text.contains("\r\nLIMIT1;30.50;\r\nLIMIT2;0.00;\r\n"));  // limits in the channel's format
+  }
+  // A file beside the input wins over the template.
+  writeMse(Path("in.mse"), "0", "0.0");
+  writeMse(Path("template.mse"), "0", "0.000");
+  setup.sTemplateFile = Path("template.mse");
+  EXPECT_EQ(DataLines(Convert(in, out, setup).Text).value(0), "60.0;;41");
+}
+
+// The elapsed-time text rounds to the millisecond before it splits days and time of day.
+TEST_F(ConvertTest, ElapsedTimeRoundsBeforeSplitting) {
+  WriteDataFile(in, [](TDataFile& df) {
+    Block(df, cBLOCK_MODUL, [](TDataFile& d) { d.WriteString("LOG1"); });
+    Block(df, cBLOCK_CHANNEL, [](TDataFile& d) { d.WriteString("K"); });
+    Block(df, cBLOCK_DATA, [](TDataFile& d) {
+      for (double t : {1.0 - 1e-10, 2.5 + Seconds(0.0004), Seconds(7 * 3600 + 8 * 60 + 9)}) {
+        d.WriteDouble(t);
+        d.WriteSingle(1.0f);
+      }
+    });
+  });
+  QFile f(Path("in.mse"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[Axis Bottom]\r\nXType=1\r\n");
+  f.close();
+  TConvertSetup setup = BaseSetup();
+  setup.Options.iTimeColumn = tcTemplate;
+  EXPECT_EQ(DataLines(Convert(in, out, setup).Text),
+            (QList<QByteArray>{"1+00:00:00.000;1.000", "2+12:00:00.000;1.000", "0+07:08:09.000;1.000"}));
+}

@@ -30,6 +30,8 @@ class CsvWindow : public ::testing::Test {
   static void SetUpTestSuite() { tz8::test::EnsureApplication(); }
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
+    // A fresh settings store for each test, inside its own folder.
+    qputenv("TZ8_REGISTRY_FILE", QFile::encodeName(dir.filePath("registry.reg")));
     SetDefaultSettings();
     FormatSettings().DecimalSeparator = u'.';
     CsvOptions = TCsvOptions();
