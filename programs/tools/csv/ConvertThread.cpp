@@ -16,6 +16,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace tz8::csv {
@@ -446,13 +447,21 @@ void TConvertThread::WriteSection(TDataFile& df) {
   }
 }
 
-void TConvertThread::WriteTimeDelays(TDataFile& df) {
+void TConvertThread::WritePerChannelDoubles(TDataFile& df, const std::function<void(double)>& appendText) {
   FBuf += "*TIMEDELAY";
   EndLine();
   FBuf += 's';
   while (HasChannelItem(df)) {
     const double v = df.ReadDouble();
     Sep();
+    appendText(v);
+  }
+  EndLine();
+  EndLine();
+}
+
+void TConvertThread::WriteTimeDelays(TDataFile& df) {
+  WritePerChannelDoubles(df, [this](double v) {
     if (v > 1015)
       FBuf += "OVF 0";
     else if (v > 1000)
@@ -461,25 +470,16 @@ void TConvertThread::WriteTimeDelays(TDataFile& df) {
       FBuf += "OVF -1";
     else
       FOneDecimal.Append(v, FBuf);
-  }
-  EndLine();
-  EndLine();
+  });
 }
 
 void TConvertThread::WriteClockDifferences(TDataFile& df) {
-  FBuf += "*TIMEDELAY";
-  EndLine();
-  FBuf += 's';
-  while (HasChannelItem(df)) {
-    const double v = df.ReadDouble();
-    Sep();
+  WritePerChannelDoubles(df, [this](double v) {
     if (std::fabs(v) >= 100000)
       FBuf += "OVERFLOW";
     else
       FWhole.Append(v, FBuf);
-  }
-  EndLine();
-  EndLine();
+  });
 }
 
 void TConvertThread::WriteLimits(TDataFile& df) {

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -107,6 +108,8 @@ class TConvertThread : public QThread {
   void WritePerChannelStrings(TDataFile& df, const char* header, const char* title);
   void WriteRecords(TDataFile& df);
   void WriteTimeText(double t);
+  // "*TIMEDELAY" and "s", then one text per Double item (time delays and clock differences share this layout).
+  void WritePerChannelDoubles(TDataFile& df, const std::function<void(double)>& appendText);
   void WriteTimeDelays(TDataFile& df);
   void WriteLimits(TDataFile& df);
   void WriteCalibration(TDataFile& df);

@@ -8,21 +8,7 @@
 
 namespace tz8::csv {
 
-TCsvChoices StoredChoices() {
-  TCsvChoices c;
-  c.iListSeparator = RegCsv.iListSeparator;
-  c.iDecimalSeparator = RegCsv.iDecimalSeparator;
-  c.iNumberFormat = RegCsv.iNumberFormat;
-  c.iNanFormat = RegCsv.iNanFormat;
-  c.iTimeColumn = RegCsv.iTimeColumn;
-  c.iDateFormat = RegCsv.iDateFormat;
-  c.sDateFormat = RegCsv.sDateFormat;
-  c.iTimeFormat = RegCsv.iTimeFormat;
-  c.sTimeFormat = RegCsv.sTimeFormat;
-  c.iFileExt = RegCsv.iFileExt;
-  c.sFileExt = RegCsv.sFileExt;
-  return c;
-}
+TCsvChoices StoredChoices() { return RegCsv; }
 
 QChar ListSeparatorOf(int choice) {
   switch (choice) {
@@ -34,17 +20,14 @@ QChar ListSeparatorOf(int choice) {
 }
 
 void ApplySettings(const TCsvChoices& c) {
-  RegCsv.iListSeparator = c.iListSeparator;
-  RegCsv.iDecimalSeparator = c.iDecimalSeparator;
-  RegCsv.iNumberFormat = c.iNumberFormat;
-  RegCsv.iNanFormat = c.iNanFormat;
-  RegCsv.iTimeColumn = c.iTimeColumn;
-  RegCsv.iDateFormat = c.iDateFormat;
-  if (c.iDateFormat != 0) RegCsv.sDateFormat = c.sDateFormat;
-  RegCsv.iTimeFormat = c.iTimeFormat;
-  if (c.iTimeFormat != 0) RegCsv.sTimeFormat = c.sTimeFormat;
-  RegCsv.iFileExt = c.iFileExt;
-  RegCsv.sFileExt = c.sFileExt;
+  // The pattern texts are stored only when the control holds a typed or chosen pattern (index not 0).
+  const QString date = c.iDateFormat != 0 ? c.sDateFormat : RegCsv.sDateFormat;
+  const QString time = c.iTimeFormat != 0 ? c.sTimeFormat : RegCsv.sTimeFormat;
+  const int format = RegCsv.iRegCsvFormat;
+  RegCsv = c;
+  RegCsv.sDateFormat = date;
+  RegCsv.sTimeFormat = time;
+  RegCsv.iRegCsvFormat = format;
 
   TFormatSettings& fs = FormatSettings();
   if (c.iDecimalSeparator == 1) fs.DecimalSeparator = u'.';

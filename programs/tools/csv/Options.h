@@ -1,26 +1,20 @@
 #pragma once
 // The converter's options as the window shows and stores them (settings section "\kelda2csv.exe"), how they become
 // the conversion options, the command line and the output name of an interactive run.
+#include "KeldaRegSettings.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace tz8::csv {
 
-// The choices of the option controls: indices into the lists the window shows, and the texts of the three
-// editable controls (-1: a typed text).
-struct TCsvChoices {
-  int iListSeparator = 0;     // 0 system list separator, 1 ";", 2 TAB, 3 ","
-  int iDecimalSeparator = 0;  // 0 leave it, 1 ".", 2 ","
-  int iNumberFormat = 0;      // 0 by template, 1 "0.000", 2 "0.000E+00", 3 complete
-  int iNanFormat = 0;         // 0 empty, 1 "0", 2 "NaN"
-  int iTimeColumn = 0;        // 0..5
-  int iDateFormat = 0;        // 0 the program's short date pattern, else sDateFormat
-  QString sDateFormat;
-  int iTimeFormat = 0;  // 0 the program's long time pattern, else sTimeFormat
-  QString sTimeFormat;
-  int iFileExt = 0;  // 0 "csv", 1 "txt", -1 typed
-  QString sFileExt = QStringLiteral("csv");
-};
+// The choices of the option controls, in the layout of the settings section: indices into the lists the window
+// shows (-1: a typed text in an editable control) and the texts of the three editable controls.
+//   iListSeparator 0 system list separator, 1 ";", 2 TAB, 3 ","; iDecimalSeparator 0 leave it, 1 ".", 2 ",";
+//   iNumberFormat 0 by template, 1 "0.000", 2 "0.000E+00", 3 complete; iNanFormat 0 empty, 1 "0", 2 "NaN";
+//   iTimeColumn 0..5; iDateFormat / iTimeFormat 0 the program's short date / long time pattern, else the text
+//   sDateFormat / sTimeFormat; iFileExt 0 "csv", 1 "txt", -1 typed, with the text in sFileExt.
+using TCsvChoices = TRegCsv;
 
 // The stored choices (RegCsv, as LoadSettings filled it).
 TCsvChoices StoredChoices();

@@ -36,6 +36,16 @@ inline void Block(TDataFile& df, uint16_t type, const std::function<void(TDataFi
   df.WriteBlock();
 }
 
+// Block 3 with `count` modules "LOG1" and block 6 with as many channel names "K".
+inline void WriteChannelBlocks(TDataFile& df, int count) {
+  Block(df, cBLOCK_MODUL, [count](TDataFile& d) {
+    for (int i = 0; i < count; ++i) d.WriteString("LOG1");
+  });
+  Block(df, cBLOCK_CHANNEL, [count](TDataFile& d) {
+    for (int i = 0; i < count; ++i) d.WriteString("K");
+  });
+}
+
 // The start time of the sample files: 2013-05-21 12:00:00, in days since 2000-01-01.
 inline double SampleStart() { return EncodeDateTime(2013, 5, 21, 12, 0, 0) - cDATE_2000; }
 inline double Seconds(double s) { return s / 86400.0; }

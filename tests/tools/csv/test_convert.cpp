@@ -194,12 +194,7 @@ TEST_F(ConvertTest, ConvertedValueCount) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     WriteDataFile(in, [&](TDataFile& df) {
-      Block(df, cBLOCK_MODUL, [&](TDataFile& d) {
-        for (int i = 0; i < c.channels; ++i) d.WriteString("LOG1");
-      });
-      Block(df, cBLOCK_CHANNEL, [&](TDataFile& d) {
-        for (int i = 0; i < c.channels; ++i) d.WriteString("K");
-      });
+      WriteChannelBlocks(df, c.channels);
       TRecordBlockWriter w(df);
       const int step = std::max(1, c.records * c.channels / std::max(1, c.noValues));
       int missing = c.noValues;
@@ -227,12 +222,7 @@ TEST_F(ConvertTest, ConvertedValueCount) {
 // A record whose values are all no-values: the time and only separators.
 TEST_F(ConvertTest, RecordOfNoValues) {
   WriteDataFile(in, [](TDataFile& df) {
-    Block(df, cBLOCK_MODUL, [](TDataFile& d) {
-      for (int i = 0; i < 3; ++i) d.WriteString("LOG1");
-    });
-    Block(df, cBLOCK_CHANNEL, [](TDataFile& d) {
-      for (int i = 0; i < 3; ++i) d.WriteString("K");
-    });
+    WriteChannelBlocks(df, 3);
     Block(df, cBLOCK_DATA, [](TDataFile& d) {
       d.WriteDouble(Seconds(1.5));
       d.WriteSingle(NoValueSingle());
@@ -501,8 +491,7 @@ TEST_F(ConvertTest, OutputNeverOverwritesTheInput) {
 // Mend: a write that fails (here the file size limit) is result 1003, and no cut-off text is left behind.
 TEST_F(ConvertTest, FailedWriteIsResult1003) {
   WriteDataFile(in, [](TDataFile& df) {
-    Block(df, cBLOCK_MODUL, [](TDataFile& d) { d.WriteString("LOG1"); });
-    Block(df, cBLOCK_CHANNEL, [](TDataFile& d) { d.WriteString("K"); });
+    WriteChannelBlocks(df, 1);
     TRecordBlockWriter w(df);
     for (int r = 0; r < 200000; ++r) {
       w.BeginRecord(Seconds(r));
@@ -677,8 +666,7 @@ TEST_F(ConvertTest, FormatsFromTheDisplaySettings) {
 // The elapsed-time text rounds to the millisecond before it splits days and time of day.
 TEST_F(ConvertTest, ElapsedTimeRoundsBeforeSplitting) {
   WriteDataFile(in, [](TDataFile& df) {
-    Block(df, cBLOCK_MODUL, [](TDataFile& d) { d.WriteString("LOG1"); });
-    Block(df, cBLOCK_CHANNEL, [](TDataFile& d) { d.WriteString("K"); });
+    WriteChannelBlocks(df, 1);
     Block(df, cBLOCK_DATA, [](TDataFile& d) {
       for (double t : {1.0 - 1e-10, 2.5 + Seconds(0.0004), Seconds(7 * 3600 + 8 * 60 + 9)}) {
         d.WriteDouble(t);

@@ -222,12 +222,7 @@ TEST_F(CsvWindow, DecimalSeparatorChoiceLastsUntilTheProgramEnds) {
 TEST_F(CsvWindow, CloseDuringAConversion) {
   const QString in = dir.filePath("big.qlg");
   WriteDataFile(in, [](TDataFile& df) {
-    Block(df, cBLOCK_MODUL, [](TDataFile& d) {
-      for (int i = 0; i < 15; ++i) d.WriteString("LOG1");
-    });
-    Block(df, cBLOCK_CHANNEL, [](TDataFile& d) {
-      for (int i = 0; i < 15; ++i) d.WriteString("K");
-    });
+    WriteChannelBlocks(df, 15);
     TRecordBlockWriter w(df);
     for (int r = 0; r < 200000; ++r) {
       w.BeginRecord(Seconds(r));
