@@ -15,6 +15,8 @@
 #include <limits>
 #include <mutex>
 
+#include "KeldaRegSettings.h"
+
 namespace tz8 {
 
 namespace {
@@ -249,6 +251,10 @@ std::unique_ptr<TDataFile> TDataFile::CreateSave(const QString& sFileName) {
     d.TempPath.clear();
     fail(ErrnoText(err));
   }
+  if (!d.CreatedTarget) {
+    struct stat st {};
+    if (::fstat(d.LockFd, &st) == 0) ::fchmod(d.Fd, st.st_mode & 07777);  // the new file keeps the old one's rights
+  }
 
   if (deflateInit2(&d.Z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) fail(QStringLiteral("out of memory"));
   d.ZReady = true;
@@ -335,6 +341,8 @@ bool TDataFile::IsLoadOk(bool bInternalMode) {
   if (std::memcmp(magic, cDATAFILE_MAGIC, 9) == 0) return true;
   return bInternalMode && std::memcmp(magic, cDATAFILE_MAGIC_INTERNAL, 9) == 0;
 }
+
+bool TDataFile::IsLoadOk() { return IsLoadOk(InternalMode()); }
 
 void TDataFile::NewBlock(uint16_t wsType) {
   FSize = FPos = 0;
@@ -519,6 +527,11 @@ bool CheckFileTime(int count, double time, bool bInternalMode) {
     if (hook) hook(message);
   }
   return false;
+}
+
+bool CheckFileTime(int count, double time) {
+  if (time >= 0.0 && time <= 36500.0) return true;
+  return CheckFileTime(count, time, InternalMode());
 }
 
 void SetDefectMessageHook(TDefectMessageHook hook) {
