@@ -5,16 +5,11 @@
 //
 // Files are written to TZ8_BENCH_DIR, else /dev/shm when it exists (so the figures measure the code, not the
 // disk), else the temporary folder. Ends with a check that both texts hold the same record lines.
-#include "ConvertThread.h"
-#include "DataBlocks.h"
-#include "DataFile.h"
+#include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -22,6 +17,10 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+
+#include "ConvertThread.h"
+#include "DataBlocks.h"
+#include "DataFile.h"
 
 using namespace tz8;
 using namespace tz8::csv;

@@ -4,7 +4,6 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
-
 #include <atomic>
 #include <condition_variable>
 #include <mutex>

@@ -7,7 +7,6 @@
 // waits, bounded, for it to finish. The window closes the link before it goes away; from then on no call reaches
 // the callback, and a worker waiting for one is released at once. The GUI thread never waits for the worker.
 #include <QString>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>

@@ -1,11 +1,11 @@
 #include "Files.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <sys/stat.h>
 
 namespace tz8 {
 namespace {
@@ -51,9 +51,9 @@ QString ReplaceFileExt(const QString& path, const QString& newExt) {
 bool IsSameFile(const QString& a, const QString& b) {
   if (a == b) return true;
   if (a.isEmpty() || b.isEmpty()) return false;
-  if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
-    return true;
-  struct stat sa {}, sb {};
+  if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath())) return true;
+  struct stat sa = {};
+  struct stat sb = {};
   if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
     return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;

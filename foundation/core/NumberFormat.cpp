@@ -1,7 +1,5 @@
 #include "NumberFormat.h"
 
-#include "Win1252.h"
-
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -9,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "Win1252.h"
 
 namespace tz8 {
 

@@ -15,7 +15,6 @@
 // Examples with ".": "0.000" of 3.14159 is "3.142", "0.000E+00" of 1234.5 is "1.235E+03", "#.#" of 0 is "".
 #include <QString>
 #include <QStringView>
-
 #include <string>
 
 namespace tz8 {
@@ -63,12 +62,12 @@ class TFloatFormatter {
   QChar FDecimalSeparator;
   char FSeparatorByte = '.';
   TKind FKind = fkOther;
-  int FFracDigits = 0;       // fixed and scientific: digits after the point
-  int FIntRequired = 0;      // fixed: least number of integer digits
-  int FFracRequired = 0;     // fixed and scientific: least number of fraction digits
-  char FExpChar = 'E';       // scientific
-  bool FExpPlus = false;     // scientific: "+" writes the sign always
-  int FExpDigits = 0;        // scientific: least number of exponent digits
+  int FFracDigits = 0;    // fixed and scientific: digits after the point
+  int FIntRequired = 0;   // fixed: least number of integer digits
+  int FFracRequired = 0;  // fixed and scientific: least number of fraction digits
+  char FExpChar = 'E';    // scientific
+  bool FExpPlus = false;  // scientific: "+" writes the sign always
+  int FExpDigits = 0;     // scientific: least number of exponent digits
 };
 
 }  // namespace tz8

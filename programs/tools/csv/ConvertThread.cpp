@@ -1,5 +1,14 @@
 #include "ConvertThread.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "CsvTexts.h"
 #include "DataBlocks.h"
 #include "Files.h"
@@ -8,16 +17,6 @@
 #include "ProgramNames.h"
 #include "Win1252.h"
 #include "WinTools.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
-#include <charconv>
-#include <cmath>
-#include <functional>
-#include <vector>
 
 namespace tz8::csv {
 
@@ -506,10 +505,18 @@ void TConvertThread::WriteLimits(TDataFile& df) {
       Sep();
       if (l.alarm == 0 && l.record == 0) continue;
       switch (line) {
-        case 0: AppendInt(FBuf, l.alarm); break;
-        case 1: AppendInt(FBuf, l.record); break;
-        case 2: FChannels.GetItem(int(i) + 1).Append(l.l1, FBuf); break;
-        default: FChannels.GetItem(int(i) + 1).Append(l.l2, FBuf); break;
+        case 0:
+          AppendInt(FBuf, l.alarm);
+          break;
+        case 1:
+          AppendInt(FBuf, l.record);
+          break;
+        case 2:
+          FChannels.GetItem(int(i) + 1).Append(l.l1, FBuf);
+          break;
+        default:
+          FChannels.GetItem(int(i) + 1).Append(l.l2, FBuf);
+          break;
       }
     }
     EndLine();
@@ -607,10 +614,17 @@ void TConvertThread::WriteRecords(TDataFile& df) {
   }
   const TFloatFormatter* common = nullptr;  // the format of every value; null: each channel's own
   switch (FSetup.Options.iNumberFormat) {
-    case nfFixed3: common = &FFixed3; break;
-    case nfScientific: common = &FScientific; break;
-    case nfComplete: common = &FGeneral; break;
-    default: break;
+    case nfFixed3:
+      common = &FFixed3;
+      break;
+    case nfScientific:
+      common = &FScientific;
+      break;
+    case nfComplete:
+      common = &FGeneral;
+      break;
+    default:
+      break;
   }
   const char* noValue = FSetup.Options.iNanFormat == nanZero ? "0" : FSetup.Options.iNanFormat == nanText ? "NaN" : "";
   while (df.BlockPos() + 1 < df.BlockSize()) {

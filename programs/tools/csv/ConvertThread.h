@@ -6,19 +6,18 @@
 // The thread reports through an answer link (AnswerLink.h): index 0 with a status text, and at the end the result
 // code with an empty text. Everything the run reads besides its two files (the options, the decimal separator and
 // date patterns, the template settings) is copied when the thread is made, so nothing changes during a run.
-#include "AnswerLink.h"
-#include "DataFile.h"
-#include "Format.h"
-#include "FormatSettings.h"
-
 #include <QString>
 #include <QThread>
-
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "AnswerLink.h"
+#include "DataFile.h"
+#include "Format.h"
+#include "FormatSettings.h"
 
 class QSaveFile;
 
@@ -27,11 +26,11 @@ namespace tz8::csv {
 // Result codes of a run (also the program's exit code).
 constexpr uint32_t cRESULT_CONVERTED = 1;
 constexpr uint32_t cRESULT_ABORTED = 2;
-constexpr uint32_t cRESULT_NONE = 1000;          // initial; no data file, or a failure inside the blocks
-constexpr uint32_t cRESULT_SAME_FILE = 1001;     // input and output are one file
-constexpr uint32_t cRESULT_INPUT_FAILED = 1002;  // the input cannot be opened
-constexpr uint32_t cRESULT_OUTPUT_FAILED = 1003; // the output cannot be created or written
-constexpr uint32_t cRESULT_OUTPUT_NAME = 1004;   // the output name cannot be prepared (an old output stays)
+constexpr uint32_t cRESULT_NONE = 1000;           // initial; no data file, or a failure inside the blocks
+constexpr uint32_t cRESULT_SAME_FILE = 1001;      // input and output are one file
+constexpr uint32_t cRESULT_INPUT_FAILED = 1002;   // the input cannot be opened
+constexpr uint32_t cRESULT_OUTPUT_FAILED = 1003;  // the output cannot be created or written
+constexpr uint32_t cRESULT_OUTPUT_NAME = 1004;    // the output name cannot be prepared (an old output stays)
 
 // Number format kinds, no-value kinds and time column kinds.
 enum TNumberFormat { nfTemplate = 0, nfFixed3 = 1, nfScientific = 2, nfComplete = 3 };

@@ -1,8 +1,8 @@
 #pragma once
 // The texts of the CSV converter and its language table.
-#include "Language.h"
-
 #include <span>
+
+#include "Language.h"
 
 namespace tz8::csv {
 

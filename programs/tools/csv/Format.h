@@ -2,12 +2,11 @@
 // The number formats of one conversion: item 0 for the time column, then one item per module string of the data
 // file's block 3, in order. Each item may take its format (and item 0 the time display type) from the data file's
 // own display-settings file or the template.
-#include "NumberFormat.h"
-
 #include <QString>
-
 #include <stdexcept>
 #include <vector>
+
+#include "NumberFormat.h"
 
 namespace tz8::csv {
 

@@ -1,12 +1,5 @@
 #include "MainWindow.h"
 
-#include "CsvTexts.h"
-#include "FormatSettings.h"
-#include "KeldaDlg.h"
-#include "KeldaRegSettings.h"
-#include "StandardCaptions.h"
-#include "WinTools.h"
-
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,8 +11,14 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <vector>
+
+#include "CsvTexts.h"
+#include "FormatSettings.h"
+#include "KeldaDlg.h"
+#include "KeldaRegSettings.h"
+#include "StandardCaptions.h"
+#include "WinTools.h"
 
 namespace tz8::csv {
 
@@ -171,8 +170,8 @@ void TForm1::LoadLanguageTexts() {
   cbxNumber->addItems({GetLanguageText(rsByTemplate), QStringLiteral("0.000"), QStringLiteral("0.000E+00"),
                        GetLanguageText(rsComplete)});
   cbxNaN->addItems({GetLanguageText(rsEmpty), QStringLiteral("0"), QStringLiteral("NaN")});
-  for (const TResString* r : {&rsTimeColumn0, &rsTimeColumn1, &rsTimeColumn2, &rsTimeColumn3, &rsTimeColumn4,
-                              &rsTimeColumn5})
+  for (const TResString* r :
+       {&rsTimeColumn0, &rsTimeColumn1, &rsTimeColumn2, &rsTimeColumn3, &rsTimeColumn4, &rsTimeColumn5})
     cbxTimeColumn->addItem(GetLanguageText(*r));
   cbxDateFormat->addItem(SystemChoice(fs.ShortDateFormat));
   cbxTimeFormat->addItem(SystemChoice(fs.LongTimeFormat));
@@ -238,8 +237,8 @@ void TForm1::UpdateDateTimeControls() {
 void TForm1::StartConversion(const QString& sInpFile, const QString& sOutFile) {
   if (FConvertThread) return;
   if (FAnswerLink) FAnswerLink->Close();
-  FAnswerLink = std::make_shared<TAnswerLink>(
-      [this](uint32_t Index, const QString& sText) { ThreadAnswer(Index, sText); }, this);
+  FAnswerLink =
+      std::make_shared<TAnswerLink>([this](uint32_t Index, const QString& sText) { ThreadAnswer(Index, sText); }, this);
   FConvertThread = TConvertThread::Create(FAnswerLink, sInpFile, sOutFile);
 }
 

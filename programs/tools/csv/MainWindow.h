@@ -2,17 +2,16 @@
 // The CSV converter's window: a start and an exit button, the status line, and the options with their save button.
 // Started with file names it converts at once with the stored options and closes (the status line alone, or no
 // window at all with "q:y").
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <span>
+
 #include "AnswerLink.h"
 #include "ConvertThread.h"
 #include "Language.h"
 #include "Options.h"
-
-#include <QPointer>
-#include <QWidget>
-
-#include <cstdint>
-#include <memory>
-#include <span>
 
 class QComboBox;
 class QGroupBox;
@@ -45,8 +44,7 @@ class TForm1 : public QWidget {
   QGroupBox *GroupBox1, *GroupBox2, *GroupBox3;
   QPushButton *btnStart, *btnExit, *btnSave;
   QLineEdit* Edit1;
-  QComboBox *cbxColumn, *cbxDecimal, *cbxNumber, *cbxNaN, *cbxTimeColumn, *cbxDateFormat, *cbxTimeFormat,
-      *cbxFileExt;
+  QComboBox *cbxColumn, *cbxDecimal, *cbxNumber, *cbxNaN, *cbxTimeColumn, *cbxDateFormat, *cbxTimeFormat, *cbxFileExt;
   QTimer* ExitTimer;
 
  signals:

@@ -12,10 +12,14 @@ TCsvChoices StoredChoices() { return RegCsv; }
 
 QChar ListSeparatorOf(int choice) {
   switch (choice) {
-    case 1: return u';';
-    case 2: return u'\t';
-    case 3: return u',';
-    default: return GetSystemListSeparator();
+    case 1:
+      return u';';
+    case 2:
+      return u'\t';
+    case 3:
+      return u',';
+    default:
+      return GetSystemListSeparator();
   }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The converter's options as the window shows and stores them (settings section "\kelda2csv.exe"), how they become
 // the conversion options, the command line and the output name of an interactive run.
-#include "KeldaRegSettings.h"
-
 #include <QString>
 #include <QStringList>
+
+#include "KeldaRegSettings.h"
 
 namespace tz8::csv {
 

@@ -1,4 +1,6 @@
 // The CSV converter: start-up order only.
+#include <QApplication>
+
 #include "CsvTexts.h"
 #include "KeldaDlg.h"
 #include "KeldaRegSettings.h"
@@ -6,8 +8,6 @@
 #include "Language.h"
 #include "MainWindow.h"
 #include "Options.h"
-
-#include <QApplication>
 
 using namespace tz8;
 using namespace tz8::csv;

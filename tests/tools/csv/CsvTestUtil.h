@@ -1,22 +1,21 @@
 #pragma once
 // Helpers of the CSV converter tests: small data files written with the data-file writer, and conversion runs that
 // collect the answers.
-#include "ConvertThread.h"
-#include "DataBlocks.h"
-#include "DataFile.h"
-#include "KeldaDateTime.h"
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringList>
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
+
+#include "ConvertThread.h"
+#include "DataBlocks.h"
+#include "DataFile.h"
+#include "KeldaDateTime.h"
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -75,7 +74,9 @@ inline void WriteSampleFile(const QString& path) {
       d.WriteString("Feuchte");
     });
     Block(df, cBLOCK_UNIT, [](TDataFile& d) {
-      d.WriteString("\xB0" "C");
+      d.WriteString(
+          "\xB0"
+          "C");
       d.WriteString("%rF");
     });
     Block(df, cBLOCK_LIMITS, [](TDataFile& d) {
@@ -117,10 +118,10 @@ inline TConvertSetup BaseSetup() {
 
 struct TRun {
   uint32_t Result = 0;
-  QByteArray Text;      // the output file's bytes (empty when there is none)
+  QByteArray Text;  // the output file's bytes (empty when there is none)
   bool OutputExists = false;
-  QString OutFile;      // the output name after the extension rule
-  QStringList Status;   // index-0 texts in order
+  QString OutFile;     // the output name after the extension rule
+  QStringList Status;  // index-0 texts in order
   std::vector<uint32_t> FinalAnswers;
   uint64_t Values = 0;
 };

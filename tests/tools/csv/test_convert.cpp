@@ -1,22 +1,21 @@
 // The conversion of data files into CSV text: the golden text byte for byte, the option variants, every section,
 // the result codes, and the output name rules.
-#include "CsvTestUtil.h"
-#include "CsvTexts.h"
-#include "Language.h"
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
+
+#include "CsvTestUtil.h"
+#include "CsvTexts.h"
+#include "Language.h"
 
 using namespace tz8;
 using namespace tz8::csv;
@@ -53,7 +52,8 @@ const char cGolden[] =
     "TIME;Temp;Feuchte\r\n"
     "\r\n"
     "*UNIT\r\n"
-    "s;\xB0" "C;%rF\r\n"
+    "s;\xB0"
+    "C;%rF\r\n"
     "\r\n"
     "*LIMITS\r\n"
     "ALARM;2;\r\n"
@@ -90,14 +90,14 @@ TEST_F(ConvertTest, OptionVariants) {
     const char* line2;
   } cases[] = {
       {"base", [](TConvertSetup&) {}, "60.000000;;41.250", "120.000000;21.500;40.000"},
-      {"time kind 0 without settings file", [](TConvertSetup& s) { s.Options.iTimeColumn = tcTemplate; },
-       "60;;41.250", "120;21.500;40.000"},
-      {"time kind 2", [](TConvertSetup& s) { s.Options.iTimeColumn = tcDateTimeMs; },
-       "2013-05-21 12:01:00.000;;41.250", "2013-05-21 12:02:00.000;21.500;40.000"},
+      {"time kind 0 without settings file", [](TConvertSetup& s) { s.Options.iTimeColumn = tcTemplate; }, "60;;41.250",
+       "120;21.500;40.000"},
+      {"time kind 2", [](TConvertSetup& s) { s.Options.iTimeColumn = tcDateTimeMs; }, "2013-05-21 12:01:00.000;;41.250",
+       "2013-05-21 12:02:00.000;21.500;40.000"},
       {"time kind 3", [](TConvertSetup& s) { s.Options.iTimeColumn = tcDateTime; }, "2013-05-21 12:01:00;;41.250",
        "2013-05-21 12:02:00;21.500;40.000"},
-      {"time kind 4", [](TConvertSetup& s) { s.Options.iTimeColumn = tcDateAndTime; },
-       "2013-05-21;12:01:00;;41.250", "2013-05-21;12:02:00;21.500;40.000"},
+      {"time kind 4", [](TConvertSetup& s) { s.Options.iTimeColumn = tcDateAndTime; }, "2013-05-21;12:01:00;;41.250",
+       "2013-05-21;12:02:00;21.500;40.000"},
       {"time kind 5", [](TConvertSetup& s) { s.Options.iTimeColumn = tcDateTimeAndMs; },
        "2013-05-21;12:01:00;000;;41.250", "2013-05-21;12:02:00;000;21.500;40.000"},
       {"own date and time patterns",
@@ -121,8 +121,8 @@ TEST_F(ConvertTest, OptionVariants) {
        "120.000000;21.500;40.000"},
       {"general numbers", [](TConvertSetup& s) { s.Options.iNumberFormat = nfComplete; }, "60.000000;;41.25",
        "120.000000;21.5;40"},
-      {"scientific numbers", [](TConvertSetup& s) { s.Options.iNumberFormat = nfScientific; },
-       "60.000000;;4.125E+01", "120.000000;2.150E+01;4.000E+01"},
+      {"scientific numbers", [](TConvertSetup& s) { s.Options.iNumberFormat = nfScientific; }, "60.000000;;4.125E+01",
+       "120.000000;2.150E+01;4.000E+01"},
       {"numbers by template without settings file", [](TConvertSetup& s) { s.Options.iNumberFormat = nfTemplate; },
        "60.000000;;41.25", "120.000000;21.5;40"},
       {"separator TAB", [](TConvertSetup& s) { s.Options.cSeparator = u'\t'; }, "60.000000\t\t41.250",
@@ -156,7 +156,7 @@ TEST_F(ConvertTest, OptionVariants) {
 // Time delays (block 10) and clock differences (block 15) around their limits.
 TEST_F(ConvertTest, TimeDelayAndClockDifferenceTexts) {
   const std::vector<std::pair<double, const char*>> delays = {
-      {1000.5, "OVF 1"}, {1015, "OVF 1"}, {1016, "OVF 0"}, {1000, "1000.0"},  {-1000, "-1000.0"},
+      {1000.5, "OVF 1"},   {1015, "OVF 1"}, {1016, "OVF 0"}, {1000, "1000.0"}, {-1000, "-1000.0"},
       {-1000.1, "OVF -1"}, {12.34, "12.3"}, {-0.04, "0.0"},  {0.05, "0.1"},
   };
   const std::vector<std::pair<double, const char*>> clocks = {
@@ -254,13 +254,17 @@ TEST_F(ConvertTest, CreatorSections) {
 
   WriteDataFile(in, [](TDataFile& df) {
     Block(df, cBLOCK_CREATOR, [](TDataFile& d) {
-      d.WriteString("Pr\xFC" "fer");
+      d.WriteString(
+          "Pr\xFC"
+          "fer");
       d.WriteWord(3);
       d.WriteWord(14);
     });
   });
   run = Convert(in, out, BaseSetup());
-  EXPECT_EQ(run.Text, "*CREATOR\r\nPr\xFC" "fer;[V3.14]\r\ntz8csv;[V1.00.00]\r\n\r\n");
+  EXPECT_EQ(run.Text,
+            "*CREATOR\r\nPr\xFC"
+            "fer;[V3.14]\r\ntz8csv;[V1.00.00]\r\n\r\n");
 }
 
 // The sections no writer of the suite produces, and the device block with one, two or three strings.
@@ -270,7 +274,11 @@ TEST_F(ConvertTest, OtherSections) {
       d.WriteString("LOG1");
       d.WriteString("LOG2");
     });
-    Block(df, cBLOCK_DEVICE, [](TDataFile& d) { d.WriteString("K\xFC" "hlraum"); });
+    Block(df, cBLOCK_DEVICE, [](TDataFile& d) {
+      d.WriteString(
+          "K\xFC"
+          "hlraum");
+    });
     Block(df, cBLOCK_DEVICE, [](TDataFile& d) {
       d.WriteString("A");
       d.WriteString("SN 7");
@@ -421,13 +429,10 @@ TEST_F(ConvertTest, OutputExtensionFollowsTheInput) {
     const char* output;
     const char* written;
   } cases[] = {
-      {"DATA.QLG", "out.csv", "out.CSV"},
-      {"data.qlg", "out.csv", "out.csv"},
-      {"Data.Qlg", "out.csv", "out.csv"},
-      {"DATA", "out.csv", "out.csv"},       // no extension
-      {"DATA.", "out.csv", "out.csv"},      // only the dot
-      {"DATA.Q1", "out.txt2", "out.TXT2"},
-      {"DATA.QLG", "out", "out"},           // an output without extension stays as it is
+      {"DATA.QLG", "out.csv", "out.CSV"},  {"data.qlg", "out.csv", "out.csv"},
+      {"Data.Qlg", "out.csv", "out.csv"},  {"DATA", "out.csv", "out.csv"},  // no extension
+      {"DATA.", "out.csv", "out.csv"},                                      // only the dot
+      {"DATA.Q1", "out.txt2", "out.TXT2"}, {"DATA.QLG", "out", "out"},  // an output without extension stays as it is
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -456,8 +461,7 @@ TEST_F(ConvertTest, OutputNeverOverwritesTheInput) {
   const QString saved = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(dir.path()));
   const char* outputs[] = {
-      "./DATA.QLG",
-      "sub/../DATA.QLG",
+      "./DATA.QLG", "sub/../DATA.QLG",
       "DATA.qlg",  // becomes DATA.QLG by the extension rule
       "link.csv",  // becomes link.CSV: another file; the link itself is tested through its exact name below
   };
@@ -549,9 +553,7 @@ TEST_F(ConvertTest, FailureInsideTheBlocks) {
   EXPECT_EQ(run.FinalAnswers, std::vector<uint32_t>{cRESULT_NONE});
   EXPECT_TRUE(run.OutputExists);  // the text up to the failure is kept
 
-  WriteDataFile(in, [](TDataFile& df) {
-    Block(df, cBLOCK_DPF, [](TDataFile& d) { d.WriteWord(1); });
-  });
+  WriteDataFile(in, [](TDataFile& df) { Block(df, cBLOCK_DPF, [](TDataFile& d) { d.WriteWord(1); }); });
   run = Convert(in, out, BaseSetup());
   EXPECT_EQ(run.Result, cRESULT_NONE);
   EXPECT_EQ(run.Status.last(), "FEHLER !");

@@ -1,8 +1,6 @@
 // The program tz8csv started as a child process under the offscreen platform: automatic conversion with two
 // arguments and with "q:y", the stored options, and the exit codes (cut to 8 bits by the system for 1000..1004).
-#include "CsvTestUtil.h"
-#include "KeldaRegSettings.h"
-#include "WinTools.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +8,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "CsvTestUtil.h"
+#include "KeldaRegSettings.h"
+#include "WinTools.h"
 
 using namespace tz8;
 using namespace tz8::csv;
@@ -24,8 +24,8 @@ class CsvProgram : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     QDir(dir.path()).mkpath("home/Documents");
     QDir(dir.path()).mkpath("run");
-    QFile::setPermissions(dir.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.filePath("run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     registry = dir.filePath("registry.reg");
     in = dir.filePath("in.qlg");
     out = dir.filePath("out.csv");

@@ -1,12 +1,6 @@
 // The converter's window and options: layouts, the option controls, an interactive run through the open dialog,
 // options stored only by the save button, the decimal separator choice, closing during a conversion, screenshots.
-#include "../../foundation/guisupport/GuiTestSupport.h"
-#include "CsvTestUtil.h"
-#include "DialogScript.h"
-#include "KeldaReg.h"
-#include "KeldaRegSettings.h"
-#include "MainWindow.h"
-#include "Options.h"
+#include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QFile>
@@ -17,7 +11,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <gtest/gtest.h>
+#include "../../foundation/guisupport/GuiTestSupport.h"
+#include "CsvTestUtil.h"
+#include "DialogScript.h"
+#include "KeldaReg.h"
+#include "KeldaRegSettings.h"
+#include "MainWindow.h"
+#include "Options.h"
 
 using namespace tz8;
 using namespace tz8::csv;
