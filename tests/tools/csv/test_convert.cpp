@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <clocale>
 #include <csignal>
 
 #include "CsvTestUtil.h"
@@ -78,6 +80,19 @@ TEST_F(ConvertTest, GoldenTextByteForByte) {
   EXPECT_EQ(run.Status.last(), "3 Messwerte konvertiert.");
   EXPECT_EQ(run.Status.size(), 9);  // eight blocks and the result
   EXPECT_EQ(run.FinalAnswers, std::vector<uint32_t>{cRESULT_CONVERTED});
+}
+
+// The user's locale changes nothing: the golden text under German settings.
+TEST_F(ConvertTest, GermanLocaleChangesNothing) {
+  WriteSampleFile(in);
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const std::string savedC = std::setlocale(LC_ALL, nullptr);
+  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  const TRun run = Convert(in, out, BaseSetup());
+  std::setlocale(LC_ALL, savedC.c_str());
+  QLocale::setDefault(saved);
+  EXPECT_EQ(run.Text, QByteArray(cGolden));
 }
 
 // The option variants, each checked on the record lines (and the limits where the decimal separator shows).
