@@ -525,6 +525,16 @@ void TFloatFormatter::Append(double value, std::string& out) const {
   switch (FKind) {
     case fkFixed: {
       if (a >= 1e300 || IsFixedHalfway(a, FFracDigits)) return AppendSlow(value, out);
+      if (FIntRequired == 1 && FFracRequired == FFracDigits) {
+        // "0.000" and its kin: the text of to_chars with the separator, in one piece.
+        char* begin = buf + 1;
+        const auto res = std::to_chars(begin, buf + sizeof buf, a, std::chars_format::fixed, FFracDigits);
+        if (FFracDigits > 0) res.ptr[-FFracDigits - 1] = FSeparatorByte;
+        if (value < 0 && !std::all_of(begin, res.ptr, [this](char c) { return c == '0' || c == FSeparatorByte; }))
+          *--begin = '-';
+        out.append(begin, res.ptr);
+        return;
+      }
       const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, FFracDigits);
       const char* intEnd = FFracDigits > 0 ? res.ptr - FFracDigits - 1 : res.ptr;
       const char* frac = FFracDigits > 0 ? intEnd + 1 : res.ptr;
