@@ -526,7 +526,7 @@ void TFloatFormatter::Append(double value, std::string& out) const {
     case fkFixed: {
       if (a >= 1e300 || IsFixedHalfway(a, FFracDigits)) return AppendSlow(value, out);
       if (FIntRequired == 1 && FFracRequired == FFracDigits) {
-        // "0.000" and its kin: the text of to_chars with the separator, in one piece.
+        // "0.000" and its kin: the text of to_chars with the separator, appended at once.
         char* begin = buf + 1;
         const auto res = std::to_chars(begin, buf + sizeof buf, a, std::chars_format::fixed, FFracDigits);
         if (FFracDigits > 0) res.ptr[-FFracDigits - 1] = FSeparatorByte;
