@@ -282,8 +282,8 @@ struct TKeldaRequest {
   TRequestCode Code() const { return {B[0], B[1]}; }
   std::span<uint8_t> Bytes() { return B; }
   std::span<const uint8_t> Bytes() const { return B; }
-  // Frame bytes 0..6 as sent (0x80 + function in byte 0); the protocol thread appends the CRC-8.
-  std::array<uint8_t, 7> FrameBytes() const;
+  // The 8 bytes as sent: 0x80 + function, sub-function, parameters, CRC-8.
+  std::array<uint8_t, 8> Frame() const;
   // The request carried by frame bytes 0..6 (at least 7 bytes).
   static TKeldaRequest FromFrame(std::span<const uint8_t> frame);
 
@@ -358,16 +358,8 @@ TKeldaRequest MakeGuardedRequest(TRequestCode code, const TGuard& guard, uint8_t
 TKeldaRequest MakeEraseRequest(uint16_t page);
 
 // ---- times ---------------------------------------------------------------------------------------------------
-// Date-times are days since 1899-12-30 (fraction = time of day).
-
-bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, double& value);
-// Fields of a date-time, rounded to the whole second (the frames carry no smaller unit).
-struct TDateTimeFields {
-  int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
-};
-TDateTimeFields DecodeDateTimeFields(double value);
-// The computer's current local date-time, to the millisecond.
-double NowDateTime();
+// Date-times are days since 1899-12-30 (KeldaDateTime.h); the frames carry whole seconds at most, and a value is
+// split into fields after rounding to the millisecond (the milliseconds are dropped).
 
 // 12/0 reply: [1] second, [2] minute, [3] hour, [4] day - 1, [5] month - 1, [6] year - 2000. False when the bytes
 // form no valid date-time.

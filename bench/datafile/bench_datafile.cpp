@@ -4,16 +4,12 @@
 //
 // Files are written to TZ8_BENCH_DIR, else /dev/shm when it exists (so the figures measure the code, not the
 // disk), else the temporary folder. Ends with a correctness check of the file against its source.
-#include "DataBlocks.h"
-#include "DataFile.h"
+#include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -22,6 +18,9 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "DataBlocks.h"
+#include "DataFile.h"
 
 using namespace tz8;
 
@@ -332,8 +331,8 @@ bool CorrectnessCheck() {
       while (ok && HasChannelItem(*df)) {
         ok = r < cRecords && df->ReadDouble() == s.Times[r];
         for (int c = 0; ok && c < cChannels; ++c)
-          ok = std::bit_cast<uint32_t>(df->ReadSingle()) ==
-               std::bit_cast<uint32_t>(s.Values[size_t(r) * cChannels + c]);
+          ok =
+              std::bit_cast<uint32_t>(df->ReadSingle()) == std::bit_cast<uint32_t>(s.Values[size_t(r) * cChannels + c]);
         ++r;
       }
     }
@@ -365,9 +364,8 @@ BENCHMARK(BM_PairRead)->Unit(benchmark::kMillisecond)->Iterations(15);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::printf("folder %s; %d records of %d channels: %lld decompressed bytes, %zu compressed\n",
-              qPrintable(BenchDir()), cRecords, cChannels, static_cast<long long>(PlainBytes()),
-              Streams().Packed.size());
+  std::printf("folder %s; %d records of %d channels: %lld decompressed bytes, %zu compressed\n", qPrintable(BenchDir()),
+              cRecords, cChannels, static_cast<long long>(PlainBytes()), Streams().Packed.size());
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto mbps = [&](const char* name) { return reporter.Median.count(name) ? reporter.Median[name] / 1e6 : 0.0; };

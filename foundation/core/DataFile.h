@@ -11,7 +11,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -66,6 +65,8 @@ class TDataFile {
   // The first call on a reader: true when the first block is a well-formed header with the magic "TREMALVIX"
   // (or "TALMERIXO" when bInternalMode is on). Never throws.
   bool IsLoadOk(bool bInternalMode);
+  // The same with the internal mode of the suite settings.
+  bool IsLoadOk();
 
   // Empties the payload and sets the block type.
   void NewBlock(uint16_t wsType);
@@ -164,6 +165,8 @@ class TDataFile {
 // false; when DefectMessageArmed is set and bInternalMode is on, the defect message is shown through the hook
 // ("Kelda file is defect !", with " [count]" for count >= 0); the flag is cleared either way.
 bool CheckFileTime(int count, double time, bool bInternalMode);
+// The same with the internal mode of the suite settings.
+bool CheckFileTime(int count, double time);
 
 // Armed by a loader at the start of each file so that a load shows the defect message at most once.
 extern std::atomic<bool> DefectMessageArmed;

@@ -1,9 +1,9 @@
 #include "MseSettings.h"
 
+#include <cmath>
+
 #include "IniFile.h"
 #include "NumberFormat.h"
-
-#include <cmath>
 
 namespace tz8 {
 

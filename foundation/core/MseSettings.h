@@ -17,14 +17,13 @@
 // 23-character scientific text in single quotes (' 1.50000000000000E+0000'). A section belongs to a numbered
 // family when its name begins (with case) with "Curve", "Calc", "Text" or "TimeText"; families are read in file
 // order, whatever their numbers.
-#include "Language.h"
-
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <memory>
 #include <vector>
+
+#include "Language.h"
 
 namespace tz8 {
 

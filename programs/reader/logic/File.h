@@ -4,24 +4,18 @@
 // to the save thread, which frees each file's channels after writing it; the files themselves stay in the list so
 // that the window can hand their names to the viewer and the CSV converter afterwards.
 #include "Data.h"
+#include "Modul.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace tz8::reader {
 
-class TFile {
+// Owns its channels; Clear frees them with their samples.
+class TFile : public TOwnedList<TDataChannel> {
  public:
-  int Count() const { return static_cast<int>(FItems.size()); }
-  TDataChannel* GetItem(int Index) const;
-  TDataChannel* operator[](int Index) const { return GetItem(Index); }
-  void Add(std::unique_ptr<TDataChannel> channel) { FItems.push_back(std::move(channel)); }
-  // Frees the channels and their samples.
-  void Clear() { FItems.clear(); }
-
   const QString& sName() const { return FName; }
   void SetName(const QString& name) { FName = name; }
 
@@ -32,22 +26,16 @@ class TFile {
 
  private:
   QString FName;  // full path
-  std::vector<std::unique_ptr<TDataChannel>> FItems;
 };
 
-class TFiles {
+class TFiles : public TOwnedList<TFile> {
  public:
-  int Count() const { return static_cast<int>(FItems.size()); }
-  TFile* GetItem(int Index) const;
-  TFile* operator[](int Index) const { return GetItem(Index); }
-  TFile& Add();
-  void Clear() { FItems.clear(); }
+  using TOwnedList<TFile>::Add;
+  // Appends an empty file.
+  TFile& Add() { return Add(std::make_unique<TFile>()); }
 
   // The samples of all channels of all files.
   int64_t GetAllCount() const;
-
- private:
-  std::vector<std::unique_ptr<TFile>> FItems;
 };
 
 }  // namespace tz8::reader

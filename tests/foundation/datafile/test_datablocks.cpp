@@ -1,14 +1,13 @@
 // Block rules, sample markers, time conversion and the record merge of the writers.
-#include "DataBlocks.h"
-#include "DataFileTestUtil.h"
-
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <bit>
 #include <cmath>
 #include <limits>
+
+#include "DataBlocks.h"
+#include "DataFileTestUtil.h"
 
 using namespace tz8;
 using namespace tz8::test;
@@ -51,8 +50,8 @@ TEST(DataBlocks, MarkerClassification) {
     bool noValue;
   };
   const Case cases[] = {
-      {0xFFFFFFFFu, cSAMPLE_NOVALUE, true}, {0xFFFFFFFEu, cSAMPLE_GAP, true},   {0x7FC00000u, cSAMPLE_VALUE, true},
-      {0xFFC00000u, cSAMPLE_VALUE, true},   {0x7F800001u, cSAMPLE_VALUE, true}, {0x7F800000u, cSAMPLE_VALUE, false},
+      {0xFFFFFFFFu, cSAMPLE_NOVALUE, true}, {0xFFFFFFFEu, cSAMPLE_GAP, true},    {0x7FC00000u, cSAMPLE_VALUE, true},
+      {0xFFC00000u, cSAMPLE_VALUE, true},   {0x7F800001u, cSAMPLE_VALUE, true},  {0x7F800000u, cSAMPLE_VALUE, false},
       {0xFF800000u, cSAMPLE_VALUE, false},  {0x3F800000u, cSAMPLE_VALUE, false}, {0x00000000u, cSAMPLE_VALUE, false},
   };
   for (const Case& c : cases) {
@@ -77,9 +76,9 @@ TEST(DataBlocks, DeviceTimeToDays) {
 }
 
 TEST(DataBlocks, PowerOfTwo) {
-  const std::pair<int, int64_t> cases[] = {{0, 1},    {1, 2},  {16, 65536}, {62, int64_t{1} << 62},
-                                           {63, std::numeric_limits<int64_t>::min()}, {64, 1}, {-1, 1},
-                                           {-64, 1}};
+  const std::pair<int, int64_t> cases[] = {
+      {0, 1},  {1, 2},  {16, 65536}, {62, int64_t{1} << 62}, {63, std::numeric_limits<int64_t>::min()},
+      {64, 1}, {-1, 1}, {-64, 1}};
   for (auto [n, expected] : cases) EXPECT_EQ(PowerOfTwo(n), expected) << n;
 }
 
@@ -240,8 +239,8 @@ TEST(DataBlocks, WholeRecordsWrittenAndReadAtOnce) {
     df->Close();
   }
   Bytes expected = HeaderOnlyStream();
-  PutBlock(expected, cBLOCK_DATA, {0, 0, 0, 0, 0, 0, 0xD0, 0x3F, 0, 0, 0x80, 0x3F, 0xFF, 0xFF, 0xFF, 0xFF,
-                                   0xFE, 0xFF, 0xFF, 0xFF});
+  PutBlock(expected, cBLOCK_DATA,
+           {0, 0, 0, 0, 0, 0, 0xD0, 0x3F, 0, 0, 0x80, 0x3F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF});
   PutBlock(expected, cBLOCK_DATA, {0, 0, 0, 0, 0, 0, 0xE0, 0x3F, 0, 0, 0, 0x40});
   EXPECT_EQ(Decompress(ReadFileBytes(path)), expected);
 
@@ -255,4 +254,23 @@ TEST(DataBlocks, WholeRecordsWrittenAndReadAtOnce) {
   EXPECT_FALSE(HasChannelItem(*df));
   ASSERT_TRUE(df->ReadBlock());
   EXPECT_THROW(ReadRecord(*df, values), EDataFileError);
+}
+
+TEST(DataBlocks, MergeKeepsSamplesAtTheLargestTimes) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("x.qlg");
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<std::vector<TTimedValue<double>>> channels = {{{1.0, 1.0f}, {inf, 2.0f}}, {{inf, 3.0f}}};
+  const std::vector<std::vector<TTimedValue<int64_t>>> counts = {{{INT64_MAX, 4.0f}}, {{5, 5.0f}}};
+  {
+    auto df = TDataFile::CreateSave(path);
+    EXPECT_EQ(WriteRecords(*df, channels).Records, 2);
+    EXPECT_EQ(WriteRecords(*df, counts).Records, 2);
+    df->Close();
+  }
+  const std::vector<TRecord> expected = {{1.0, {Bits(1.0f), NV}},
+                                         {inf, {Bits(2.0f), Bits(3.0f)}},
+                                         {5.0, {NV, Bits(5.0f)}},
+                                         {double(INT64_MAX), {Bits(4.0f), NV}}};
+  EXPECT_EQ(ReadRecords(path, 2), expected);
 }

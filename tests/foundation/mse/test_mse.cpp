@@ -1,13 +1,12 @@
 // Display-settings model and its ".mse" file.
-#include "MseSettings.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <clocale>
+
+#include "MseSettings.h"
 
 using namespace tz8;
 
@@ -105,8 +104,8 @@ TEST_F(MseTest, AlarmModes) {
     double value;
     bool alarm;
   };
-  const Case cases[] = {{3, 15, true},  {3, 10, false}, {3, 20, false}, {4, 9, true},   {4, 21, true},
-                        {4, 10, false}, {4, 20, false}, {1, 9.9, true}, {1, 10, false}, {2, 10.1, true},
+  const Case cases[] = {{3, 15, true},  {3, 10, false},   {3, 20, false}, {4, 9, true},   {4, 21, true},
+                        {4, 10, false}, {4, 20, false},   {1, 9.9, true}, {1, 10, false}, {2, 10.1, true},
                         {2, 10, false}, {0, -1e9, false}, {5, 1e9, false}};
   for (const Case& k : cases) {
     c.LAlarm.Value = k.mode;
@@ -332,8 +331,9 @@ TEST_F(MseTest, FloatTextsIgnoreTheUserLocale) {
   s.Axes[1].Max.Value = -0.00123;
   ASSERT_TRUE(s.SaveFile(Path("l.mse")));
   const QByteArray text = ReadText("l.mse");
-  EXPECT_TRUE(text.contains("[Axis Left]\r\nName=''\r\nMin=' 4.10005000000000E+0004'\r\n"
-                            "Max='-1.23000000000000E-0003'\r\n"));
+  EXPECT_TRUE(
+      text.contains("[Axis Left]\r\nName=''\r\nMin=' 4.10005000000000E+0004'\r\n"
+                    "Max='-1.23000000000000E-0003'\r\n"));
   TMseSettings r;
   r.OpenFile(Path("l.mse"));
   EXPECT_EQ(r.Axes[1].Min.Value, 41000.5);
@@ -488,7 +488,8 @@ TEST_F(MseTest, SavingReplacesTheFamiliesAndKeepsEverythingElse) {
 
 TEST_F(MseTest, CalcFilesAppendAndReplace) {
   WriteText("calc.mse",
-            "[Calc2]\r\nModulName='M'\r\nChannelName='Taupunkt'\r\nUnit='\xB0" "C'\r\nFormula='a+b'\r\n[Calc0]\r\n");
+            "[Calc2]\r\nModulName='M'\r\nChannelName='Taupunkt'\r\nUnit='\xB0"
+            "C'\r\nFormula='a+b'\r\n[Calc0]\r\n");
   TMseSettings s;
   s.CalcList.Add()->sFormula = {"first", true};
   s.OpenCalcFile(Path("calc.mse"));
@@ -499,7 +500,9 @@ TEST_F(MseTest, CalcFilesAppendAndReplace) {
   ASSERT_TRUE(s.SaveCalcFile(Path("calc.mse")));
   const QByteArray text = ReadText("calc.mse");
   EXPECT_TRUE(text.startsWith("[Calc0]\r\nModulName=''\r\nChannelName=''\r\nUnit=''\r\nFormula='first'\r\n"));
-  EXPECT_TRUE(text.contains("[Calc1]\r\nModulName='M'\r\nChannelName='Taupunkt'\r\nUnit='\xB0" "C'"));
+  EXPECT_TRUE(
+      text.contains("[Calc1]\r\nModulName='M'\r\nChannelName='Taupunkt'\r\nUnit='\xB0"
+                    "C'"));
   EXPECT_TRUE(text.contains("[Calc2]\r\nModulName=''\r\nChannelName=''\r\nUnit=''\r\nFormula=''\r\n"));
   EXPECT_EQ(text.count("[Calc"), 3);
 }
