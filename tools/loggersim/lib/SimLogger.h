@@ -4,6 +4,8 @@
 // Plain data: request handlers read and change it while the simulator holds Mutex; any other thread (a test that
 // checks or prepares the logger) takes the lock too, through Locked() or the locked accessors. Grow it by adding
 // fields (with their defaults) here; keep every good reply's status byte non-zero and free of the error bits 5-7.
+#include "SimSetupState.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -45,6 +47,9 @@ class TSimLogger {
 
   // Line: the speed index the logger listens and answers at.
   int iSpeed = 0;
+
+  // Set-up state: timers, modes, display, channels, calibration, limits, clock, service mode, formatting.
+  TSimSetupState Setup;
 
   // Runs f(*this) under the lock and returns its result.
   template <class F>

@@ -43,6 +43,9 @@ const TSimHandlerTable::TEntry* TSimHandlerTable::Find(uint8_t func, uint8_t sub
   return it == FEntries.end() ? nullptr : &it->second;
 }
 
-void RegisterStandardHandlers(TSimHandlerTable& table) { RegisterIdentHandlers(table); }
+void RegisterStandardHandlers(TSimHandlerTable& table) {
+  RegisterIdentHandlers(table);
+  RegisterSetupHandlers(table);
+}
 
 }  // namespace tz8::loggersim

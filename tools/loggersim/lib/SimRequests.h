@@ -82,4 +82,8 @@ void RegisterStandardHandlers(TSimHandlerTable& table);
 // Identification 1/0..1/4, status 2/0, 2/1, 2/3, text-area read 3/5, speed change 5/1 (SimIdentHandlers.cpp).
 void RegisterIdentHandlers(TSimHandlerTable& table);
 
+// Live values, configuration, sessions, control, channels, limits, formatting, clock and service data
+// (SimSetupRequests.cpp).
+void RegisterSetupHandlers(TSimHandlerTable& table);
+
 }  // namespace tz8::loggersim
