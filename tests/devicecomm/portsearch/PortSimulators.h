@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QTemporaryDir>
 #include <memory>
 #include <utility>
@@ -19,7 +20,8 @@ namespace tz8::testing {
 
 class TSimPorts {
  public:
-  TSimPorts() { EXPECT_TRUE(FDir.isValid()); }
+  // Short link paths ("/tmp/p-XXXXXX/ttyLOG1"), so that lists and screenshots stay readable.
+  TSimPorts() : FDir(QDir::tempPath() + "/p-XXXXXX") { EXPECT_TRUE(FDir.isValid()); }
   ~TSimPorts() {
     qunsetenv("TZ8_EXTRA_PORTS");
     qunsetenv("TZ8_NO_SYSTEM_PORTS");
