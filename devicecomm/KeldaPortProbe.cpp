@@ -77,13 +77,18 @@ bool TKeldaPortProbe::Try8(const TKeldaRequest& request) {
   return false;
 }
 
+bool TKeldaPortProbe::OpenPort(TKeldaPort& port, int baud, uint8_t mode) {
+  port.error = mpePORT;
+  FhPort = OpenComPort(port.port, baud, mode);
+  if (FhPort == INVALID_HANDLE_VALUE) return false;
+  port.error = mpeCOM;
+  return true;
+}
+
 void TKeldaPortProbe::ProbeCrc8(TKeldaPort& port) {
   const std::span<const uint8_t> reply(FacBuffer.data(), 8);
-  port.error = mpePORT;
-  FhPort = OpenComPort(port.port, cPROBE8_BAUD, cPROBE8_MODE);
-  if (FhPort == INVALID_HANDLE_VALUE) return;
+  if (!OpenPort(port, cPROBE8_BAUD, cPROBE8_MODE)) return;
   TPortCloser closer{FhPort};
-  port.error = mpeCOM;
   WakeUp();
   WakeUp();
 
@@ -141,11 +146,8 @@ bool TKeldaPortProbe::ReadIndirect16(uint8_t address) {
 
 void TKeldaPortProbe::ProbeCrc16(TKeldaPort& port) {
   const std::span<const uint8_t> reply(FacBuffer.data(), 8);
-  port.error = mpePORT;
-  FhPort = OpenComPort(port.port, cPROBE16_BAUD, cPROBE16_MODE);
-  if (FhPort == INVALID_HANDLE_VALUE) return;
+  if (!OpenPort(port, cPROBE16_BAUD, cPROBE16_MODE)) return;
   TPortCloser closer{FhPort};
-  port.error = mpeCOM;
 
   if (!Try16(MakeCrc16HandshakeRequest()) || !IsCrc16HandshakeAnswer(reply)) return;
 

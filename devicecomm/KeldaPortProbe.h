@@ -46,6 +46,8 @@ class TKeldaPortProbe {
   bool Exchange16(const TKeldaRequest& request);
   bool Try16(const TKeldaRequest& request);
   bool ReadIndirect16(uint8_t address);
+  // Opens the port for a probe: result mpePORT when it cannot be opened, else mpeCOM until the probe gets further.
+  bool OpenPort(TKeldaPort& port, int baud, uint8_t mode);
   // Reads 8 bytes into the buffer; false when fewer arrive or the port fails.
   bool Read8();
   bool Purge();

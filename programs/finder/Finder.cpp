@@ -60,51 +60,27 @@ QStringList PortRowCells(const TKeldaPort& port) {
   }
 }
 
+namespace {
+// The first switch of the program started for each application number (reader, online, set-up, format).
+constexpr const char* cStartActions[] = {"r:r", "r:o", "r:s", "r:f"};
+bool IsApplication(int application) { return application >= cAPP_READER && application <= cAPP_FORMAT; }
+}  // namespace
+
 bool GetDeviceProgram(int application, QString& exe, QString& action) {
-  switch (application) {
-    case cAPP_READER:
-      exe = GetSuiteExeName(TSuiteProgram::Reader);
-      action = QStringLiteral("r:r");
-      return true;
-    case cAPP_ONLINE:
-      exe = GetSuiteExeName(TSuiteProgram::Online);
-      action = QStringLiteral("r:o");
-      return true;
-    case cAPP_SETUP:
-      exe = GetSuiteExeName(TSuiteProgram::SetUp);
-      action = QStringLiteral("r:s");
-      return true;
-    case cAPP_FORMAT:
-      exe = GetSuiteExeName(TSuiteProgram::SetUp);
-      action = QStringLiteral("r:f");
-      return true;
-    default:
-      return false;
-  }
+  if (!IsApplication(application)) return false;
+  constexpr TSuiteProgram programs[] = {TSuiteProgram::Reader, TSuiteProgram::Online, TSuiteProgram::SetUp,
+                                        TSuiteProgram::SetUp};
+  exe = GetSuiteExeName(programs[application]);
+  action = QLatin1String(cStartActions[application]);
+  return true;
 }
 
 bool GetPrototypeProgram(int application, QString& exe, QString& action) {
-  switch (application) {
-    case cAPP_READER:
-      exe = RegPrototype.ReaderExe;
-      action = QStringLiteral("r:r");
-      break;
-    case cAPP_ONLINE:
-      exe = RegPrototype.OnlineExe;
-      action = QStringLiteral("r:o");
-      break;
-    case cAPP_SETUP:
-      exe = RegPrototype.SetupExe;
-      action = QStringLiteral("r:s");
-      break;
-    case cAPP_FORMAT:
-      exe = RegPrototype.FormatExe;
-      action = QStringLiteral("r:f");
-      break;
-    default:
-      return false;
-  }
-  exe = MapSuiteExeName(exe);
+  if (!IsApplication(application)) return false;
+  const QString programs[] = {RegPrototype.ReaderExe, RegPrototype.OnlineExe, RegPrototype.SetupExe,
+                              RegPrototype.FormatExe};
+  exe = MapSuiteExeName(programs[application]);
+  action = QLatin1String(cStartActions[application]);
   return true;
 }
 

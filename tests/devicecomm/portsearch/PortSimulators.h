@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "KeldaPortList.h"
 #include "LoggerSim.h"
 #include "SimCrc16Device.h"
 #include "SimPty.h"
@@ -102,6 +103,18 @@ class TMessageRecorder : public QObject {
     return n;
   }
 };
+
+// Lets the probe threads of a test end and leaves the search state as a program starts with it.
+inline void ResetPortSearch() {
+  EXPECT_TRUE(WaitForPortSearchThreads(30000));
+  QCoreApplication::processEvents();
+  HandOverPortResults();
+  FoundPorts.Clear();
+  ValidClasses.clear();
+  PortSearchDone = false;
+  LastPort.clear();
+  LastPortText.clear();
+}
 
 inline void EnsureCoreApplication() {
   static int argc = 1;

@@ -19,21 +19,11 @@ class PortSearchTest : public ::testing::Test {
     EnsureCoreApplication();
     TProtocolClock::SetScale(0.01);
   }
-  void SetUp() override { Reset(); }
-  void TearDown() override {
-    EXPECT_TRUE(WaitForPortSearchThreads(30000));
-    QCoreApplication::processEvents();
-    Reset();
-  }
-  static void Reset() {
-    HandOverPortResults();
-    FoundPorts.Clear();
-    ValidClasses.clear();
-    PortSearchDone = false;
-    LastPort.clear();
-    LastPortText.clear();
+  void SetUp() override {
+    ResetPortSearch();
     SetPortSearchFinderBuild(false);
   }
+  void TearDown() override { ResetPortSearch(); }
 
   static TKeldaPort Probe8(const QString& path, const TPortProbeSettings& settings = {}) {
     TKeldaPort port;

@@ -86,12 +86,7 @@ class FinderLogicTest : public ::testing::Test {
     qputenv("TZ8_NO_SYSTEM_PORTS", "1");
   }
 
-  void TearDown() override {
-    EXPECT_TRUE(WaitForPortSearchThreads(30000));
-    QCoreApplication::processEvents();
-    HandOverPortResults();
-    ValidClasses.clear();
-  }
+  void TearDown() override { ResetPortSearch(); }
 
   // Runs the start of the window with these switches, then its first idle moment, and waits until the search has
   // ended (the view shows its list, or the finder closed, or it is back on its first page with a beep).

@@ -37,12 +37,7 @@ class FinderWindowTest : public ::testing::Test {
     SetLanguage(LanguageTable(), cLANGUAGE_LAST_INDEX, cLANG_GERMAN);
     qputenv("TZ8_NO_SYSTEM_PORTS", "1");
   }
-  void TearDown() override {
-    EXPECT_TRUE(WaitForPortSearchThreads(30000));
-    QCoreApplication::processEvents();
-    HandOverPortResults();
-    ValidClasses.clear();
-  }
+  void TearDown() override { ResetPortSearch(); }
 
   static QStringList RowTexts(const QTreeWidget* list, int row) {
     QStringList cells;
