@@ -1,5 +1,7 @@
 #include "KeldaID.h"
 
+#include "KeldaRegSettings.h"
+
 namespace tz8 {
 
 namespace {
@@ -25,7 +27,7 @@ QString GetModelName(uint16_t deviceClass, bool quentrixEdition) {
   return QStringLiteral("? [") + QString::number(deviceClass) + QStringLiteral("]");
 }
 
-QString GetModelName(uint16_t deviceClass) { return GetModelName(deviceClass, true); }
+QString GetModelName(uint16_t deviceClass) { return GetModelName(deviceClass, QuentrixEdition); }
 
 QString FormatVersionWord(uint16_t w) {
   return QString::number(w >> 8) + QLatin1Char('.') + QStringLiteral("%1").arg(w & 0xFF, 2, 10, QLatin1Char('0'));

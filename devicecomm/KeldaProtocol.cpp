@@ -1,10 +1,11 @@
 #include "KeldaProtocol.h"
 
+#include "CommThreadCrc8.h"
 #include "Convert.h"
+#include "KeldaDateTime.h"
 #include "RS232c.h"
 #include "Win1252.h"
 
-#include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +13,7 @@
 namespace tz8 {
 
 namespace {
-// Day number of 1899-12-30, the day 0 of date-times.
-constexpr qint64 cJulianDay0 = 2415019;
-constexpr double cDate2000 = 36526.0;
+constexpr double cDate2000 = 36526.0;  // 2000-01-01
 }  // namespace
 
 // ---- fields ---------------------------------------------------------------------------------------------------
@@ -56,11 +55,7 @@ bool HasGuard(std::span<const uint8_t> b, TField<uint8_t> first, const TGuard& g
   return b[first.Pos] == guard[0] && b[first.Pos + 1] == guard[1];
 }
 
-std::array<uint8_t, 7> TKeldaRequest::FrameBytes() const {
-  std::array<uint8_t, 7> f = B;
-  f[0] = static_cast<uint8_t>(0x80 + (B[0] & 0x3F));
-  return f;
-}
+std::array<uint8_t, 8> TKeldaRequest::Frame() const { return BuildRequestFrame(B[0], B[1], B[2], B[3], B[4], B[5], B[6]); }
 
 TKeldaRequest TKeldaRequest::FromFrame(std::span<const uint8_t> frame) {
   TKeldaRequest r;
@@ -242,50 +237,29 @@ TKeldaRequest MakeEraseRequest(uint16_t page) {
 
 // ---- times ----------------------------------------------------------------------------------------------------
 
-bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, double& value) {
-  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return false;
-  if (!QDate::isValid(year, month, day)) return false;
-  const qint64 days = QDate(year, month, day).toJulianDay() - cJulianDay0;
-  value = static_cast<double>(days) + (hour * 3600 + minute * 60 + second) / 86400.0;
-  return true;
+namespace {
+// The fields of a value; 2000-01-01 00:00 for a value that names no date.
+TDateTimeParts Parts(double value) {
+  TDateTimeParts p;
+  if (!TryDecodeDateTime(value, p)) p = TDateTimeParts{2000, 1, 1, 0, 0, 0, 0, 7};
+  return p;
 }
 
-TDateTimeFields DecodeDateTimeFields(double value) {
-  // Round to the whole second first, so 07:08:09 stays 07:08:09.
-  const qint64 secs = static_cast<qint64>(std::llround(value * 86400.0));
-  qint64 days = secs / 86400;
-  qint64 rest = secs % 86400;
-  if (rest < 0) {
-    rest += 86400;
-    --days;
-  }
-  const QDate d = QDate::fromJulianDay(days + cJulianDay0);
-  TDateTimeFields f;
-  f.Year = d.year();
-  f.Month = d.month();
-  f.Day = d.day();
-  f.Hour = static_cast<int>(rest / 3600);
-  f.Minute = static_cast<int>(rest / 60 % 60);
-  f.Second = static_cast<int>(rest % 60);
-  return f;
+bool Encode(int year, int month, int day, int hour, int minute, int second, double& value) {
+  return TryEncodeDateTime(year, month, day, hour, minute, second, 0, value);
 }
-
-double NowDateTime() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QTime t = now.time();
-  return static_cast<double>(now.date().toJulianDay() - cJulianDay0) + t.msecsSinceStartOfDay() / 86400000.0;
-}
+}  // namespace
 
 namespace {
 uint8_t YearByte(int year) { return static_cast<uint8_t>(year - 2000); }
 }  // namespace
 
 bool GetClock(std::span<const uint8_t> reply, double& value) {
-  return TryEncodeDateTime(reply[6] + 2000, reply[5] + 1, reply[4] + 1, reply[3], reply[2], reply[1], value);
+  return Encode(reply[6] + 2000, reply[5] + 1, reply[4] + 1, reply[3], reply[2], reply[1], value);
 }
 
 void PutClock(std::span<uint8_t> reply, double value) {
-  const TDateTimeFields f = DecodeDateTimeFields(value);
+  const TDateTimeParts f = Parts(value);
   reply[1] = static_cast<uint8_t>(f.Second);
   reply[2] = static_cast<uint8_t>(f.Minute);
   reply[3] = static_cast<uint8_t>(f.Hour);
@@ -295,7 +269,7 @@ void PutClock(std::span<uint8_t> reply, double value) {
 }
 
 void PutPackedClock(std::span<uint8_t> request, double value) {
-  const TDateTimeFields f = DecodeDateTimeFields(value);
+  const TDateTimeParts f = Parts(value);
   request[2] = static_cast<uint8_t>(f.Minute);
   request[3] = static_cast<uint8_t>(f.Hour + 32 * (f.Second % 8));
   request[4] = static_cast<uint8_t>((f.Day - 1) + 32 * ((f.Second / 8) % 8));
@@ -305,12 +279,12 @@ void PutPackedClock(std::span<uint8_t> request, double value) {
 
 bool GetPackedClock(std::span<const uint8_t> request, double& value) {
   const int second = (request[3] >> 5) + 8 * (request[4] >> 5);
-  return TryEncodeDateTime(request[6] + 2000, request[5] + 1, (request[4] & 0x1F) + 1, request[3] & 0x1F,
+  return Encode(request[6] + 2000, request[5] + 1, (request[4] & 0x1F) + 1, request[3] & 0x1F,
                            request[2], second, value);
 }
 
 void PutMinuteTime(std::span<uint8_t> b, double value) {
-  const TDateTimeFields f = DecodeDateTimeFields(value);
+  const TDateTimeParts f = Parts(value);
   b[2] = static_cast<uint8_t>(f.Minute);
   b[3] = static_cast<uint8_t>(f.Hour);
   b[4] = static_cast<uint8_t>(f.Day - 1);
@@ -319,7 +293,7 @@ void PutMinuteTime(std::span<uint8_t> b, double value) {
 }
 
 bool GetMinuteTime(std::span<const uint8_t> b, double& value) {
-  return TryEncodeDateTime(b[6] + 2000, b[5] + 1, b[4] + 1, b[3], b[2], 0, value);
+  return Encode(b[6] + 2000, b[5] + 1, b[4] + 1, b[3], b[2], 0, value);
 }
 
 // ---- text area ------------------------------------------------------------------------------------------------
@@ -348,14 +322,14 @@ QString BytesToRightTrimmedText(const QByteArray& bytes) {
 }
 
 std::array<uint8_t, 4> CalDateToBytes(double date) {
-  const TDateTimeFields f = DecodeDateTimeFields(std::floor(date));
+  const TDateTimeParts f = Parts(std::floor(date));
   if (f.Year < 2000 || f.Year > 2099 || f.Month < 1 || f.Month > 12 || f.Day < 1 || f.Day > 31) return {0, 0, 0, 0};
   return {YearByte(f.Year), static_cast<uint8_t>(f.Month - 1), static_cast<uint8_t>(f.Day - 1), 0};
 }
 
 double BytesToCalDate(uint8_t y, uint8_t m, uint8_t d) {
   double v = 0;
-  if (TryEncodeDateTime(y + 2000, m + 1, d + 1, 0, 0, 0, v)) return v;
+  if (Encode(y + 2000, m + 1, d + 1, 0, 0, 0, v)) return v;
   return cDate2000;
 }
 

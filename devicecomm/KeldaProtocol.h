@@ -126,6 +126,8 @@ constexpr TRequestCode cRQ_FORMAT_BEGIN{10, 1};
 constexpr TRequestCode cRQ_FORMAT_END{10, 2};
 constexpr TRequestCode cRQ_FORMAT_READY{10, 3};
 constexpr TRequestCode cRQ_FORMAT_ERASE{10, 6};
+// Function 11: memory read (the memory reader). The reply has length + 2 bytes: the status byte, the data, the CRC-8.
+constexpr TRequestCode cRQ_MEMORY_READ{11, 0};
 // Function 12: clock read; function 13: clock write.
 constexpr TRequestCode cRQ_CLOCK{12, 0};
 constexpr TRequestCode cRQ_START_TIME{12, 3};
@@ -215,6 +217,11 @@ constexpr TField<int16_t> cFLD_LIMIT_RAW{5};
 constexpr TField<uint32_t> cFLD_CLEAR_LIMITS{3};  // 9/20: all 0xFF
 constexpr uint32_t cCLEAR_LIMITS_VALUE = 0xFFFFFFFF;
 constexpr TField<uint16_t> cFLD_ERASE_PAGE{3};    // 10/6
+constexpr TField<uint8_t> cFLD_MEMORY_SOURCE{2};   // 11/0: 0 a flash page, 1 the page the logger fills in RAM
+constexpr uint8_t cMEMORY_FLASH = 0;
+constexpr uint8_t cMEMORY_RAM = 1;
+constexpr TField<uint16_t> cFLD_MEMORY_PAGE{3};    // 11/0 flash page number (0 for the RAM page)
+constexpr TField<uint16_t> cFLD_MEMORY_LENGTH{5};  // 11/0 bytes to read
 constexpr TField<uint16_t> cFLD_INT_CHANNEL_HW{3};      // 15/2 and the 15/1 reply
 constexpr TField<uint16_t> cFLD_INT_CHANNEL_ACTIVE{5};
 constexpr TField<uint16_t> cFLD_INT_CFG{3};              // 15/4 and the 15/3 reply
@@ -275,8 +282,8 @@ struct TKeldaRequest {
   TRequestCode Code() const { return {B[0], B[1]}; }
   std::span<uint8_t> Bytes() { return B; }
   std::span<const uint8_t> Bytes() const { return B; }
-  // Frame bytes 0..6 as sent (0x80 + function in byte 0); the protocol thread appends the CRC-8.
-  std::array<uint8_t, 7> FrameBytes() const;
+  // The 8 bytes as sent: 0x80 + function, sub-function, parameters, CRC-8.
+  std::array<uint8_t, 8> Frame() const;
   // The request carried by frame bytes 0..6 (at least 7 bytes).
   static TKeldaRequest FromFrame(std::span<const uint8_t> frame);
 
@@ -407,16 +414,8 @@ TKeldaRequest MakeGuardedRequest(TRequestCode code, const TGuard& guard, uint8_t
 TKeldaRequest MakeEraseRequest(uint16_t page);
 
 // ---- times ---------------------------------------------------------------------------------------------------
-// Date-times are days since 1899-12-30 (fraction = time of day).
-
-bool TryEncodeDateTime(int year, int month, int day, int hour, int minute, int second, double& value);
-// Fields of a date-time, rounded to the whole second (the frames carry no smaller unit).
-struct TDateTimeFields {
-  int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
-};
-TDateTimeFields DecodeDateTimeFields(double value);
-// The computer's current local date-time, to the millisecond.
-double NowDateTime();
+// Date-times are days since 1899-12-30 (KeldaDateTime.h); the frames carry whole seconds at most, and a value is
+// split into fields after rounding to the millisecond (the milliseconds are dropped).
 
 // 12/0 reply: [1] second, [2] minute, [3] hour, [4] day - 1, [5] month - 1, [6] year - 2000. False when the bytes
 // form no valid date-time.

@@ -1,6 +1,7 @@
 #include "KeldaT9.h"
 
 #include "KeldaID.h"
+#include "KeldaRegSettings.h"
 
 #include <QLocale>
 
@@ -14,9 +15,6 @@ TKelda* CurrentKelda = nullptr;
 bool DemoMode = false;
 
 namespace {
-// The product variant every program selects.
-constexpr bool cQuentrixEdition = true;
-
 bool ChannelOk(uint8_t ch) { return ch < cKELDA_CHANNELS; }
 
 // 2000-01-01 in days since 1899-12-30.
@@ -125,14 +123,14 @@ bool TKelda::ConvertSMB(int16_t& ret, int16_t inp) {
 
 QString TKelda::GetChName(uint8_t ch) const {
   if (ChannelOk(ch)) return CHANNELS[ch].Info.sName;
-  if (cQuentrixEdition && ch == cCH_TD1) return QStringLiteral("TD1");
-  if (cQuentrixEdition && ch == cCH_TD2) return QStringLiteral("TD2");
+  if (QuentrixEdition && ch == cCH_TD1) return QStringLiteral("TD1");
+  if (QuentrixEdition && ch == cCH_TD2) return QStringLiteral("TD2");
   return {};
 }
 
 QString TKelda::GetChUnit(uint8_t ch) const {
   if (ChannelOk(ch)) return CHANNELS[ch].Info.sUnit;
-  if (cQuentrixEdition && (ch == cCH_TD1 || ch == cCH_TD2)) return QStringLiteral("°C");
+  if (QuentrixEdition && (ch == cCH_TD1 || ch == cCH_TD2)) return QStringLiteral("°C");
   return {};
 }
 
@@ -150,7 +148,7 @@ bool TKelda::IsValidValue(uint8_t ch, float value, bool checkRange, bool quentri
 }
 
 bool TKelda::IsValidValue(uint8_t ch, float value) const {
-  return IsValidValue(ch, value, /*checkRange=*/true, cQuentrixEdition);
+  return IsValidValue(ch, value, RegGeneral.bRegCheckRange, QuentrixEdition);
 }
 
 QString TKelda::GetTypeName() const {
@@ -189,7 +187,7 @@ void TKelda::SetDefault(bool quentrixEdition) {
   }
 }
 
-void TKelda::SetDefault() { SetDefault(cQuentrixEdition); }
+void TKelda::SetDefault() { SetDefault(QuentrixEdition); }
 
 TKelda* TKeldaList::Add() {
   FItems.push_back(std::make_unique<TKelda>());
@@ -204,7 +202,7 @@ bool IsSupportedDevice(uint16_t deviceClass, uint16_t versionPC, bool quentrixEd
 }
 
 bool IsSupportedDevice(uint16_t deviceClass, uint16_t versionPC) {
-  return IsSupportedDevice(deviceClass, versionPC, cQuentrixEdition);
+  return IsSupportedDevice(deviceClass, versionPC, QuentrixEdition);
 }
 
 QString GetDisplayFormat(uint8_t fmt) {

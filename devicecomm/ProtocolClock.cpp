@@ -1,8 +1,8 @@
 #include "ProtocolClock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -10,7 +10,7 @@ namespace tz8 {
 namespace {
 std::atomic<double> gScale{1.0};
 std::atomic<double> gTimeoutScale{1.0};
-}
+}  // namespace
 
 int TProtocolClock::Scaled(int ms) {
   if (ms <= 0) return 0;

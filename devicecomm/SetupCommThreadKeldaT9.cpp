@@ -1,5 +1,6 @@
 #include "SetupCommThreadKeldaT9.h"
 
+#include "KeldaDateTime.h"
 #include "ProtocolClock.h"
 
 #include <chrono>
@@ -57,7 +58,7 @@ TKelda& TSetupCommThread_KeldaT9::Kelda() const {
   return *CurrentKelda;
 }
 
-double TSetupCommThread_KeldaT9::Now() const { return FNow ? FNow() : NowDateTime(); }
+double TSetupCommThread_KeldaT9::Now() const { return FNow ? FNow() : DateTimeNow(); }
 
 bool TSetupCommThread_KeldaT9::IsSameDevice() const { return Kelda().SN == FSN; }
 

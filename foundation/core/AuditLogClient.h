@@ -3,7 +3,8 @@
 // they do to the control panel, which keeps the audit trail. The link is a local socket of the user's own runtime
 // folder; the control panel's server and these clients find it through AuditServerName(), so both sides always use
 // the one service name below. Nothing is ever started to serve the link: without a running control panel the
-// link stays closed.
+// link stays closed. The server listens on AuditServerName() with QLocalServer::UserAccessOption and reads the
+// messages with TakeAuditMessages.
 //
 // Messages are UTF-8 text lines ending in "\n"; a line break inside a text is sent as a blank. A plain event is
 // the program name, ";;" and the text ("Viewer;;Open"); an event with a number is the program name, ";", the number
@@ -56,6 +57,7 @@ class TAuditLogClient {
   void Close();
 
   bool IsValidated() const { return FValidated; }
+  const QString& ServerName() const { return FServerName; }
   bool IsOpen() const;
   // The socket of the link; null in the normal edition and before Open.
   QLocalSocket* Socket() const { return FSocket.data(); }

@@ -1,19 +1,18 @@
 // The protocol thread against the logger simulator: one table of fault scripts, with the report lines, the window
 // messages and the end of each command.
-#include "CommThreadCrc8.h"
-#include "LoggerSim.h"
-#include "ProtocolClock.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QPointer>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+
+#include "CommThreadCrc8.h"
+#include "LoggerSim.h"
+#include "ProtocolClock.h"
 
 using namespace tz8;
 using namespace tz8::loggersim;
@@ -75,11 +74,15 @@ class TScriptCommand : public TCommThread {
   using TBody = std::function<void(TScriptCommand&)>;
   TScriptCommand(QObject* window, TAddReport report, const QString& port, TBody body)
       : TCommThread(window, std::move(report), port), FBody(std::move(body)) {}
+  TScriptCommand(QObject* window, TAddReport report, TComHandle port, TBody body)
+      : TCommThread(window, std::move(report), port), FBody(std::move(body)) {}
 
  protected:
   void CmdExecute() override {
-    if (FBody) FBody(*this);
-    else TCommThread::CmdExecute();
+    if (FBody)
+      FBody(*this);
+    else
+      TCommThread::CmdExecute();
   }
 
  private:
@@ -99,7 +102,8 @@ struct TRun {
 };
 
 // Runs one command to its end; cancelAt: a report line on which the window cancels the command.
-TRun RunCommand(const QString& port, TScriptCommand::TBody body, const QString& cancelAt = QString(),
+template <class TPort>
+TRun RunCommand(const TPort& port, TScriptCommand::TBody body, const QString& cancelAt = QString(),
                 TAddReport report = nullptr) {
   App();
   TRecordingWindow window;
@@ -120,7 +124,8 @@ TRun RunCommand(const QString& port, TScriptCommand::TBody body, const QString& 
   }
   TRun run{lines.Lines(), window.Messages, window.bFinished, {}};
   if (cancelled != std::chrono::steady_clock::time_point{})
-    run.CancelToEnd = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelled);
+    run.CancelToEnd =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelled);
   // The thread frees itself once it has ended.
   const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (thread && std::chrono::steady_clock::now() < gone) {
@@ -221,18 +226,12 @@ std::vector<TFaultCase> FaultCases() {
        },
        {},
        {cBaud9600, cStart, cDone}},
-      {"speed change",
-       "",
-       FastSession,
-       {},
-       {cBaud9600, cStart, cBaud115200, cDone},
-       "",
-       4},
+      {"speed change", "", FastSession, {}, {cBaud9600, cStart, cBaud115200, cDone}, "", 4},
       {"fall-back at 115200 and back up after the next success",
        "ok,crc*4",
        FastSession,
-       {"bad crc8", "#1", "Sleep 0", "bad crc8", "#2", "Sleep 0", "bad crc8", "#3", "Sleep 0", "bad crc8", "#4",
-        ">5", "ok 4"},
+       {"bad crc8", "#1", "Sleep 0", "bad crc8", "#2", "Sleep 0", "bad crc8", "#3", "Sleep 0", "bad crc8", "#4", ">5",
+        "ok 4"},
        {cBaud9600, cStart, cBaud115200, cBaud9600, cBaud115200, cDone},
        "",
        4},
@@ -266,7 +265,8 @@ TEST_F(CommThreadTest, FaultScripts) {
     const QStringList report = run.Report.mid(1);
     if (*c.sCancelAt) {
       // Where the cancel lands after its report line depends on timing; what came before and the end do not.
-      EXPECT_EQ(report.mid(0, c.Report.size() - 1), c.Report.mid(0, c.Report.size() - 1)) << report.join(" | ").toStdString();
+      EXPECT_EQ(report.mid(0, c.Report.size() - 1), c.Report.mid(0, c.Report.size() - 1))
+          << report.join(" | ").toStdString();
       EXPECT_EQ(report.back(), c.Report.back());
       EXPECT_LT(run.CancelToEnd, std::chrono::seconds(10));
     } else {
@@ -348,9 +348,24 @@ TEST_F(CommThreadTest, AnyExceptionBecomesTheErrorMessage) {
     EXPECT_EQ(GetDeviceErrorText(c.iCode == 0 ? 0 : 40).endsWith(c.sText), true);
   }
   // Even a report callback that throws ends as an error message, not as the end of the process.
-  const TRun run = RunCommand(sim.PortName(), Read10, QString(), [](const QString&) { throw std::logic_error("boom"); });
+  const TRun run =
+      RunCommand(sim.PortName(), Read10, QString(), [](const QString&) { throw std::logic_error("boom"); });
   EXPECT_EQ(run.Messages, (std::vector<TMsg>{Error(0)}));
   EXPECT_EQ(GetLastExceptionText(), "boom");
+}
+
+// A thread on a borrowed handle neither opens nor closes it; a speed change sets the line in place.
+TEST_F(CommThreadTest, BorrowedHandleStaysTheCallers) {
+  TLoggerSim sim;
+  StartSim(sim, "");
+  TComHandle port = OpenComPort(sim.PortName(), 9600, 1);
+  ASSERT_NE(port, INVALID_HANDLE_VALUE);
+  const TRun run = RunCommand(port, FastSession);
+  EXPECT_EQ(run.Messages, (std::vector<TMsg>{cBaud9600, cStart, cBaud115200, cDone}));
+  EXPECT_TRUE(ComClearError(port)) << "the caller's handle was closed";
+  EXPECT_EQ(sim.Logger().SpeedIndex(), 4);
+  EXPECT_EQ(ReceivedRequests(sim).size(), 4u);
+  CloseComPort(port);
 }
 
 TEST(CommThreadSpeed, SetSpeedMapsEveryNineSixHundredIndexToZero) {

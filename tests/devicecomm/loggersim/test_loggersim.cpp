@@ -1,20 +1,19 @@
 // The logger simulator: its program, fault scripts, request handlers, speed rules and pacing.
-#include "CommThreadCrc8.h"
-#include "LoggerSim.h"
-#include "ProtocolClock.h"
-#include "RS232c.h"
-#include "SimOptions.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <thread>
+
+#include "CommThreadCrc8.h"
+#include "LoggerSim.h"
+#include "ProtocolClock.h"
+#include "RS232c.h"
+#include "SimOptions.h"
 
 using namespace tz8;
 using namespace tz8::loggersim;
@@ -88,8 +87,8 @@ TEST(LoggerSimProgram, AnswersAsALoggerThroughItsLink) {
   const QString link = dir.filePath("ttyLOGGER");
   const QString log = dir.filePath("frames.log");
   QProcess process;
-  process.start(TZ8_LOGGERSIM_EXE, {"--link", link, "--serial", "0x12345678", "--name", "LAB 7", "--fault",
-                                    "1/3:crc", "--log", log});
+  process.start(TZ8_LOGGERSIM_EXE,
+                {"--link", link, "--serial", "0x12345678", "--name", "LAB 7", "--fault", "1/3:crc", "--log", log});
   ASSERT_TRUE(process.waitForStarted(30000));
   ASSERT_TRUE(WaitUntil([&] {
     process.waitForReadyRead(50);
@@ -106,8 +105,8 @@ TEST(LoggerSimProgram, AnswersAsALoggerThroughItsLink) {
   EXPECT_TRUE(IsReplyCrcOk(ident.data(), ident.size()));
   EXPECT_NE(ident[0], 0);
   EXPECT_FALSE(IsStatusError(ident[0]));
-  EXPECT_EQ((ident[2] << 8) | ident[3], 0x660E);               // class
-  EXPECT_EQ((ident[1] << 8) | ident[6], 0x010C);               // PC version
+  EXPECT_EQ((ident[2] << 8) | ident[3], 0x660E);                     // class
+  EXPECT_EQ((ident[1] << 8) | ident[6], 0x010C);                     // PC version
   const TBytes badSerial = Exchange(port, BuildRequestFrame(1, 3));  // the scripted fault
   ASSERT_EQ(badSerial.size(), 8u);
   EXPECT_FALSE(IsReplyCrcOk(badSerial.data(), badSerial.size()));
@@ -276,9 +275,9 @@ TEST(LoggerSimOptions, CommandLine) {
   EXPECT_TRUE(options.bPace);
   EXPECT_EQ(options.iIdleResetMs, 0);
   EXPECT_TRUE(options.bQuiet);
-  for (const QStringList& bad : {QStringList{"--serial"}, QStringList{"--serial", "x"},
-                                 QStringList{"--name", "THIRTEEN CHAR"}, QStringList{"--what"},
-                                 QStringList{"--serial", "0x100000000"}}) {
+  for (const QStringList& bad :
+       {QStringList{"--serial"}, QStringList{"--serial", "x"}, QStringList{"--name", "THIRTEEN CHAR"},
+        QStringList{"--what"}, QStringList{"--serial", "0x100000000"}}) {
     TSimOptions o;
     EXPECT_FALSE(ParseSimOptions(bad, &o, &error)) << bad.join(' ').toStdString();
   }

@@ -1,4 +1,5 @@
 #include "KeldaID.h"
+#include "KeldaRegSettings.h"
 #include "KeldaT9.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,15 @@ TEST(KeldaModel, RangeChecks) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(TKelda::IsValidValue(c.ch, c.value, c.check, c.tz8), c.expected) << int(c.ch) << " " << c.value;
+
+  // The model follows the suite setting CheckRange.
+  const TKelda k;
+  ASSERT_TRUE(RegGeneral.bRegCheckRange);
+  EXPECT_FALSE(k.IsValidValue(6, 300));
+  RegGeneral.bRegCheckRange = false;
+  EXPECT_TRUE(k.IsValidValue(6, 300));
+  EXPECT_FALSE(k.IsValidValue(6, nan));
+  RegGeneral.bRegCheckRange = true;
 }
 
 TEST(KeldaModel, NamesUnitsAndFormats) {

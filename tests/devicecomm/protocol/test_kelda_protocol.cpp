@@ -1,3 +1,4 @@
+#include "KeldaDateTime.h"
 #include "KeldaProtocol.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,11 @@
 using namespace tz8;
 
 namespace {
-using Bytes7 = std::array<uint8_t, 7>;
+using Frame8 = std::array<uint8_t, 8>;
 
 double Dt(int y, int mo, int d, int h, int mi, int s) {
   double v = -1;
-  EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, v));
+  EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, 0, v));
   return v;
 }
 }  // namespace
@@ -20,36 +21,38 @@ TEST(KeldaProtocol, RequestVectors) {
   struct Case {
     const char* what;
     TKeldaRequest request;
-    Bytes7 frame;  // frame bytes 0..6 as sent
+    Frame8 frame;  // as sent, with the CRC-8
   };
   const uint8_t text[4] = {'A', 'B', ' ', ' '};
   const Case cases[] = {
-      {"1/0 identification", TKeldaRequest(cRQ_IDENT), {0x81, 0, 0, 0, 0, 0, 0}},
-      {"5/1 speed 4", TKeldaRequest(cRQ_SPEED).Set(cFLD_SPEED, uint8_t{4}), {0x85, 1, 4, 0, 0, 0, 0}},
-      {"4/0 timer 7 with tasks", MakeTimerMaskRequest(7, 0x0181), {0x84, 0, 7, 2, 0, 0x81, 0x01}},
-      {"4/0 timer 2 with tasks", MakeTimerMaskRequest(2, 0x0004), {0x84, 0, 2, 1, 0, 0x04, 0x00}},
-      {"4/0 unused timer", MakeTimerMaskRequest(5, 0), {0x84, 0, 5, 0, 0, 0, 0}},
+      {"1/0 identification", TKeldaRequest(cRQ_IDENT), {0x81, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xAA}},
+      {"5/1 speed 4", TKeldaRequest(cRQ_SPEED).Set(cFLD_SPEED, uint8_t{4}),
+       {0x85, 0x01, 0x04, 0x00, 0x00, 0x00, 0x00, 0x76}},
+      {"4/0 timer 7 with tasks", MakeTimerMaskRequest(7, 0x0181), {0x84, 0x00, 0x07, 0x02, 0x00, 0x81, 0x01, 0x80}},
+      {"4/0 timer 2 with tasks", MakeTimerMaskRequest(2, 0x0004), {0x84, 0x00, 0x02, 0x01, 0x00, 0x04, 0x00, 0x54}},
+      {"4/0 unused timer", MakeTimerMaskRequest(5, 0), {0x84, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0xB1}},
       {"4/1 period", TKeldaRequest(cRQ_SET_TIMER_PERIOD).Set(cFLD_TIMER, uint8_t{3}).Set(cFLD_PERIOD, 0x12345678u),
-       {0x84, 1, 3, 0x78, 0x56, 0x34, 0x12}},
+       {0x84, 0x01, 0x03, 0x78, 0x56, 0x34, 0x12, 0x33}},
       {"4/5 text word", TKeldaRequest(cRQ_SET_TEXT_WORD).Set(cFLD_WORD, uint8_t{0}).Set(cFLD_TEXT_WORD, text),
-       {0x84, 5, 0, 'A', 'B', ' ', ' '}},
+       {0x84, 0x05, 0x00, 0x41, 0x42, 0x20, 0x20, 0x7B}},
       {"9/4 gain 0.1", TKeldaRequest(cRQ_SET_GAIN).Set(cFLD_CHANNEL, uint8_t{2}).Set(cFLD_VALUE, 0.1f),
-       {0x89, 4, 2, 0xCD, 0xCC, 0xCC, 0x3D}},
+       {0x89, 0x04, 0x02, 0xCD, 0xCC, 0xCC, 0x3D, 0xF2}},
       {"9/21 limit 1", TKeldaRequest(cRQ_SET_LIMIT).Set(cFLD_CHANNEL, uint8_t{6}).Set(cFLD_LIMIT_WHICH, uint8_t{0})
                            .Set(cFLD_LIMIT_MODES, PackLimitModes(3, 5)).Set(cFLD_LIMIT_RAW, int16_t{-10}),
-       {0x89, 21, 6, 0, 43, 0xF6, 0xFF}},
+       {0x89, 0x15, 0x06, 0x00, 0x2B, 0xF6, 0xFF, 0x24}},
       {"9/20 clear limits", TKeldaRequest(cRQ_CLEAR_LIMITS).Set(cFLD_CLEAR_LIMITS, cCLEAR_LIMITS_VALUE),
-       {0x89, 20, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
-      {"6/3 measure", TKeldaRequest(cRQ_MEASURE).Set(cFLD_MEASURE_MASK, uint16_t{0x00FF}), {0x86, 3, 0, 0xFF, 0, 0, 0}},
-      {"5/5 session", MakeGuardedRequest(cRQ_BEGIN_BLOCK, cSESSION_GUARD, 3),
-       {0x85, 5, 3, cSESSION_GUARD[0], cSESSION_GUARD[1], 0, 0}},
-      {"5/2 restart", MakeGuardedRequest(cRQ_RESTART, cRESTART_GUARD),
-       {0x85, 2, 0, cRESTART_GUARD[0], cRESTART_GUARD[1], 0, 0}},
-      {"10/6 erase 1023", MakeEraseRequest(1023), {0x8A, 6, 0, 0xFF, 0x03, cFORMAT_GUARD[0], cFORMAT_GUARD[1]}},
-      {"15/5 serial", TKeldaRequest(cRQ_SET_SERIAL).Set(cFLD_FM_SN, 305419896u), {0x8F, 5, 0, 0x78, 0x56, 0x34, 0x12}},
+       {0x89, 0x14, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x51}},
+      {"6/3 measure", TKeldaRequest(cRQ_MEASURE).Set(cFLD_MEASURE_MASK, uint16_t{0x00FF}),
+       {0x86, 0x03, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xAB}},
+      {"5/5 session block 3", MakeGuardedRequest(cRQ_BEGIN_BLOCK, cSESSION_GUARD, 3),
+       {0x85, 0x05, 0x03, 0x5A, 0xC3, 0x00, 0x00, 0x8F}},
+      {"5/2 restart", MakeGuardedRequest(cRQ_RESTART, cRESTART_GUARD), {0x85, 0x02, 0x00, 0xB0, 0x07, 0x00, 0x00, 0xDB}},
+      {"10/6 erase 1023", MakeEraseRequest(1023), {0x8A, 0x06, 0x00, 0xFF, 0x03, 0xF0, 0x6D, 0xA0}},
+      {"15/5 serial", TKeldaRequest(cRQ_SET_SERIAL).Set(cFLD_FM_SN, 305419896u),
+       {0x8F, 0x05, 0x00, 0x78, 0x56, 0x34, 0x12, 0x17}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(c.request.FrameBytes(), c.frame) << c.what;
+    EXPECT_EQ(c.request.Frame(), c.frame) << c.what;
     // The simulator reads the same request back from the frame.
     EXPECT_EQ(TKeldaRequest::FromFrame(c.frame), c.request) << c.what;
   }
@@ -98,7 +101,7 @@ TEST(KeldaProtocol, ClockBytes) {
   // The same time written with 13/0 carries the seconds in the top bits of [3] and [4].
   TKeldaRequest set(cRQ_SET_CLOCK);
   PutPackedClock(set.Bytes(), t);
-  EXPECT_EQ(set.FrameBytes(), (Bytes7{0x8D, 0, 34, 12 + 32 * 0, 6 + 32 * 7, 4, 14}));
+  EXPECT_EQ(set.Frame(), (Frame8{0x8D, 0x00, 34, 12 + 32 * 0, 6 + 32 * 7, 4, 14, 0xF4}));
   ASSERT_TRUE(GetPackedClock(set.Bytes(), got));
   EXPECT_DOUBLE_EQ(got, t);
   for (int s : {0, 7, 8, 59}) {
@@ -110,7 +113,7 @@ TEST(KeldaProtocol, ClockBytes) {
   // 13/2: seconds are dropped; 12/3 reads the same layout.
   TKeldaRequest start(cRQ_SET_START_TIME);
   PutMinuteTime(start.Bytes(), Dt(2020, 2, 29, 8, 15, 42));
-  EXPECT_EQ(start.FrameBytes(), (Bytes7{0x8D, 2, 15, 8, 28, 1, 20}));
+  EXPECT_EQ(start.Frame(), (Frame8{0x8D, 0x02, 15, 8, 28, 1, 20, 0x7B}));
   ASSERT_TRUE(GetMinuteTime(start.Bytes(), got));
   EXPECT_DOUBLE_EQ(got, Dt(2020, 2, 29, 8, 15, 0));
 
@@ -144,13 +147,17 @@ TEST(KeldaProtocol, TextsAndDates) {
   EXPECT_DOUBLE_EQ(BytesToCalDate(1, 1, 28), 36526.0);  // 29 February 2001
 }
 
-TEST(KeldaProtocol, DateTimeFieldsRoundToTheSecond) {
+TEST(KeldaProtocol, ClockSecondsComeFromTheMillisecondRoundedTime) {
   const double t = Dt(2014, 5, 6, 7, 8, 9);
-  const TDateTimeFields f = DecodeDateTimeFields(t - 1e-9);  // just below 07:08:09
-  EXPECT_EQ(f.Second, 9);
-  EXPECT_EQ(f.Minute, 8);
-  EXPECT_EQ(f.Hour, 7);
-  EXPECT_EQ(DecodeDateTimeFields(Dt(2000, 1, 1, 23, 59, 59) + 0.9 / 86400).Day, 2);
+  std::array<uint8_t, 8> b{};
+  PutClock(b, t - 1e-10);  // a few microseconds below 07:08:09: still second 9
+  EXPECT_EQ(b[1], 9);
+  EXPECT_EQ(b[2], 8);
+  PutClock(b, t + 0.9 / 86400);  // 07:08:09.900: the milliseconds are dropped
+  EXPECT_EQ(b[1], 9);
+  PutMinuteTime(b, Dt(2000, 1, 1, 23, 59, 59) + 0.9999 / 86400);  // rounds to the next day
+  EXPECT_EQ(b[4], 1);
+  EXPECT_EQ(b[3], 0);
 }
 
 TEST(KeldaProtocol, PortProbeRequests) {

@@ -90,6 +90,10 @@ class SetupThreadTest : public ::testing::Test {
     KeldaList.Clear();
   }
 
+  int SimRestarts() {
+    return Sim.Logger().Locked([](loggersim::TSimLogger& l) { return l.Setup.Restarts; });
+  }
+
   // Runs one command to its end (bounded wait) and returns the thread's messages.
   TCommandResult Run(int cmd, const std::function<void(TSetupCommThread_KeldaT9&)>& prepare = {}) {
     Window.Messages.clear();
@@ -97,6 +101,7 @@ class SetupThreadTest : public ::testing::Test {
     if (Now) thread->SetNowFunction(Now);
     if (prepare) prepare(*thread);
     QPointer<TSetupCommThread_KeldaT9> alive(thread);
+    const int restartsBefore = SimRestarts();
     thread->Start(cmd);
     QDeadlineTimer deadline(120000);
     while (!(Window.Ended() && alive.isNull()) && !deadline.hasExpired()) {
@@ -105,7 +110,19 @@ class SetupThreadTest : public ::testing::Test {
       QThread::msleep(1);
     }
     EXPECT_TRUE(Window.Ended()) << "command " << cmd << " did not end";
-    return {Window.Messages};
+    TCommandResult result{Window.Messages};
+    // A command that ends with the restart request (no reply) is done as soon as the frame is written: wait until
+    // the simulator has taken it.
+    if (result.Error() < 0 && IsRestartingCommand(cmd))
+      while (SimRestarts() == restartsBefore &&
+             !deadline.hasExpired())
+        QThread::msleep(1);
+    return result;
+  }
+
+  static bool IsRestartingCommand(int cmd) {
+    return cmd == cCMD_WRITE_CONFIG || cmd == cCMD_WRITE_DISPLAY || cmd == cCMD_FORMAT || cmd == cCMD_WRITE_INTERNAL ||
+           cmd == cCMD_REWRITE_GENERAL || cmd == cCMD_WRITE_FACTORY;
   }
 
   // Reads the logger into the model (command 1) and clears bNEW as the set-up window does after showing it.

@@ -1,6 +1,7 @@
 // Set-up command thread against the simulated logger: dispatch, guards, identification, status, clock, channel
 // settings, recording set-up and live values.
 #include "Exceptions.h"
+#include "KeldaDateTime.h"
 #include "KeldaProtocol.h"
 #include "SetupThreadFixture.h"
 
@@ -11,7 +12,7 @@ using loggersim::TSimLogger;
 namespace {
 double Dt(int y, int mo, int d, int h, int mi, int s) {
   double v = 0;
-  EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, v));
+  EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, 0, v));
   return v;
 }
 

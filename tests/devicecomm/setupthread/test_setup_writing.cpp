@@ -1,7 +1,10 @@
 // Set-up command thread against the simulated logger: write-then-read round trips of the configuration, display,
 // internal and factory blocks, the recording start, limits on another logger, and formatting.
+#include "KeldaDateTime.h"
 #include "KeldaProtocol.h"
 #include "SetupThreadFixture.h"
+#include "SimMemory.h"
+#include "SimSetupRequests.h"
 
 #include <algorithm>
 
@@ -13,7 +16,7 @@ using loggersim::TSimLogger;
 namespace {
 double Dt(int y, int mo, int d, int h, int mi, int s) {
   double v = 0;
-  EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, v));
+  EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, 0, v));
   return v;
 }
 
@@ -365,9 +368,9 @@ TEST_F(SetupWriteTest, StartTimeAlreadyPassedStartsAtOnce) {
     Logger([&](TSimLogger& l) {
       EXPECT_EQ(l.bRecCtrl, c.startsNow ? cREC_CTRL_RECORDING : cREC_CTRL_WAITING) << c.start;
       EXPECT_EQ(l.Setup.StartMode, c.startsNow ? cSTART_IMMEDIATELY : cSTART_AT_TIME);
-      const TDateTimeFields f = DecodeDateTimeFields(c.start);
-      double minute = 0;
-      TryEncodeDateTime(f.Year, f.Month, f.Day, f.Hour, f.Minute, 0, minute);
+      TDateTimeParts f;
+      ASSERT_TRUE(TryDecodeDateTime(c.start, f));
+      const double minute = EncodeDateTime(f.Year, f.Month, f.Day, f.Hour, f.Minute);
       EXPECT_DOUBLE_EQ(l.Setup.StartTime, minute);
     });
     if (c.startsNow) {
@@ -474,6 +477,34 @@ TEST_F(SetupWriteTest, ALoggerThatNeverGetsReadyGivesCode41) {
   EXPECT_TRUE(Only(all, 5, 2).empty());
   EXPECT_EQ(Restarts(), 0);
   EXPECT_EQ(r.Progress(), std::vector<int>{0});
+}
+
+TEST_F(SetupWriteTest, FormattingClearsTheMemoryPages) {
+  sim::TSimMemory memory;
+  const std::vector<uint8_t> data(sim::cSIM_PAGE_SIZE, 0x5A);
+  for (uint16_t page : {0, 7, 8, 4095, 8183, 8184, 8191}) memory.WritePage(page, data);
+  loggersim::ConnectFormatToMemory(Sim.Logger(), memory);
+  auto erased = [&](uint16_t page) {
+    const auto p = memory.Page(page);
+    return std::all_of(p.begin(), p.end(), [](uint8_t b) { return b == sim::cSIM_ERASED; });
+  };
+
+  // A logger that stops answering "ready" after the first unit: only pages 8184..8191 are gone.
+  Logger([](TSimLogger& l) { l.Setup.NeverReady = true; });
+  EXPECT_EQ(Run(cCMD_FORMAT).Error(), cERR_FORMAT);
+  Logger([&](TSimLogger&) {
+    EXPECT_TRUE(erased(8184));
+    EXPECT_TRUE(erased(8191));
+    EXPECT_FALSE(erased(8183));
+    EXPECT_FALSE(erased(0));
+  });
+
+  Logger([](TSimLogger& l) { l.Setup.NeverReady = false; });
+  ASSERT_TRUE(Run(cCMD_FORMAT).Done(cCMD_FORMAT));
+  Logger([&](TSimLogger& l) {
+    for (uint16_t page : {0, 7, 8, 4095, 8183}) EXPECT_TRUE(erased(page)) << page;
+    l.Setup.EraseHook = nullptr;
+  });
 }
 
 TEST_F(SetupWriteTest, RewritingTheGeneralBlockKeepsThePowerDownChoiceOfTheModel) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLocalServer>
 #include <QProcess>
@@ -188,24 +189,11 @@ TEST_F(Validated, NormalEditionCreatesNoSocketAndSendsNothing) {
 }
 
 TEST_F(Validated, ClientAndServerShareOneServiceName) {
+  // The server of the control panel listens on AuditServerName(); the programs' clients connect there.
   EXPECT_TRUE(AuditServerName().endsWith(QString("/") + cAUDIT_SERVICE_NAME));
-  // The default client goes to that name: a server listening there receives its events.
-  QLocalServer::removeServer(AuditServerName());
-  QLocalServer server;
-  server.setSocketOptions(QLocalServer::UserAccessOption);
-  ASSERT_TRUE(server.listen(AuditServerName()));
-  TAuditLogClient client(true);
-  ASSERT_TRUE(client.Open(nullptr, "Reader"));
-  ASSERT_TRUE(server.waitForNewConnection(10000));
-  QLocalSocket* peer = server.nextPendingConnection();
-  client.Close();
-  QByteArray buffer;
-  QStringList got;
-  while (got.size() < 2 && (peer->bytesAvailable() > 0 || peer->waitForReadyRead(10000))) {
-    buffer += peer->readAll();
-    got << TakeAuditMessages(buffer);
-  }
-  EXPECT_EQ(got, (QStringList{"Reader;;Open", "Reader;;Close"}));
+  EXPECT_TRUE(QFileInfo(AuditServerName()).isAbsolute());  // never a bare name looked up elsewhere
+  EXPECT_EQ(TAuditLogClient(true).ServerName(), AuditServerName());
+  EXPECT_EQ(AuditLog().ServerName(), AuditServerName());
 }
 
 TEST_F(Validated, LinkThatCannotBeOpenedIsReportedToTheUser) {

@@ -1,8 +1,5 @@
 #include "LoggerSim.h"
 
-#include "CommThreadCrc8.h"
-#include "RS232c.h"
-
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -11,13 +8,16 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "CommThreadCrc8.h"
+#include "RS232c.h"
+
 namespace tz8::loggersim {
 namespace {
 
-constexpr int cPOLL_MS = 5;             // how often the line speed is sampled while nothing arrives
-constexpr int cFRAME_GAP_MS = 50;       // a longer pause between bytes starts a new frame
+constexpr int cPOLL_MS = 5;              // how often the line speed is sampled while nothing arrives
+constexpr int cFRAME_GAP_MS = 50;        // a longer pause between bytes starts a new frame
 constexpr int cWRITE_TIMEOUT_MS = 2000;  // a reply the program does not take within this is cut off
-constexpr size_t cLOG_LIMIT = 20000;    // entries kept in memory (the sink sees every one)
+constexpr size_t cLOG_LIMIT = 20000;     // entries kept in memory (the sink sees every one)
 
 QString RequestName(const std::array<uint8_t, 8>& frame) {
   return QString::number(frame[0] & 0x3F) + "/" + QString::number(frame[1]);
@@ -162,8 +162,7 @@ void TLoggerSim::CheckIdle() {
 
 namespace {
 bool IsSpeedChangeAt(const std::vector<uint8_t>& bytes, size_t pos) {
-  return pos + 8 <= bytes.size() && bytes[pos] == 0x85 && bytes[pos + 1] == 0x01 &&
-         IsReplyCrcOk(bytes.data() + pos, 8);
+  return pos + 8 <= bytes.size() && bytes[pos] == 0x85 && bytes[pos + 1] == 0x01 && IsReplyCrcOk(bytes.data() + pos, 8);
 }
 }  // namespace
 

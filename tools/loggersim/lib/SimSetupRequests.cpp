@@ -1,6 +1,7 @@
 #include "SimSetupRequests.h"
 
 #include "KeldaT9.h"
+#include "SimMemory.h"
 
 namespace tz8::loggersim {
 
@@ -316,7 +317,8 @@ A Format(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
     }
     case 6: {
       const uint16_t unit = GetField(rq.Bytes(), cFLD_ERASE_PAGE);
-      if (!s.Formatting || !HasGuard(rq.Bytes(), cFLD_FORMAT_GUARD1, cFORMAT_GUARD) || unit > 1023) return A::Error;
+      if (!s.Formatting || !HasGuard(rq.Bytes(), cFLD_FORMAT_GUARD1, cFORMAT_GUARD) || unit >= cSIM_ERASE_UNITS)
+        return A::Error;
       if (s.EraseHook) s.EraseHook(unit);
       ++s.EraseCount;
       s.LastErasedUnit = unit;
@@ -468,6 +470,15 @@ void Answer(TSimLogger& l, const TSimRequest& q, TSimReply& r) {
   }
 }
 }  // namespace
+
+void ConnectFormatToMemory(TSimLogger& logger, sim::TSimMemory& memory) {
+  logger.Locked([&memory](TSimLogger& l) {
+    l.Setup.EraseHook = [&memory](uint16_t unit) {
+      for (int i = 0; i < cSIM_PAGES_PER_ERASE_UNIT; ++i)
+        memory.ErasePage(static_cast<uint16_t>(unit * cSIM_PAGES_PER_ERASE_UNIT + i));
+    };
+  });
+}
 
 void RegisterSetupHandlers(TSimHandlerTable& table) {
   // Whole functions: the sub-functions with handlers of their own (identification, status, text-area read, speed)

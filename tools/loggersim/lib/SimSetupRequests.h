@@ -5,6 +5,10 @@
 #include "KeldaProtocol.h"
 #include "SimRequests.h"
 
+namespace tz8::sim {
+class TSimMemory;
+}
+
 namespace tz8::loggersim {
 
 enum class TSimAnswer {
@@ -16,5 +20,9 @@ enum class TSimAnswer {
 
 // Runs with the logger's lock held.
 TSimAnswer HandleSetupRequest(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply);
+
+// Formatting erases the pages of this memory: the erase of unit n clears pages 8n .. 8n + 7. Call before Start;
+// the memory must outlive the simulator's run.
+void ConnectFormatToMemory(TSimLogger& logger, sim::TSimMemory& memory);
 
 }  // namespace tz8::loggersim

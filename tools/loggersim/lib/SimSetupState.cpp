@@ -1,12 +1,13 @@
 #include "SimSetupState.h"
 
+#include "KeldaDateTime.h"
 #include "KeldaProtocol.h"
 #include "KeldaT9.h"
 
 namespace tz8::loggersim {
 
 TSimClock::TSimClock() {
-  FBase = NowDateTime();
+  FBase = DateTimeNow();
   FSince.start();
 }
 

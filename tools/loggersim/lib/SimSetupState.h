@@ -13,6 +13,10 @@
 
 namespace tz8::loggersim {
 
+// Erase units of the memory: formatting erases units 1023 down to 0, each unit clears eight pages.
+constexpr int cSIM_ERASE_UNITS = 1024;
+constexpr int cSIM_PAGES_PER_ERASE_UNIT = 8;
+
 // A channel description as the logger stores it: name and unit 6 bytes each.
 struct TSimChannelInfo {
   QByteArray Name = QByteArray(6, ' ');
