@@ -1,9 +1,10 @@
 #include "MainWindow.h"
 
 #include "KeldaDlg.h"
+#include "KeldaPortCombo.h"
+#include "KeldaPortList.h"
 #include "KeldaRegSettings.h"
 #include "Logging.h"
-#include "PortChoice.h"
 #include "ReaderTexts.h"
 #include "StandardCaptions.h"
 #include "WinTools.h"
@@ -74,7 +75,10 @@ TfrmMain::TfrmMain(const TReaderOptions& options, QWidget* parent) : QWidget(par
   btnStartReport->setVisible(w.ReportButtonVisible());
   cbxMultipleLoggers->setVisible(w.MultipleLoggersVisible());
   cbxMultipleLoggers->setChecked(w.MultipleLoggers());
-  FillPortCombos();
+  // The port list offers loggers of this class, from PC version 0x106 on.
+  SetValidClassCount(1);
+  SetValidClass(0, 0x660E, 0x106, 0);
+  new TPortChangePoll(this);
 
   connect(&w, &TReaderWizard::PageChanged, this, &TfrmMain::ShowPage);
   connect(&w, &TReaderWizard::Changed, this, &TfrmMain::UpdateState);
@@ -140,13 +144,15 @@ TfrmMain::TfrmMain(const TReaderOptions& options, QWidget* parent) : QWidget(par
   connect(btnNextSave, &QPushButton::clicked, this, [this] { FWizard->NextSaveClick(); });
   connect(btnNextCancel, &QPushButton::clicked, this, [this] { FWizard->NextCancelClick(); });
   for (QToolButton* refresh : {sbnInterfaceRefresh, sbnInterfaceRefresh2}) {
-    connect(refresh, &QToolButton::clicked, this, [this, refresh] {
-      FillPortCombos();
-      (refresh == sbnInterfaceRefresh ? cbxPort : cbxPort2)->showPopup();
+    connect(refresh, &QToolButton::clicked, this, [this] {
+      FShowInterfaceList = true;
+      StartPortSearch(this, mptLIST);
     });
   }
   connect(cbxPort, &QComboBox::activated, this, [this](int index) {
-    RegGeneral.sRegPort = cbxPort->itemData(index).toString();
+    bool ok = false;
+    const int found = cbxPort->itemData(index).toInt(&ok);
+    if (ok && found >= 0 && found < FoundPorts.Count()) RegGeneral.sRegPort = FoundPorts.GetItem(found)->port;
   });
 
   UpdateState();
@@ -349,10 +355,26 @@ void TfrmMain::InitListColumns() {
 }
 
 void TfrmMain::FillPortCombos() {
-  FillPortCombo(cbxPort);
+  FillPortCombo(*cbxPort);
   cbxPort2->clear();
   for (int i = 0; i < cbxPort->count(); ++i) cbxPort2->addItem(cbxPort->itemText(i), cbxPort->itemData(i));
-  cbxPort2->setCurrentIndex(cbxPort->currentIndex());
+  cbxPort2->setCurrentIndex(cbxPort2->count() > 0 ? 0 : -1);
+  if (FShowInterfaceList) {
+    if (OvcNotebook1->currentIndex() == cPAGE_START) cbxPort->showPopup();
+    if (OvcNotebook1->currentIndex() == cPAGE_NEXT) cbxPort2->showPopup();
+  }
+}
+
+bool TfrmMain::event(QEvent* e) {
+  if (e->type() != TWindowMessage::EventType()) return QWidget::event(e);
+  const auto* m = static_cast<TWindowMessage*>(e);
+  if (m->Msg == WM_PORTSEARCH) {
+    FillPortCombos();
+  } else if (m->Msg == WM_DEVICECHANGE) {
+    FShowInterfaceList = false;
+    HandleDeviceChange(this, *m);
+  }
+  return true;
 }
 
 void TfrmMain::ShowPage(int page) {
@@ -361,6 +383,7 @@ void TfrmMain::ShowPage(int page) {
       QApplication::restoreOverrideCursor();
       btnStart->setEnabled(true);
       btnStartReport->setEnabled(true);
+      StartPortSearchOnce(this);
       break;
     case cPAGE_INFO:
       QApplication::restoreOverrideCursor();
@@ -493,7 +516,7 @@ void TfrmMain::RestoreApplication() {
 }
 
 void TfrmMain::GetSelectedPort(bool nextPage, QString& port, QString& portText) {
-  tz8::reader::GetSelectedPort(nextPage ? cbxPort2 : cbxPort, portText, port);
+  tz8::GetSelectedPort(*(nextPage ? cbxPort2 : cbxPort), portText, port);
 }
 
 }  // namespace tz8::reader

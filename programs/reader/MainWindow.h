@@ -70,6 +70,8 @@ class TfrmMain : public QWidget, private TReaderView {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // WM_PORTSEARCH and WM_DEVICECHANGE.
+  bool event(QEvent* e) override;
 
  private:
   void CreateComponents();
@@ -93,6 +95,7 @@ class TfrmMain : public QWidget, private TReaderView {
   void RestoreApplication() override;
   void GetSelectedPort(bool nextPage, QString& port, QString& portText) override;
 
+  bool FShowInterfaceList = false;   // drop the port list down when the next port search ends
   QWidget* FDetailsPanel = nullptr;  // the details list with its label
   int FInfoDetailsRec = -1;         // the record shown in the details list
   QString FApplicationTitle;

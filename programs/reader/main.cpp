@@ -1,6 +1,7 @@
 // tz8_reader: the memory reader. Start-up order: product variant, settings, language, start rule, window, audit
 // link, message loop.
 #include "KeldaDlg.h"
+#include "KeldaPortList.h"
 #include "KeldaRegSettings.h"
 #include "LanguageTable.h"
 #include "Logging.h"
@@ -32,6 +33,6 @@ int main(int argc, char** argv) {
     TKeldaDlg::SetMainForm(nullptr);
   }
   // A worker that did not end in time must not meet the program's own clean-up.
-  if (TReaderWizard::WorkerLeftRunning()) std::_Exit(result);
+  if (TReaderWizard::WorkerLeftRunning() || !WaitForPortSearchThreads(5000)) std::_Exit(result);
   return result;
 }

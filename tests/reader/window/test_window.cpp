@@ -4,7 +4,7 @@
 #include "KeldaDlg.h"
 #include "LanguageTable.h"
 #include "MainWindow.h"
-#include "PortChoice.h"
+#include "KeldaPortList.h"
 #include "ReaderTexts.h"
 #include "SaveTestSupport.h"
 #include "WizardTestSupport.h"
@@ -34,17 +34,24 @@ class Window : public ::testing::Test {
   void SetUp() override {
     session = std::make_unique<TReaderSession>();
     ASSERT_TRUE(logger.Start());
-    LastPort() = logger.Port();
-    LastPortText() = QStringLiteral("Simulated logger");
+    // The port list: the simulated logger only, searched anew by each window.
+    qputenv("TZ8_NO_SYSTEM_PORTS", "1");
+    qputenv("TZ8_EXTRA_PORTS", logger.Port().toLocal8Bit());
+    ASSERT_FALSE(PortSearchRunning);
+    PortSearchDone = false;
+    LastPort = logger.Port();
+    LastPortText = QStringLiteral("Simulated logger");
     RegReader.FileMode = 1;
   }
   void TearDown() override {
     form.reset();
     session.reset();
   }
+  // Opens the window and waits until its port search has listed the logger.
   TfrmMain& Open() {
     form = std::make_unique<TfrmMain>(TReaderOptions{});
     form->show();
+    EXPECT_TRUE(WaitUntil([&] { return form->cbxPort->count() > 0 && !PortSearchRunning; }));
     return *form;
   }
   bool OnPage(int page, int timeoutMs = 60000) {
@@ -69,12 +76,13 @@ TEST_F(Window, RecordSelectionAndResultPages) {
   logger.Become(12345, ThreeRecordings());
   TfrmMain& f = Open();
   EXPECT_EQ(f.OvcNotebook1->currentIndex(), cPAGE_START);
-  EXPECT_EQ(f.cbxPort->currentText(), QStringLiteral("Simulated logger"));
+  EXPECT_EQ(f.cbxPort->currentText(), logger.Port() + QStringLiteral(", SN12345, TZ8-SIM"));
+  EXPECT_EQ(f.cbxPort2->currentText(), f.cbxPort->currentText());
   EXPECT_EQ(f.btnStart->text(), QStringLiteral("&Start"));
   f.btnStart->click();
   ASSERT_TRUE(OnPage(cPAGE_INFO));
   EXPECT_EQ(f.windowTitle(), f.Wizard().Caption());
-  EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral("[Simulated logger]")));
+  EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral("[") + f.cbxPort->currentText() + QStringLiteral("]")));
   ASSERT_EQ(f.lvwInfoRecords->topLevelItemCount(), 3);
   EXPECT_EQ(f.lvwInfoRecords->headerItem()->text(1), QStringLiteral("Start time"));
   EXPECT_EQ(f.lvwInfoRecords->topLevelItem(0)->checkState(0), Qt::Checked);
