@@ -55,11 +55,7 @@ bool TKeldaPortProbe::Read8() {
 
 bool TKeldaPortProbe::Exchange8(const TKeldaRequest* request) {
   if (!Purge()) return false;
-  std::array<uint8_t, 8> frame{};
-  if (request != nullptr) {
-    const auto& b = request->B;
-    frame = BuildRequestFrame(b[0], b[1], b[2], b[3], b[4], b[5], b[6]);
-  }
+  const std::array<uint8_t, 8> frame = request != nullptr ? request->Frame() : std::array<uint8_t, 8>{};
   size_t written = 0;
   if (!ComWrite(FhPort, frame.data(), frame.size(), &written) || written != frame.size()) return false;
   if (request == nullptr) return true;

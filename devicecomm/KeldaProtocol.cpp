@@ -146,7 +146,7 @@ bool Crc16Checks(std::span<const uint8_t> b) { return b.size() == 8 && BytesToWo
 
 std::array<uint8_t, 8> BuildCrc16Frame(const TKeldaRequest& rq) {
   std::array<uint8_t, 8> f{};
-  const auto bytes = rq.FrameBytes();
+  const auto bytes = rq.Frame();
   std::copy_n(bytes.begin(), 6, f.begin());
   const uint16_t crc = Crc16Of6(f);
   f[6] = static_cast<uint8_t>(crc >> 8);

@@ -161,10 +161,10 @@ TEST(KeldaProtocol, ClockSecondsComeFromTheMillisecondRoundedTime) {
 }
 
 TEST(KeldaProtocol, PortProbeRequests) {
-  EXPECT_EQ(MakeProbeHandshakeRequest().FrameBytes(), (Bytes7{0x80, 6, 0x54, 0x5A, 0x38, 0x3F, 0x21}));
-  EXPECT_EQ(MakeProbeIdentRequest().FrameBytes(), (Bytes7{0x81, 1, 0, 0, 0, 0, 1}));
-  EXPECT_EQ(MakeProbeSerialRequest().FrameBytes(), (Bytes7{0x86, 0, 0, 0x10, 0, 0, 0}));
-  EXPECT_EQ(MakeTextPartRequest(1).FrameBytes(), (Bytes7{0x83, 5, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(MakeProbeHandshakeRequest().Frame(), (Frame8{0x80, 0x06, 0x54, 0x5A, 0x38, 0x3F, 0x21, 0xDF}));
+  EXPECT_EQ(MakeProbeIdentRequest().Frame(), (Frame8{0x81, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0xC3}));
+  EXPECT_EQ(MakeProbeSerialRequest().Frame(), (Frame8{0x86, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x21}));
+  EXPECT_EQ(MakeTextPartRequest(1).Frame(), (Frame8{0x83, 0x05, 0x01, 0x00, 0x00, 0x00, 0x00, 0xF6}));
 
   EXPECT_TRUE(IsProbeHandshakeRequest(MakeProbeHandshakeRequest()));
   TKeldaRequest wrong = MakeProbeHandshakeRequest();
@@ -182,11 +182,10 @@ TEST(KeldaProtocol, PortProbeRequests) {
 }
 
 TEST(KeldaProtocol, Crc16ProbeFrames) {
-  using Bytes8 = std::array<uint8_t, 8>;
   struct Case {
     const char* what;
     TKeldaRequest request;
-    Bytes8 frame;
+    Frame8 frame;
   };
   const Case cases[] = {
       {"0/1 handshake", MakeCrc16HandshakeRequest(), {0x80, 0x01, 0x5A, 0x38, 0x3F, 0x21, 0xE6, 0x60}},
@@ -199,26 +198,26 @@ TEST(KeldaProtocol, Crc16ProbeFrames) {
     TKeldaRequest back;
     ASSERT_TRUE(ReadCrc16Frame(c.frame, back)) << c.what;
     EXPECT_EQ(back, c.request) << c.what;
-    Bytes8 bad = c.frame;
+    Frame8 bad = c.frame;
     bad[7] ^= 1;
     EXPECT_FALSE(ReadCrc16Frame(bad, back)) << c.what;
   }
   EXPECT_TRUE(IsCrc16HandshakeRequest(MakeCrc16HandshakeRequest()));
 
   // Replies: the handshake answer in [1], [2]; bit 7 of [0] must be clear.
-  Bytes8 reply{0x00, 0, 0, 0, 0, 0, 0, 0};
+  Frame8 reply{0x00, 0, 0, 0, 0, 0, 0, 0};
   PutCrc16HandshakeAnswer(reply);
   FinishCrc16Reply(reply);
-  EXPECT_EQ(reply, (Bytes8{0x00, 0x4B, 0x38, 0, 0, 0, 0x75, 0xA9}));
+  EXPECT_EQ(reply, (Frame8{0x00, 0x4B, 0x38, 0, 0, 0, 0x75, 0xA9}));
   EXPECT_TRUE(IsCrc16ReplyOk(reply));
   EXPECT_TRUE(IsCrc16HandshakeAnswer(reply));
-  Bytes8 request = reply;
+  Frame8 request = reply;
   request[0] = 0x80;
   FinishCrc16Reply(request);
   EXPECT_FALSE(IsCrc16ReplyOk(request)) << "a request frame is no reply";
   EXPECT_FALSE(IsCrc16ReplyOk(std::span<const uint8_t>(reply.data(), 7))) << "a short reply";
 
-  Bytes8 data{};
+  Frame8 data{};
   PutCrc16Class(data, 0x0001);
   PutCrc16Serial(data, 0x123456);
   EXPECT_EQ(data[2], 0x12);
