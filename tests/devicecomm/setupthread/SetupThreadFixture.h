@@ -1,22 +1,21 @@
 #pragma once
 // Runs set-up commands against the logger simulator over a real pseudo-terminal, with the protocol's fixed waits
 // scaled down, and collects the messages the command thread posts to its window.
-#include "KeldaT9.h"
-#include "LoggerSim.h"
-#include "ProtocolClock.h"
-#include "SetupCommThreadKeldaT9.h"
-#include "WindowMessage.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QThread>
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "KeldaT9.h"
+#include "LoggerSim.h"
+#include "ProtocolClock.h"
+#include "SetupCommThreadKeldaT9.h"
+#include "WindowMessage.h"
 
 namespace tz8::testing {
 
@@ -114,9 +113,7 @@ class SetupThreadTest : public ::testing::Test {
     // A command that ends with the restart request (no reply) is done as soon as the frame is written: wait until
     // the simulator has taken it.
     if (result.Error() < 0 && IsRestartingCommand(cmd))
-      while (SimRestarts() == restartsBefore &&
-             !deadline.hasExpired())
-        QThread::msleep(1);
+      while (SimRestarts() == restartsBefore && !deadline.hasExpired()) QThread::msleep(1);
     return result;
   }
 
