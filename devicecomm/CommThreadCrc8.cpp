@@ -1,8 +1,8 @@
 #include "CommThreadCrc8.h"
 
-#include "ProtocolClock.h"
-
 #include <stdexcept>
+
+#include "ProtocolClock.h"
 
 namespace tz8 {
 namespace {
@@ -19,12 +19,18 @@ constexpr uint8_t cOPEN_MODE_PROTOCOL = 1;
 
 int GetBaudRate(int index) {
   switch (index) {
-    case 1: return 19200;
-    case 2: return 38400;
-    case 3: return 57600;
-    case 4: return 115200;
-    case 5: return 230400;
-    default: return 9600;
+    case 1:
+      return 19200;
+    case 2:
+      return 38400;
+    case 3:
+      return 57600;
+    case 4:
+      return 115200;
+    case 5:
+      return 230400;
+    default:
+      return 9600;
   }
 }
 
@@ -58,7 +64,7 @@ TCommThread::TCommThread(QObject* hWindow, TAddReport pAddReport, TComHandle hPo
 
 TCommThread::~TCommThread() {
   // Only reached while running when the owner deletes a thread it should have let finish: end it cleanly.
-  requestInterruption();
+  Terminate();
   wait();
 }
 
@@ -160,8 +166,8 @@ bool TCommThread::_TxRx(uint8_t wbFunc, bool bWakeUp, uint16_t wsBack, uint8_t w
   return true;
 }
 
-void TCommThread::TxRx(uint8_t wbFunc, uint16_t wsBack, uint8_t wb1, uint8_t wb2, uint8_t wb3, uint8_t wb4,
-                       uint8_t wb5, uint8_t wb6) {
+void TCommThread::TxRx(uint8_t wbFunc, uint16_t wsBack, uint8_t wb1, uint8_t wb2, uint8_t wb3, uint8_t wb4, uint8_t wb5,
+                       uint8_t wb6) {
   int i = 0;
   for (;;) {
     if (Terminated()) throw EKelda(cERR_CANCEL);

@@ -13,16 +13,16 @@
 // Terminate (cancel: the next request ends the command with code 3), and otherwise only receives messages. The
 // thread object frees itself when it ends (unless SetFreeOnTerminate(false)), so the window must not use it after
 // cMSG_DONE or cMSG_ERROR. No exception leaves the thread: every one becomes the thread's error message.
+#include <QString>
+#include <QThread>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
 #include "Exceptions.h"
 #include "RS232c.h"
 #include "WindowMessage.h"
-
-#include <QString>
-#include <QThread>
-
-#include <array>
-#include <cstdint>
-#include <functional>
 
 namespace tz8 {
 
@@ -36,8 +36,8 @@ using TAddReport = std::function<void(const QString& sText)>;
 int GetBaudRate(int index);
 
 // The request frame: [0] 0x80 + (function & 0x3F), [1] sub-function, [2..6] parameters, [7] CRC-8 of [0..6].
-std::array<uint8_t, 8> BuildRequestFrame(uint8_t wbFunc, uint8_t wb1, uint8_t wb2 = 0, uint8_t wb3 = 0,
-                                         uint8_t wb4 = 0, uint8_t wb5 = 0, uint8_t wb6 = 0);
+std::array<uint8_t, 8> BuildRequestFrame(uint8_t wbFunc, uint8_t wb1, uint8_t wb2 = 0, uint8_t wb3 = 0, uint8_t wb4 = 0,
+                                         uint8_t wb5 = 0, uint8_t wb6 = 0);
 
 // A reply of length bytes ends with the CRC-8 of the bytes before it, so the CRC-8 over all of it is 0.
 bool IsReplyCrcOk(const uint8_t* reply, size_t length);
@@ -58,8 +58,12 @@ class TCommThread : public QThread {
   // FiCmd := iCmd, then the thread runs. Subclasses add overloads that store more arguments first.
   virtual void Start(int iCmd);
   // Cancel: the next request, wake-up or speed setting raises EKelda 3.
-  void Terminate() { requestInterruption(); }
-  bool Terminated() const { return isInterruptionRequested(); }
+  // May be called from any thread, also before Start.
+  void Terminate() {
+    FbTerminated = true;
+    requestInterruption();
+  }
+  bool Terminated() const { return FbTerminated; }
   // true (the default): the object deletes itself (deleteLater in its owner's thread) when the thread has ended.
   void SetFreeOnTerminate(bool bFree);
 
@@ -80,10 +84,10 @@ class TCommThread : public QThread {
   // Tells the logger the new speed and reopens the port at it.
   void ChangeBaudrate(int speed);
 
-  uint8_t GetByte(uint16_t IX) const;   // buffer byte IX
-  uint16_t GetWord(uint16_t IX) const;  // bytes IX, IX + 1 little-endian
+  uint8_t GetByte(uint16_t IX) const;                                 // buffer byte IX
+  uint16_t GetWord(uint16_t IX) const;                                // bytes IX, IX + 1 little-endian
   const uint8_t* GetPointer() const { return FacBuffer.data() + 1; }  // first byte after the status byte
-  QChar GetChar(uint16_t IX) const;     // printable: 0x10 "°", 32..95 and 97..125 kept, anything else a blank
+  QChar GetChar(uint16_t IX) const;  // printable: 0x10 "°", 32..95 and 97..125 kept, anything else a blank
   void AddReport(const QString& sText);
   // Posts WM_COMMTHREAD with wParam / lParam to the window.
   void PostMessage(int wParam, qintptr lParam);
@@ -117,6 +121,7 @@ class TCommThread : public QThread {
   void run() final;
   void ClosePort();
 
+  std::atomic<bool> FbTerminated{false};
   TMessagePoster* FPoster;  // FhWindow: delivers to the window in the window's thread
   bool FbBorrowedPort = false;
 };

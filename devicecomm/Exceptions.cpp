@@ -6,8 +6,7 @@ namespace tz8 {
 
 EKelda::EKelda(int iException) : iException(iException) {}
 
-EKelda::EKelda(int iException, const QString& sMsg)
-    : iException(iException), FMessage(sMsg), FWhat(sMsg.toUtf8()) {}
+EKelda::EKelda(int iException, const QString& sMsg) : iException(iException), FMessage(sMsg), FWhat(sMsg.toUtf8()) {}
 
 EKelda::EKelda(int iException, int iInfo) : EKelda(iException, QString::number(iInfo)) {}
 
@@ -98,30 +97,54 @@ QString gLastExceptionText;
 
 const TResString* CodeText(int code) {
   switch (code) {
-    case 2: return &rsDevErr2;
-    case 3: return &rsDevErr3;
-    case 4: return &rsDevErr4;
-    case 5: return &rsDevErr5;
-    case 6: return &rsDevErr6;
-    case 7: return &rsDevErr7;
-    case 8: return &rsDevErr8;
-    case 9: return &rsDevErr9;
-    case 10: return &rsDevErr10;
-    case 11: return &rsDevErr11;
-    case 12: return &rsDevErr12;
-    case 13: return &rsDevErr13;
-    case 14: return &rsDevErr14;
-    case 15: return &rsDevErr15;
-    case 20: return &rsDevErr20;
-    case 21: return &rsDevErr3;
-    case 22: return &rsDevErr22;
-    case 30: return &rsDevErr30;
-    case 31: return &rsDevErr31;
-    case 32: return &rsDevErr32;
-    case 41: return &rsDevErr41;
-    case 42: return &rsDevErr42;
-    case 43: return &rsDevErr43;
-    default: return nullptr;
+    case 2:
+      return &rsDevErr2;
+    case 3:
+      return &rsDevErr3;
+    case 4:
+      return &rsDevErr4;
+    case 5:
+      return &rsDevErr5;
+    case 6:
+      return &rsDevErr6;
+    case 7:
+      return &rsDevErr7;
+    case 8:
+      return &rsDevErr8;
+    case 9:
+      return &rsDevErr9;
+    case 10:
+      return &rsDevErr10;
+    case 11:
+      return &rsDevErr11;
+    case 12:
+      return &rsDevErr12;
+    case 13:
+      return &rsDevErr13;
+    case 14:
+      return &rsDevErr14;
+    case 15:
+      return &rsDevErr15;
+    case 20:
+      return &rsDevErr20;
+    case 21:
+      return &rsDevErr3;
+    case 22:
+      return &rsDevErr22;
+    case 30:
+      return &rsDevErr30;
+    case 31:
+      return &rsDevErr31;
+    case 32:
+      return &rsDevErr32;
+    case 41:
+      return &rsDevErr41;
+    case 42:
+      return &rsDevErr42;
+    case 43:
+      return &rsDevErr43;
+    default:
+      return nullptr;
   }
 }
 

@@ -7,23 +7,22 @@
 //
 // The texts are TResString records in German; ExceptionTextsTable holds their English, German and French texts
 // and every program that shows device errors puts that block into its language table.
-#include "Language.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <array>
 #include <exception>
 #include <functional>
 #include <optional>
 
+#include "Language.h"
+
 namespace tz8 {
 
 class EKelda : public std::exception {
  public:
-  explicit EKelda(int iException);                 // message empty
-  EKelda(int iException, const QString& sMsg);     // message sMsg (code 5: the name of the failed serial call)
-  EKelda(int iException, int iInfo);               // message iInfo in decimal
+  explicit EKelda(int iException);              // message empty
+  EKelda(int iException, const QString& sMsg);  // message sMsg (code 5: the name of the failed serial call)
+  EKelda(int iException, int iInfo);            // message iInfo in decimal
 
   const QString& Message() const { return FMessage; }
   const char* what() const noexcept override { return FWhat.constData(); }
@@ -48,9 +47,9 @@ constexpr int cERR_UNKNOWN_VERSION = 30;
 constexpr int cERR_FORMAT = 41;
 constexpr int cERR_OTHER_SERIAL = 42;
 
-extern TResString rsDevErr2, rsDevErr3, rsDevErr4, rsDevErr5, rsDevErr6, rsDevErr7, rsDevErr8, rsDevErr9,
-    rsDevErr10, rsDevErr11, rsDevErr12, rsDevErr13, rsDevErr14, rsDevErr15, rsDevErr20, rsDevErr22, rsDevErr30,
-    rsDevErr31, rsDevErr32, rsDevErr41, rsDevErr42, rsDevErr43, rsDevErrGeneric;
+extern TResString rsDevErr2, rsDevErr3, rsDevErr4, rsDevErr5, rsDevErr6, rsDevErr7, rsDevErr8, rsDevErr9, rsDevErr10,
+    rsDevErr11, rsDevErr12, rsDevErr13, rsDevErr14, rsDevErr15, rsDevErr20, rsDevErr22, rsDevErr30, rsDevErr31,
+    rsDevErr32, rsDevErr41, rsDevErr42, rsDevErr43, rsDevErrGeneric;
 
 // The block each device program puts into its language table (codes 3 and 21 share rsDevErr3).
 extern const std::array<TLanguageRes, 23> ExceptionTextsTable;

@@ -1,5 +1,6 @@
 #include "ProtocolClock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -8,7 +9,8 @@
 namespace tz8 {
 namespace {
 std::atomic<double> gScale{1.0};
-}
+std::atomic<double> gTimeoutScale{1.0};
+}  // namespace
 
 int TProtocolClock::Scaled(int ms) {
   if (ms <= 0) return 0;
@@ -25,5 +27,12 @@ void TProtocolClock::Sleep(int ms) {
 void TProtocolClock::SetScale(double scale) { gScale.store(scale < 0.0 ? 0.0 : scale); }
 
 double TProtocolClock::Scale() { return gScale.load(); }
+
+int TProtocolClock::ScaledTimeout(int ms) {
+  const double scale = gTimeoutScale.load();
+  return scale == 1.0 ? ms : int(std::lround(ms * scale));
+}
+
+void TProtocolClock::SetTimeoutScale(double scale) { gTimeoutScale.store(scale < 0.0 ? 0.0 : scale); }
 
 }  // namespace tz8

@@ -1,8 +1,8 @@
 #pragma once
 // The one clock through which the logger protocol's fixed waits run (wake-up pause, speed change, fall-back,
 // modem-line settling). Programs always use the real times; tests may scale every wait down so that retry and
-// speed scenarios run quickly. Port time-outs (how long a read waits for a reply) are not fixed waits and are not
-// scaled.
+// speed scenarios run quickly. Port time-outs (how long a read waits for a reply) have a scale of their own, which
+// tests on a loaded machine may raise so that a slow peer is not taken for a silent one.
 namespace tz8 {
 
 class TProtocolClock {
@@ -14,6 +14,10 @@ class TProtocolClock {
   // 1.0 for real times; tests set a smaller factor. Values below 0 count as 0.
   static void SetScale(double scale);
   static double Scale();
+
+  // Port time-outs in milliseconds times their scale (1.0 for real times).
+  static int ScaledTimeout(int ms);
+  static void SetTimeoutScale(double scale);
 };
 
 }  // namespace tz8

@@ -1,7 +1,5 @@
 #include "RS232c.h"
 
-#include "ProtocolClock.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -14,7 +12,10 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
+
+#include "ProtocolClock.h"
 
 namespace tz8 {
 namespace {
@@ -27,17 +28,38 @@ std::unordered_map<int, TCommTimeouts> gTimeouts;
 
 bool BaudToSpeed(int baud, speed_t* speed) {
   switch (baud) {
-    case 1200: *speed = B1200; return true;
-    case 2400: *speed = B2400; return true;
-    case 4800: *speed = B4800; return true;
-    case 9600: *speed = B9600; return true;
-    case 19200: *speed = B19200; return true;
-    case 38400: *speed = B38400; return true;
-    case 57600: *speed = B57600; return true;
-    case 115200: *speed = B115200; return true;
-    case 230400: *speed = B230400; return true;
-    case 460800: *speed = B460800; return true;
-    default: return false;
+    case 1200:
+      *speed = B1200;
+      return true;
+    case 2400:
+      *speed = B2400;
+      return true;
+    case 4800:
+      *speed = B4800;
+      return true;
+    case 9600:
+      *speed = B9600;
+      return true;
+    case 19200:
+      *speed = B19200;
+      return true;
+    case 38400:
+      *speed = B38400;
+      return true;
+    case 57600:
+      *speed = B57600;
+      return true;
+    case 115200:
+      *speed = B115200;
+      return true;
+    case 230400:
+      *speed = B230400;
+      return true;
+    case 460800:
+      *speed = B460800;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -68,6 +90,13 @@ bool SetLine(int fd, int baud) {
 int RemainingMs(TClock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
   return left < 0 ? 0 : int(left);
+}
+
+// The total deadline of a transfer of length bytes; none when neither part of the time-out is set.
+std::optional<TClock::time_point> TotalDeadline(int constant, int multiplier, size_t length) {
+  if (constant <= 0 && multiplier <= 0) return std::nullopt;
+  return TClock::now() +
+         std::chrono::milliseconds(TProtocolClock::ScaledTimeout(int(constant + int64_t(multiplier) * length)));
 }
 
 bool LookupTimeouts(TComHandle handle, TCommTimeouts* timeouts) {
@@ -175,7 +204,10 @@ bool ComClearError(TComHandle handle) {
   return handle != INVALID_HANDLE_VALUE && LookupTimeouts(handle, &t) && ::fcntl(handle, F_GETFL) >= 0;
 }
 
-bool ComPurge(TComHandle handle) { return handle != INVALID_HANDLE_VALUE && ::tcflush(handle, TCIOFLUSH) == 0; }
+// Only the receive queue: a write here is complete when ComWrite returns, so the transmit queue holds nothing of
+// ours to take back. On a pseudo-terminal, discarding output would even destroy bytes the other side has not read
+// yet (a request sent just before the port was reopened at another speed).
+bool ComPurge(TComHandle handle) { return handle != INVALID_HANDLE_VALUE && ::tcflush(handle, TCIFLUSH) == 0; }
 
 bool ComGetTimeouts(TComHandle handle, TCommTimeouts* timeouts) { return LookupTimeouts(handle, timeouts); }
 
@@ -193,12 +225,10 @@ bool ComWrite(TComHandle handle, const uint8_t* data, size_t length, size_t* wri
   *written = 0;
   TCommTimeouts t;
   if (!LookupTimeouts(handle, &t)) return false;
-  const bool limited = t.WriteTotalTimeoutConstant > 0 || t.WriteTotalTimeoutMultiplier > 0;
-  const auto deadline = TClock::now() + std::chrono::milliseconds(t.WriteTotalTimeoutConstant +
-                                                                  int64_t(t.WriteTotalTimeoutMultiplier) * length);
+  const auto deadline = TotalDeadline(t.WriteTotalTimeoutConstant, t.WriteTotalTimeoutMultiplier, length);
   while (*written < length) {
     pollfd p{handle, POLLOUT, 0};
-    const int r = ::poll(&p, 1, limited ? RemainingMs(deadline) : -1);
+    const int r = ::poll(&p, 1, deadline ? RemainingMs(*deadline) : -1);
     if (r < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -219,19 +249,20 @@ bool ComRead(TComHandle handle, uint8_t* data, size_t length, size_t* read) {
   *read = 0;
   TCommTimeouts t;
   if (!LookupTimeouts(handle, &t)) return false;
-  const bool limited = t.ReadTotalTimeoutConstant > 0 || t.ReadTotalTimeoutMultiplier > 0;
-  const auto deadline = TClock::now() + std::chrono::milliseconds(t.ReadTotalTimeoutConstant +
-                                                                  int64_t(t.ReadTotalTimeoutMultiplier) * length);
+  const auto deadline = TotalDeadline(t.ReadTotalTimeoutConstant, t.ReadTotalTimeoutMultiplier, length);
   while (*read < length) {
-    int wait = limited ? RemainingMs(deadline) : -1;
-    if (t.ReadIntervalTimeout > 0 && *read > 0) wait = wait < 0 ? t.ReadIntervalTimeout : std::min(wait, t.ReadIntervalTimeout);
+    int wait = deadline ? RemainingMs(*deadline) : -1;
+    if (t.ReadIntervalTimeout > 0 && *read > 0) {
+      const int interval = TProtocolClock::ScaledTimeout(t.ReadIntervalTimeout);
+      wait = wait < 0 ? interval : std::min(wait, interval);
+    }
     pollfd p{handle, POLLIN, 0};
     const int r = ::poll(&p, 1, wait);
     if (r < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    if (r == 0) return true;  // time-out: the caller sees the short count
+    if (r == 0) return true;                  // time-out: the caller sees the short count
     if (!(p.revents & POLLIN)) return false;  // hang-up or error without data
     const ssize_t n = ::read(handle, data + *read, length - *read);
     if (n < 0) {

@@ -9,7 +9,6 @@
 // The functions hold no state of their own beyond the time-outs of each open handle; several threads may use
 // them at once, each on its own handle.
 #include <QString>
-
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -55,8 +54,8 @@ TComHandle OpenComPort(const QString& name, int baud, uint8_t mode);
 void CloseComPort(TComHandle& handle);
 
 // Stand-ins for the serial driver calls of the protocol. Each returns false when the call fails.
-bool ComClearError(TComHandle handle);                                  // error state (checks the handle)
-bool ComPurge(TComHandle handle);                                       // discards both queues
+bool ComClearError(TComHandle handle);  // error state (checks the handle)
+bool ComPurge(TComHandle handle);       // discards received bytes
 bool ComWrite(TComHandle handle, const uint8_t* data, size_t length, size_t* written);
 bool ComRead(TComHandle handle, uint8_t* data, size_t length, size_t* read);  // up to length bytes by the deadline
 bool ComGetTimeouts(TComHandle handle, TCommTimeouts* timeouts);

@@ -1,12 +1,12 @@
 // Checksums and byte packing of the logger frames.
-#include "CommThreadCrc8.h"
-#include "Convert.h"
-#include "RS232c.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
+
+#include "CommThreadCrc8.h"
+#include "Convert.h"
+#include "RS232c.h"
 
 using namespace tz8;
 

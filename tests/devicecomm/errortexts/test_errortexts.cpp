@@ -1,12 +1,12 @@
 // Numbered device errors: the exception class, its texts in three languages and the shared last-exception text.
-#include "Exceptions.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "Exceptions.h"
 
 using namespace tz8;
 

@@ -1,10 +1,9 @@
 // Opens a port, checks that a second open fails, closes it and opens it again. Exit code 0 when all of that
 // holds; 10 + the failed step otherwise.
-#include "RS232c.h"
-
 #include <QString>
-
 #include <cstdio>
+
+#include "RS232c.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

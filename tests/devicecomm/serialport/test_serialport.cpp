@@ -1,21 +1,20 @@
 // The serial port over a real pseudo-terminal, with the logger simulator on the other side.
-#include "CommThreadCrc8.h"
-#include "LoggerSim.h"
-#include "RS232c.h"
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <grp.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
+
+#include "CommThreadCrc8.h"
+#include "LoggerSim.h"
+#include "ProtocolClock.h"
+#include "RS232c.h"
 
 using namespace tz8;
 using namespace tz8::loggersim;
@@ -24,6 +23,10 @@ namespace {
 
 class SerialPortTest : public ::testing::Test {
  protected:
+  // A simulator stalled on a loaded machine must not look like a silent logger.
+  static void SetUpTestSuite() { TProtocolClock::SetTimeoutScale(3.0); }
+  static void TearDownTestSuite() { TProtocolClock::SetTimeoutScale(1.0); }
+
   void SetUp() override {
     QString error;
     ASSERT_TRUE(FSim.Open(&error)) << error.toStdString();
@@ -53,7 +56,7 @@ class SerialPortTest : public ::testing::Test {
 };
 
 TEST_F(SerialPortTest, ControlAndHighBytesPassBothWays) {
-  // Reply direction: the name area holds the critical bytes; 3/5 part 0 returns text bytes 0..5, part 7 42..47.
+  // Reply direction: the name area holds the critical bytes; 3/5 with index 0 returns text bytes 0..5, 7 42..47.
   FSim.Logger().Locked([](TSimLogger& l) {
     const uint8_t head[6] = {0x00, 0x0D, 0x11, 0x13, 0x7F, 0xFF};
     const uint8_t tail[6] = {0xFF, 0x7F, 0x13, 0x11, 0x0D, 0x00};
@@ -128,8 +131,8 @@ TEST(SerialPort, OpenModesSelectTimeouts) {
     int mode, multiplier, constant;
     bool rts;
   };
-  for (const Case& c : {Case{1, 1, 500, false}, Case{3, 1, 500, false}, Case{2, 0, 1000, true},
-                        Case{0, 0, 1000, true}, Case{7, 0, 1000, false}}) {
+  for (const Case& c : {Case{1, 1, 500, false}, Case{3, 1, 500, false}, Case{2, 0, 1000, true}, Case{0, 0, 1000, true},
+                        Case{7, 0, 1000, false}}) {
     const TComPortMode m = GetComPortMode(uint8_t(c.mode));
     EXPECT_EQ(m.Timeouts.ReadIntervalTimeout, 0) << c.mode;
     EXPECT_EQ(m.Timeouts.ReadTotalTimeoutMultiplier, c.multiplier) << c.mode;

@@ -1,13 +1,12 @@
 // tz8_loggersim: the logger simulator as a process of its own (see --help).
-#include "LoggerSim.h"
-#include "SimOptions.h"
-
 #include <QFile>
 #include <QStringList>
-
 #include <csignal>
 #include <cstdio>
 #include <memory>
+
+#include "LoggerSim.h"
+#include "SimOptions.h"
 
 using namespace tz8::loggersim;
 
@@ -32,6 +31,7 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   sigaddset(&stopSignals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);  // a reader of the log that goes away must not end the simulator
 
   TLoggerSim sim;
   sim.Logger().SetSerial(options.dwSerial);
@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<QFile> logFile;
   if (!options.bQuiet) {
     logFile = std::make_unique<QFile>();
-    const bool opened = options.sLogFile.isEmpty()
-                            ? logFile->open(stderr, QIODevice::WriteOnly)
-                            : (logFile->setFileName(options.sLogFile), logFile->open(QIODevice::WriteOnly | QIODevice::Append));
+    const bool opened = options.sLogFile.isEmpty() ? logFile->open(stderr, QIODevice::WriteOnly)
+                                                   : (logFile->setFileName(options.sLogFile),
+                                                      logFile->open(QIODevice::WriteOnly | QIODevice::Append));
     if (!opened) {
       std::fprintf(stderr, "tz8_loggersim: cannot write the log %s\n", qPrintable(options.sLogFile));
       return 1;

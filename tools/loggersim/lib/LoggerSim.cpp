@@ -1,22 +1,23 @@
 #include "LoggerSim.h"
 
-#include "CommThreadCrc8.h"
-#include "RS232c.h"
-
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "CommThreadCrc8.h"
+#include "RS232c.h"
+
 namespace tz8::loggersim {
 namespace {
 
-constexpr int cPOLL_MS = 5;             // how often the line speed is sampled while nothing arrives
-constexpr int cFRAME_GAP_MS = 50;       // a longer pause between bytes starts a new frame
+constexpr int cPOLL_MS = 5;              // how often the line speed is sampled while nothing arrives
+constexpr int cFRAME_GAP_MS = 50;        // a longer pause between bytes starts a new frame
 constexpr int cWRITE_TIMEOUT_MS = 2000;  // a reply the program does not take within this is cut off
-constexpr size_t cLOG_LIMIT = 20000;    // entries kept in memory (the sink sees every one)
+constexpr size_t cLOG_LIMIT = 20000;     // entries kept in memory (the sink sees every one)
 
 QString RequestName(const std::array<uint8_t, 8>& frame) {
   return QString::number(frame[0] & 0x3F) + "/" + QString::number(frame[1]);
@@ -42,6 +43,8 @@ bool TLoggerSim::Start(QString* error) {
     return false;
   }
   FbStop = false;
+  // Sampled here, not in the thread: the program may open the port and change its speed before the thread runs.
+  FiStartBaud = FPty.LineBaud();
   FThread = std::thread([this] {
     try {
       Loop();
@@ -119,7 +122,13 @@ void TLoggerSim::Log(TSimLogKind kind, int baud, std::vector<uint8_t> bytes, con
 void TLoggerSim::Loop() {
   const int master = FPty.MasterFd();
   FLastValid = TClock::now();
-  int baudBefore = FPty.LineBaud();
+  // The speed of the line before the next bytes: a sample taken while no byte was waiting, so every byte read later
+  // arrived after it. A sample taken right after a read is a speed at or after the arrival of every byte read.
+  auto pending = [master] {
+    int n = 0;
+    return ::ioctl(master, FIONREAD, &n) != 0 || n > 0;
+  };
+  int baudBefore = FiStartBaud;
   Log(TSimLogKind::Note, baudBefore, {}, QStringLiteral("listening on ") + FPty.PortName());
   while (!FbStop) {
     pollfd fds[2] = {{master, POLLIN, 0}, {FhWake, POLLIN, 0}};
@@ -128,14 +137,13 @@ void TLoggerSim::Loop() {
     if (r > 0 && (fds[0].revents & POLLIN)) {
       uint8_t buffer[4096];
       const ssize_t n = ::read(master, buffer, sizeof buffer);
-      // Sampled after the read: the bytes arrived between the previous sample and this one.
-      const int baudNow = FPty.LineBaud();
-      if (n > 0) OnInput(buffer, size_t(n), baudBefore, baudNow);
-      baudBefore = baudNow;
-    } else {
-      if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR))) ::usleep(cPOLL_MS * 1000);  // no terminal side open
-      baudBefore = FPty.LineBaud();
+      const int baudAfter = FPty.LineBaud();
+      if (n > 0) OnInput(buffer, size_t(n), baudBefore, baudAfter);
+    } else if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
+      ::usleep(cPOLL_MS * 1000);  // no terminal side open: nothing to read
     }
+    const int baud = FPty.LineBaud();
+    if (!pending()) baudBefore = baud;
     CheckIdle();
   }
 }
@@ -154,8 +162,7 @@ void TLoggerSim::CheckIdle() {
 
 namespace {
 bool IsSpeedChangeAt(const std::vector<uint8_t>& bytes, size_t pos) {
-  return pos + 8 <= bytes.size() && bytes[pos] == 0x85 && bytes[pos + 1] == 0x01 &&
-         IsReplyCrcOk(bytes.data() + pos, 8);
+  return pos + 8 <= bytes.size() && bytes[pos] == 0x85 && bytes[pos + 1] == 0x01 && IsReplyCrcOk(bytes.data() + pos, 8);
 }
 }  // namespace
 

@@ -8,6 +8,11 @@
 // discarded, as a real logger would not understand them; when no valid frame arrives for a while (idle reset) the
 // logger returns to 9600 baud. Every frame and event goes to the frame log with a time stamp.
 //
+// The line speed is sampled on the simulator's side of the pair, before and after the bytes arrive. When the two
+// samples differ, the program changed its line while the bytes came in; as the program changes its line only right
+// after a speed-change request (5/1), the bytes up to the end of the first such frame count as sent at the old
+// speed and the rest at the new one.
+//
 // Use in a test:
 //     TLoggerSim sim;
 //     ASSERT_TRUE(sim.Open(&error));
@@ -16,14 +21,7 @@
 //     ASSERT_TRUE(sim.Start(&error));
 //     ... open sim.PortName() like a serial port ...
 //     sim.FrameLog() / sim.RequestCount(1, 0)
-#include "SimFaults.h"
-#include "SimFrameLog.h"
-#include "SimLogger.h"
-#include "SimPty.h"
-#include "SimRequests.h"
-
 #include <QString>
-
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -32,6 +30,12 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "SimFaults.h"
+#include "SimFrameLog.h"
+#include "SimLogger.h"
+#include "SimPty.h"
+#include "SimRequests.h"
 
 namespace tz8::loggersim {
 
@@ -94,7 +98,8 @@ class TLoggerSim {
   std::atomic<bool> FbPace{false};
   std::atomic<int> FiIdleResetMs{1000};
   std::atomic<bool> FbStop{false};
-  int FhWake = -1;  // eventfd that wakes the loop for Stop
+  int FhWake = -1;      // eventfd that wakes the loop for Stop
+  int FiStartBaud = 0;  // line speed when Start was called
   std::thread FThread;
 
   // Loop state (simulator thread only).

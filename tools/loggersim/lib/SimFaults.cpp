@@ -10,8 +10,8 @@ struct TKindName {
   TSimFaultKind Kind;
 };
 constexpr TKindName cKinds[] = {
-    {"ok", TSimFaultKind::Ok},         {"drop", TSimFaultKind::Drop},       {"short", TSimFaultKind::Short},
-    {"crc", TSimFaultKind::BadCrc},    {"zero", TSimFaultKind::Zero},       {"status", TSimFaultKind::Status},
+    {"ok", TSimFaultKind::Ok},           {"drop", TSimFaultKind::Drop},   {"short", TSimFaultKind::Short},
+    {"crc", TSimFaultKind::BadCrc},      {"zero", TSimFaultKind::Zero},   {"status", TSimFaultKind::Status},
     {"silence", TSimFaultKind::Silence}, {"speed", TSimFaultKind::Speed},
 };
 
@@ -41,8 +41,7 @@ QString TSimFault::ToText() const {
 
 bool TSimFaultScript::Append(const QString& text, QString* error) {
   // [F/S:]KIND[=ARG][*N|*]
-  static const QRegularExpression entryPattern(
-      R"(^(?:(\d+)/(\d+|\*):)?([a-z]+)(?:=(0x[0-9a-fA-F]+|\d+))?(\*(\d*))?$)");
+  static const QRegularExpression entryPattern(R"(^(?:(\d+)/(\d+|\*):)?([a-z]+)(?:=(0x[0-9a-fA-F]+|\d+))?(\*(\d*))?$)");
   std::deque<TSimFault> parsed;
   const QStringList items = text.split(QRegularExpression(R"([,;\s]+)"), Qt::SkipEmptyParts);
   for (const QString& item : items) {
@@ -57,7 +56,8 @@ bool TSimFaultScript::Append(const QString& text, QString* error) {
         }
     }
     if (ok && m.hasCaptured(1))
-      ok = ParseNumber(m.captured(1), &fault.iFunc) && (m.captured(2) == "*" || ParseNumber(m.captured(2), &fault.iSub));
+      ok =
+          ParseNumber(m.captured(1), &fault.iFunc) && (m.captured(2) == "*" || ParseNumber(m.captured(2), &fault.iSub));
     if (ok && m.hasCaptured(4)) ok = ParseNumber(m.captured(4), &fault.iArg);
     if (ok && m.hasCaptured(5)) {
       if (m.captured(6).isEmpty())

@@ -16,12 +16,11 @@
 //     silence[=ms]  ignore the request (not handled, no reply); with ms, ignore everything for ms milliseconds
 //     speed[=i]     ignore the request and move to speed index i (default 0, or 4 when already at 0)
 // Numbers are decimal or 0x hexadecimal.
-#include "SimRequests.h"
-
 #include <QString>
 #include <QStringList>
-
 #include <deque>
+
+#include "SimRequests.h"
 
 namespace tz8::loggersim {
 

@@ -2,7 +2,6 @@
 // The simulator's frame log: every frame received and sent, and every event (discarded bytes, faults, speed
 // changes), with the time since the simulator started.
 #include <QString>
-
 #include <cstdint>
 #include <vector>
 

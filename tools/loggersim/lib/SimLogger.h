@@ -7,7 +7,6 @@
 #include "SimSetupState.h"
 
 #include <QByteArray>
-
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -29,16 +28,16 @@ class TSimLogger {
   uint16_t wVersion = 0x0203;  // firmware version
   uint16_t wVersionPC = cSIM_VERSION_PC;
   uint32_t dwSerial = 1000001;
-  uint8_t bMaxSpeed = 4;     // highest speed index the logger supports (115200 baud)
-  uint16_t wAccu = 2600;     // battery capacity, mAh
-  uint16_t wCfgWord = 0;     // internal configuration word
+  uint8_t bMaxSpeed = 4;  // highest speed index the logger supports (115200 baud)
+  uint16_t wAccu = 2600;  // battery capacity, mAh
+  uint16_t wCfgWord = 0;  // internal configuration word
   uint8_t bStatus = cSIM_STATUS_READY;
 
   // Status (2/x).
-  uint8_t bState = 0;      // STATE
-  uint8_t bRecCtrl = 0;    // bit 0 waiting, bit 1 recording
+  uint8_t bState = 0;    // STATE
+  uint8_t bRecCtrl = 0;  // bit 0 waiting, bit 1 recording
   uint16_t wRecPage = 0;
-  uint16_t wRamFill = 0;   // RAM fill in words
+  uint16_t wRamFill = 0;  // RAM fill in words
   uint16_t wStartPage = 0;
   uint16_t wStopPage = 0;
 

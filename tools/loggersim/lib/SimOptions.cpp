@@ -7,8 +7,8 @@ namespace {
 
 bool ParseUnsigned(const QString& text, uint64_t limit, uint64_t* value) {
   bool ok = false;
-  const uint64_t v = text.startsWith("0x", Qt::CaseInsensitive) ? text.mid(2).toULongLong(&ok, 16)
-                                                                 : text.toULongLong(&ok, 10);
+  const uint64_t v =
+      text.startsWith("0x", Qt::CaseInsensitive) ? text.mid(2).toULongLong(&ok, 16) : text.toULongLong(&ok, 10);
   if (!ok || v > limit) return false;
   *value = v;
   return true;

@@ -1,14 +1,13 @@
 #include "SimPty.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -17,21 +16,34 @@ namespace {
 
 int SpeedToBaud(speed_t speed) {
   switch (speed) {
-    case B1200: return 1200;
-    case B2400: return 2400;
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    case B230400: return 230400;
-    case B460800: return 460800;
-    default: return 0;
+    case B1200:
+      return 1200;
+    case B2400:
+      return 2400;
+    case B4800:
+      return 4800;
+    case B9600:
+      return 9600;
+    case B19200:
+      return 19200;
+    case B38400:
+      return 38400;
+    case B57600:
+      return 57600;
+    case B115200:
+      return 115200;
+    case B230400:
+      return 230400;
+    case B460800:
+      return 460800;
+    default:
+      return 0;
   }
 }
 
-QString ErrnoText(const char* what) { return QString::fromUtf8(what) + ": " + QString::fromLocal8Bit(std::strerror(errno)); }
+QString ErrnoText(const char* what) {
+  return QString::fromUtf8(what) + ": " + QString::fromLocal8Bit(std::strerror(errno));
+}
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "SimRequests.h"
 
-#include "RS232c.h"
-
 #include <bit>
+
+#include "RS232c.h"
 
 namespace tz8::loggersim {
 

@@ -17,13 +17,13 @@
 //      skip them.)
 //   3. Declare RegisterXxxHandlers below and call it from RegisterStandardHandlers (SimRequests.cpp).
 // A request without a handler is answered with the error flag in the status byte (the logger does not know it).
-#include "SimLogger.h"
-
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
+
+#include "SimLogger.h"
 
 namespace tz8::loggersim {
 
@@ -47,7 +47,7 @@ class TSimReply {
   void SetLong(size_t i, uint32_t value);    // little-endian
   void SetSingle(size_t i, float value);     // little-endian IEEE single
   void SetStatus(uint8_t status) { Bytes.at(0) = status; }
-  void SetLength(size_t length);             // keeps the status byte; new bytes are 0
+  void SetLength(size_t length);  // keeps the status byte; new bytes are 0
   void NoReply() { bNoReply = true; }
   // Writes the CRC-8 of all bytes before the last into the last byte.
   void Finish();
