@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "KeldaDateTime.h"
 #include "KeldaT9.h"
 #include "LoggerSim.h"
 #include "ProtocolClock.h"
@@ -18,6 +19,13 @@
 #include "WindowMessage.h"
 
 namespace tz8::testing {
+
+// A date-time that must exist.
+inline double Dt(int y, int mo, int d, int h, int mi, int s) {
+  double v = 0;
+  EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, 0, v));
+  return v;
+}
 
 // The window: records every WM_COMMTHREAD message in arrival order.
 class TMessageWindow : public QObject {

@@ -10,12 +10,6 @@ using namespace tz8::testing;
 using loggersim::TSimLogger;
 
 namespace {
-double Dt(int y, int mo, int d, int h, int mi, int s) {
-  double v = 0;
-  EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, 0, v));
-  return v;
-}
-
 using TCodes = std::vector<std::pair<int, int>>;
 
 TCodes Codes(const std::vector<TReceived>& r) {
@@ -63,16 +57,40 @@ TEST_F(SetupThreadTest, GuardsStopBeforeAnythingElseIsSent) {
     int expected;  // error code, -1 done
   };
   const Case cases[] = {
-      {4, true, 0, false, 42},   {5, true, 0, false, 42},   {6, true, 0, false, 42},   {7, true, 0, false, 42},
-      {10, true, 0, false, 42},  {11, true, 0, false, 42},  {12, true, 0, false, 42},  {13, true, 0, false, 42},
-      {14, true, 0, false, 42},  {15, true, 0, false, 42},  {5, true, 2, false, 42},  // 42 is tested first
-      {2, false, 2, false, 7},   {4, false, 1, false, 7},   {5, false, 2, false, 7},   {6, false, 2, false, 7},
-      {7, false, 1, false, 7},   {10, false, 2, false, 7},  {11, false, 2, false, 7},  {13, false, 2, false, 7},
-      {16, false, 2, false, 7},  {17, false, 1, false, 7},  {20, false, 2, false, 7},  {21, false, 2, false, 7},
-      {7, true, 0, true, -1},    {7, true, 2, true, 7},  // freeze: the display goes to any logger, not to a recording
-                                                         // one
-      {11, false, 0, false, -1}, {12, false, 2, false, -1}, {14, false, 2, false, -1}, {15, false, 2, false, -1},
-      {1, true, 2, false, -1},   {3, true, 2, false, -1},   {16, true, 0, false, -1},  {2, true, 0, false, -1},
+      {4, true, 0, false, 42},
+      {5, true, 0, false, 42},
+      {6, true, 0, false, 42},
+      {7, true, 0, false, 42},
+      {10, true, 0, false, 42},
+      {11, true, 0, false, 42},
+      {12, true, 0, false, 42},
+      {13, true, 0, false, 42},
+      {14, true, 0, false, 42},
+      {15, true, 0, false, 42},
+      {5, true, 2, false, 42},  // 42 is tested first
+      {2, false, 2, false, 7},
+      {4, false, 1, false, 7},
+      {5, false, 2, false, 7},
+      {6, false, 2, false, 7},
+      {7, false, 1, false, 7},
+      {10, false, 2, false, 7},
+      {11, false, 2, false, 7},
+      {13, false, 2, false, 7},
+      {16, false, 2, false, 7},
+      {17, false, 1, false, 7},
+      {20, false, 2, false, 7},
+      {21, false, 2, false, 7},
+      {7, true, 0, true, -1},
+      {7, true, 2, true, 7},  // freeze: the display goes to any logger, not to a recording
+                              // one
+      {11, false, 0, false, -1},
+      {12, false, 2, false, -1},
+      {14, false, 2, false, -1},
+      {15, false, 2, false, -1},
+      {1, true, 2, false, -1},
+      {3, true, 2, false, -1},
+      {16, true, 0, false, -1},
+      {2, true, 0, false, -1},
   };
   const uint32_t serial = Sim.Logger().Serial();
   for (const auto& c : cases) {

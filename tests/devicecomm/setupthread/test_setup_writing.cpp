@@ -14,12 +14,6 @@ using loggersim::TSimChannelInfo;
 using loggersim::TSimLogger;
 
 namespace {
-double Dt(int y, int mo, int d, int h, int mi, int s) {
-  double v = 0;
-  EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, 0, v));
-  return v;
-}
-
 TSimChannelInfo SimInfo(const TKeldaChannelInfo& i) {
   return {TextToBytes(i.sName, 6), TextToBytes(i.sUnit, 6), float(i.dGain), float(i.dOfs), i.nDispFmt, i.nOption};
 }
