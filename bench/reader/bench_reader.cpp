@@ -6,7 +6,9 @@
 #include "Modul.h"
 #include "Page.h"
 #include "ReaderCommThreadB.h"
+#include "ReaderTestSupport.h"
 #include "Record.h"
+#include "RecordScan.h"
 #include "SimMemoryHandlers.h"
 #include "SimScanFixtures.h"
 
@@ -37,24 +39,23 @@ struct TFullMemory {
   TFullMemory() { BuildScanFixture(recorder, TSimScanFixture::FullRing); }
 };
 
-// Decodes every page of the full ring as the page reading does: header page, then a decoder per page.
+// Decodes every page of the full ring through the reader's page reading, the pages served from memory.
 void BM_DecodeFullMemory(benchmark::State& state) {
   static const TFullMemory full;
-  const TKelda kelda = FactoryKelda();
+  TKelda kelda = FactoryKelda();
   const TSimRecording& recording = full.recorder.Recordings().front();
-  const int64_t lastPageTime = recording.pageTicks.back() * cTICK_TO_TIME;
+  test::TSimPageReader pages(full.memory);
   size_t samples = 0;
   for (auto _ : state) {
-    TRecord rec;
-    TPage header;
-    const TPageClass pageClass = GetPageClass(kelda.ID_CLASS, kelda.ID_VER);
-    for (int page = 0; page < cSIM_PAGE_COUNT; ++page) {
-      const auto bytes = full.memory.Page(uint16_t(page));
-      header.New(uint16_t(page), bytes.first(cSIM_HEADER_SIZE));
-      std::unique_ptr<TPage> decoder = pageClass();
-      decoder->New(uint16_t(page), bytes);
-      decoder->ReadData(rec, kelda, recording.startPage, lastPageTime);
-    }
+    TModul modul;
+    modul.SetKelda(&kelda);
+    modul.SetMemory(GetMemoryClass(kelda.ID_CLASS, kelda.ID_VER, 1)(cMEMORY_END_PAGE));
+    modul.SetLastPageNo(cSIM_END_PAGE);
+    TRecord& rec = modul.Add(std::make_unique<TRecord>());
+    rec.SetInfo(0, cSIM_END_PAGE, recording.startPage, recording.pageTicks.front() * cTICK_TO_TIME,
+                recording.pageTicks.back() * cTICK_TO_TIME);
+    rec.SetSelected(true);
+    ReadRecordPages(modul, pages, {});
     samples = 0;
     for (int ch = 0; ch < rec.Count(); ++ch) samples += size_t(rec.GetItem(ch)->Count());
     benchmark::DoNotOptimize(samples);
@@ -65,7 +66,8 @@ void BM_DecodeFullMemory(benchmark::State& state) {
   if (samples != recording.samples.size() + t1) state.SkipWithError("decoded samples differ from the recording");
   state.counters["pages"] = cSIM_PAGE_COUNT;
   state.counters["samples"] = double(samples);
-  state.counters["pages/s"] = benchmark::Counter(double(cSIM_PAGE_COUNT), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pages/s"] =
+      benchmark::Counter(double(cSIM_PAGE_COUNT), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_DecodeFullMemory)->Unit(benchmark::kMillisecond);
 

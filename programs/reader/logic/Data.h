@@ -43,6 +43,7 @@ class TDataChannel {
   void SetLimit(uint8_t AL, uint8_t RL, float Limit1, float Limit2);
 
   void Add(int64_t Time, float Value) { FItems.emplace_back(Time, Value); }
+  void Reserve(size_t count) { FItems.reserve(count); }
   void Clear() { FItems.clear(); }
   int Count() const { return static_cast<int>(FItems.size()); }
   const TData& GetItem(int Index) const { return FItems.at(static_cast<size_t>(Index)); }

@@ -2,16 +2,6 @@
 
 namespace tz8::reader {
 
-TRecord* TModul::GetItem(int Index) const {
-  if (Index < 0 || Index >= Count()) return nullptr;
-  return FItems[static_cast<size_t>(Index)].get();
-}
-
-TRecord& TModul::Add(std::unique_ptr<TRecord> record) {
-  FItems.push_back(std::move(record));
-  return *FItems.back();
-}
-
 uint16_t TModul::GetVirtualPageNo(uint16_t RealPageNo) const {
   const uint16_t E = EndPage(), L = FLastPageNo;
   if (RealPageNo > L) return static_cast<uint16_t>(RealPageNo - L - 1);
@@ -39,16 +29,6 @@ void TModul::PrepareDataChannels(int rec) {
   if (record == nullptr) return;
   for (int i = 0; i < record->Count(); ++i)
     if (TDataChannel* channel = record->GetItem(i)) channel->Init(FKelda, i);
-}
-
-TModul* TModuls::GetItem(int Index) const {
-  if (Index < 0 || Index >= Count()) return nullptr;
-  return FItems[static_cast<size_t>(Index)].get();
-}
-
-TModul& TModuls::Add(std::unique_ptr<TModul> modul) {
-  FItems.push_back(std::move(modul));
-  return *FItems.back();
 }
 
 }  // namespace tz8::reader

@@ -17,15 +17,28 @@ class TKelda;
 
 namespace tz8::reader {
 
-class TModul {
+// A list that owns its items; GetItem is null outside 0 .. Count-1.
+template <class T>
+class TOwnedList {
  public:
   int Count() const { return static_cast<int>(FItems.size()); }
-  TRecord* GetItem(int Index) const;
-  TRecord* operator[](int Index) const { return GetItem(Index); }
-  // Appends a recording; the records stand in the order the scan found them, newest first.
-  TRecord& Add(std::unique_ptr<TRecord> record);
+  T* GetItem(int Index) const {
+    return Index >= 0 && Index < Count() ? FItems[static_cast<size_t>(Index)].get() : nullptr;
+  }
+  T* operator[](int Index) const { return GetItem(Index); }
+  T& Add(std::unique_ptr<T> item) {
+    FItems.push_back(std::move(item));
+    return *FItems.back();
+  }
   void Clear() { FItems.clear(); }
 
+ private:
+  std::vector<std::unique_ptr<T>> FItems;
+};
+
+// One logger: its records stand in the order the scan found them, newest first.
+class TModul : public TOwnedList<TRecord> {
+ public:
   TKelda* Kelda() const { return FKelda; }
   void SetKelda(TKelda* Kelda) { FKelda = Kelda; }
   uint16_t LastPageNo() const { return FLastPageNo; }
@@ -48,21 +61,12 @@ class TModul {
   TKelda* FKelda = nullptr;  // not owned: the device models live in KeldaList
   uint16_t FLastPageNo = 0;  // real number of the newest page of the ring
   std::unique_ptr<TMemory> FMemory;
-  std::vector<std::unique_ptr<TRecord>> FItems;
 };
 
-class TModuls {
+// The loggers read since the window last started reading, in reading order.
+class TModuls : public TOwnedList<TModul> {
  public:
-  int Count() const { return static_cast<int>(FItems.size()); }
-  TModul* GetItem(int Index) const;
-  TModul* operator[](int Index) const { return GetItem(Index); }
-  TModul& Add(std::unique_ptr<TModul> modul);
-  void Clear() { FItems.clear(); }
-
   int LastValidCount = 0;  // loggers complete before the latest read began (set by the window)
-
- private:
-  std::vector<std::unique_ptr<TModul>> FItems;
 };
 
 }  // namespace tz8::reader

@@ -144,11 +144,20 @@ void TPageV3_6::ReadData(TRecord& rec, const TValueScaler& Kelda, int StartPage,
     if (Kelda.IsValidValue(packet.channel, v)) AddSample(rec, packet.channel, T, v);
     // The humidity pairs feed the dew points, whatever the validity of the reading.
     switch (packet.channel) {
-      case cCH_RH1: rec.rh1 = v; break;
-      case cCH_RH2: rec.rh2 = v; break;
-      case cCH_T1: AddSample(rec, cCH_TD1, T, static_cast<float>(CalcDewPoint(rec.rh1, v))); break;
-      case cCH_T2: AddSample(rec, cCH_TD2, T, static_cast<float>(CalcDewPoint(rec.rh2, v))); break;
-      default: break;
+      case cCH_RH1:
+        rec.rh1 = v;
+        break;
+      case cCH_RH2:
+        rec.rh2 = v;
+        break;
+      case cCH_T1:
+        AddSample(rec, cCH_TD1, T, static_cast<float>(CalcDewPoint(rec.rh1, v)));
+        break;
+      case cCH_T2:
+        AddSample(rec, cCH_TD2, T, static_cast<float>(CalcDewPoint(rec.rh2, v)));
+        break;
+      default:
+        break;
     }
   }
 }

@@ -57,9 +57,15 @@ void TReaderCommThread::SetAskStopRecord(QObject* context, TAskStopRecordProc as
 
 void TReaderCommThread::CmdExecute() {
   switch (FiCmd) {
-    case cCMD_READER_INFO: CmdReadInfo(); break;
-    case cCMD_READER_DATA: CmdReadData(); break;
-    default: TSetupCommThread_KeldaT9::CmdExecute(); break;
+    case cCMD_READER_INFO:
+      CmdReadInfo();
+      break;
+    case cCMD_READER_DATA:
+      CmdReadData();
+      break;
+    default:
+      TSetupCommThread_KeldaT9::CmdExecute();
+      break;
   }
 }
 
@@ -76,7 +82,8 @@ void TReaderCommThread::AskStopRecord() {
   if (context->thread() == QThread::currentThread())
     answer = FAsk(question);
   else  // the window answers in its own thread while this thread waits
-    QMetaObject::invokeMethod(context, [&] { answer = FAsk(question); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [&] { answer = FAsk(question); }, Qt::BlockingQueuedConnection);
   FStopRecord = answer;
 }
 
@@ -229,34 +236,15 @@ void TReaderCommThread::CmdReadData() {
 }
 
 void TReaderCommThread::ReadRecordPages(TModul& modul) {
-  const TMemory& memory = *modul.Memory();
-  const uint16_t pageSize = memory.GetPageSize();
-  const uint16_t headerSize = memory.GetHeaderSize();
-  const TKelda& kelda = *modul.Kelda();
-  const TPageClass pageClass = GetPageClass(kelda.ID_CLASS, kelda.ID_VER);
-  TPage header;
-  for (int i = 0; i < modul.Count(); ++i) {
-    TRecord& rec = *modul.GetItem(i);
-    if (!rec.Selected()) continue;
-    const int first = modul.GetVirtualPageNo(uint16_t(rec.FirstPage()));
-    const int last = modul.GetVirtualPageNo(uint16_t(rec.LastPage()));
-    if (last < first) continue;
-    int lastProgress = -1;
-    for (int virtualPage = first; virtualPage <= last; ++virtualPage) {
-      ++FnProgress;
-      const int progress = FnProgressPages > 0 ? int(FnProgress * 100 / FnProgressPages) : 0;
-      if (progress != lastProgress) {
-        Progress(progress);
-        lastProgress = progress;
-      }
-      const uint16_t realPage = modul.GetRealPageNo(uint16_t(virtualPage));
-      const auto data = ReadPage(memory.GetTxPageNo(realPage), pageSize);
-      header.New(realPage, data.first(headerSize));
-      std::unique_ptr<TPage> decoder = pageClass();
-      decoder->New(realPage, data);
-      decoder->ReadData(rec, kelda, rec.StartPage(), rec.LastPageTime());
+  int lastProgress = -1;
+  reader::ReadRecordPages(modul, *this, [&](bool firstOfRecord) {
+    ++FnProgress;
+    const int progress = PercentOf(FnProgress, FnProgressPages);
+    if (firstOfRecord || progress != lastProgress) {
+      Progress(progress);
+      lastProgress = progress;
     }
-  }
+  });
 }
 
 }  // namespace tz8::reader

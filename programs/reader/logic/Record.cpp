@@ -1,5 +1,7 @@
 #include "Record.h"
 
+#include "DataBlocks.h"
+
 namespace tz8::reader {
 
 TRecord::TRecord() {
@@ -14,6 +16,8 @@ void TRecord::SetInfo(int FirstPage, int LastPage, int StartPage, int64_t StartT
   FStartTime = StartTime;
   FLastPageTime = LastPageTime;
 }
+
+double TRecord::GetStartDays() const { return DeviceTimeToDays(FStartTime); }
 
 TDataChannel* TRecord::GetItem(int Index) const {
   if (Index < 0 || Index >= Count()) return nullptr;

@@ -34,14 +34,16 @@ class TRecord {
   int StartPage() const { return FStartPage; }
   int64_t StartTime() const { return FStartTime; }
   int64_t LastPageTime() const { return FLastPageTime; }
+  // The start time in days since 2000-01-01.
+  double GetStartDays() const;
 
   double rh1 = 0;  // the last humidity readings seen while decoding, for the dew points
   double rh2 = 0;
 
  private:
-  int FFirstPage = 0;     // real page number of the first page
-  int FLastPage = 0;      // real page number of the last (newest) page
-  int FStartPage = 0;     // the start-page number the recording's page headers carry
+  int FFirstPage = 0;         // real page number of the first page
+  int FLastPage = 0;          // real page number of the last (newest) page
+  int FStartPage = 0;         // the start-page number the recording's page headers carry
   int64_t FStartTime = 0;     // time of the first page (1/1,024,000 s since 2000-01-01)
   int64_t FLastPageTime = 0;  // time of the last page
   bool FSelected = false;

@@ -38,15 +38,14 @@ class TScan {
 void TScan::PostProgress(uint16_t V0) {
   if (FContext.nProgressPages <= 0) return;
   const int64_t visited = int64_t(FMemory.GetEndPage() - V0) + FContext.nProgress;
-  const int progress = static_cast<int>(visited * 100 / FContext.nProgressPages);
+  const int progress = PercentOf(visited, FContext.nProgressPages);
   if (FLastProgress < 0 || progress != FLastProgress) {
     if (FContext.progress) FContext.progress(progress);
     FLastProgress = progress;
   }
 }
 
-bool TScan::AddFromOldestPage(const char* caseName, uint16_t virtualPage, uint16_t R0, const TPage& P0,
-                              TPage& P1) {
+bool TScan::AddFromOldestPage(const char* caseName, uint16_t virtualPage, uint16_t R0, const TPage& P0, TPage& P1) {
   const uint16_t R1 = FModul.GetRealPageNo(virtualPage);
   Report(QStringLiteral("R1= %1").arg(R1));
   if (!FModul.IsValidPageNo(R1)) {
@@ -134,9 +133,50 @@ void TScan::Run() {
 
 }  // namespace
 
+int PercentOf(int64_t part, int64_t whole) { return whole > 0 ? static_cast<int>(part * 100 / whole) : 0; }
+
 void ScanRecords(TModul& modul, TScanContext& context) {
   if (modul.Memory() == nullptr) return;
   TScan(modul, context).Run();
+}
+
+namespace {
+// After a record's first page: room in every channel for as many samples per page on all its pages, plus a quarter
+// (a start page holds fewer packets than the pages after it), so that long recordings are not copied again and
+// again while they grow.
+void ReserveLikeFirstPage(TRecord& rec, int pageCount) {
+  if (pageCount < 2) return;
+  for (int ch = 0; ch < rec.Count(); ++ch)
+    if (TDataChannel* channel = rec.GetItem(ch); channel && channel->Count() > 0)
+      channel->Reserve(size_t(channel->Count()) * size_t(pageCount) * 5 / 4);
+}
+}  // namespace
+
+void ReadRecordPages(TModul& modul, TPageReader& pages, const std::function<void(bool firstOfRecord)>& onPage) {
+  if (modul.Memory() == nullptr || modul.Kelda() == nullptr) return;
+  const TMemory& memory = *modul.Memory();
+  const uint16_t pageSize = memory.GetPageSize();
+  const uint16_t headerSize = memory.GetHeaderSize();
+  const TKelda& kelda = *modul.Kelda();
+  const TPageClass pageClass = GetPageClass(kelda.ID_CLASS, kelda.ID_VER);
+  TPage header;
+  for (int i = 0; i < modul.Count(); ++i) {
+    TRecord& rec = *modul.GetItem(i);
+    if (!rec.Selected()) continue;
+    const int first = modul.GetVirtualPageNo(uint16_t(rec.FirstPage()));
+    const int last = modul.GetVirtualPageNo(uint16_t(rec.LastPage()));
+    if (last < first) continue;
+    for (int virtualPage = first; virtualPage <= last; ++virtualPage) {
+      if (onPage) onPage(virtualPage == first);
+      const uint16_t realPage = modul.GetRealPageNo(uint16_t(virtualPage));
+      const auto data = pages.ReadPage(memory.GetTxPageNo(realPage), pageSize);
+      header.New(realPage, data.first(headerSize));
+      std::unique_ptr<TPage> decoder = pageClass();
+      decoder->New(realPage, data);
+      decoder->ReadData(rec, kelda, rec.StartPage(), rec.LastPageTime());
+      if (virtualPage == first) ReserveLikeFirstPage(rec, last - first + 1);
+    }
+  }
 }
 
 }  // namespace tz8::reader

@@ -152,8 +152,12 @@ class TSession {
     return result;
   }
 
-  int PageReads() { return sim.Logger().Locked([&](auto&) { return device.PageReads; }); }
-  int RamReads() { return sim.Logger().Locked([&](auto&) { return device.RamReads; }); }
+  int PageReads() {
+    return sim.Logger().Locked([&](auto&) { return device.PageReads; });
+  }
+  int RamReads() {
+    return sim.Logger().Locked([&](auto&) { return device.RamReads; });
+  }
 
   void SelectAll() {
     TModul& modul = *moduls.GetItem(moduls.Count() - 1);
@@ -181,8 +185,8 @@ class TSession {
 
 // The factory gains of the channels, an offset on the pressure channel, limits on RH1 and T1.
 void TSession::SetFactoryChannels(loggersim::TSimLogger& l) {
-  const float gains[15] = {0.1f, 0.1f, 0.004f, 0.004f, 0.004f, 0.1f, 0.1f, 0.1f, 0.1f, 0.004f,
-                           0.0006104f, 0.0006104f, 0.0006104f, 0.0006104f, 0.001465f};
+  const float gains[15] = {0.1f, 0.1f,   0.004f,     0.004f,     0.004f,     0.1f,       0.1f,     0.1f,
+                           0.1f, 0.004f, 0.0006104f, 0.0006104f, 0.0006104f, 0.0006104f, 0.001465f};
   for (int ch = 0; ch < 15; ++ch) {
     l.Setup.Channels[size_t(ch)].Info.Gain = gains[ch];
     l.Setup.Channels[size_t(ch)].Info.Ofs = ch == 0 ? 0.5f : 0.0f;
@@ -264,8 +268,8 @@ TEST(ReaderCommThread, BaseSpeedSwitchKeeps9600) {
   ASSERT_TRUE(s.Run(cCMD_READER_DATA, /*baseSpeed=*/true).done);
   EXPECT_EQ(s.window.Params(cMSG_BAUDRATE), (std::vector<qintptr>{9600}));
   const auto requests = s.Requests();
-  const auto speedFrames = std::count_if(requests.begin(), requests.end(),
-                                         [](const auto& f) { return f[0] == 0x85 && f[1] == 0x01; });
+  const auto speedFrames =
+      std::count_if(requests.begin(), requests.end(), [](const auto& f) { return f[0] == 0x85 && f[1] == 0x01; });
   EXPECT_EQ(speedFrames, 1);  // the back-to-base frame only
   EXPECT_EQ(requests.back()[0], 0x85);
   EXPECT_EQ(ChannelsOf(*s.LastModul().GetItem(0)),
@@ -429,4 +433,10 @@ TEST(ReaderCommThread, DamagedPageRepliesAreRetriedAndTheDataStayExact) {
     const TSimRecording& recording = recordings[size_t(2 - i)];
     EXPECT_EQ(ChannelsOf(*s.LastModul().GetItem(i)), s.Expected(recording, recording.samples.size())) << i;
   }
+}
+
+TEST(ReaderCommThread, PageRequestLongerThanTheReplyBufferIsRefused) {
+  TReaderCommThread thread(nullptr, nullptr, QStringLiteral("/dev/null"));
+  thread.SetFreeOnTerminate(false);
+  EXPECT_THROW(thread.ReadPage(0, cCOMBUFFER_SIZE - 1), EKelda);  // length + status + CRC would not fit
 }

@@ -82,9 +82,8 @@ TEST(PageHeader, FlagsOverflowCountAndLimitPacketCount) {
     int limits;
   };
   const Case cases[] = {
-      {0x00, true, false, false, false, 0},  {0x01, true, false, false, false, 1},
-      {0x21, true, true, false, false, 15},  {0x20, true, true, false, false, 0},
-      {0x18, true, false, true, true, 0},    {0x80, true, false, false, false, 0},
+      {0x00, true, false, false, false, 0},  {0x01, true, false, false, false, 1}, {0x21, true, true, false, false, 15},
+      {0x20, true, true, false, false, 0},   {0x18, true, false, true, true, 0},   {0x80, true, false, false, false, 0},
       {0xC0, false, false, false, false, 0}, {0xFF, false, true, true, true, 15},
   };
   for (const auto& c : cases) {
@@ -194,7 +193,8 @@ TEST(PageDecoding, LimitPacketsAndWhereTheValuesBegin) {
 
 TEST(PageDecoding, OnlyPagesOfTheRecordingUpToItsLastPageTime) {
   const int64_t t = 5000;
-  const std::vector<uint8_t> bytes = PageBytes(PlainHeader(t, 0x1234, 0x01), {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00});
+  const std::vector<uint8_t> bytes =
+      PageBytes(PlainHeader(t, 0x1234, 0x01), {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00});
   struct Case {
     int startPage;
     int64_t lastPageTime;
@@ -243,8 +243,8 @@ TEST(PageDecoding, HostileJumpsCannotOverflowTheRunningTime) {
   // The latest page time and 260 of the largest forward jumps, then a value; and the same backwards.
   for (const bool forward : {true, false}) {
     std::vector<uint8_t> body = {0, 0};
-    const std::vector<uint8_t> jump = forward ? std::vector<uint8_t>{0x7F, 0xF0, 0xFF, 0xFF}
-                                              : std::vector<uint8_t>{0x80, 0xF0, 0x00, 0x00};
+    const std::vector<uint8_t> jump =
+        forward ? std::vector<uint8_t>{0x7F, 0xF0, 0xFF, 0xFF} : std::vector<uint8_t>{0x80, 0xF0, 0x00, 0x00};
     for (int i = 0; i < 260; ++i) body.insert(body.end(), jump.begin(), jump.end());
     body.insert(body.end(), {0xFF, 0x03, 0x01, 0x00});  // channel 0, step +1023 ticks
     const int64_t t0 = forward ? (int64_t(1) << 40) - 1 : 0;
@@ -289,12 +289,17 @@ TEST(PageDecoding, OlderLayoutSkipsAFirstPacketThatEndsOrSteps) {
 
 TEST(DewPoint, MagnusFormulaAndFailures) {
   EXPECT_EQ(static_cast<float>(CalcDewPoint(50, 20)), 9.269264f);
-  EXPECT_NEAR(CalcDewPoint(100, 20), 20, 1e-9);   // saturated air: the dew point is the temperature
+  EXPECT_NEAR(CalcDewPoint(100, 20), 20, 1e-9);    // saturated air: the dew point is the temperature
   EXPECT_NEAR(CalcDewPoint(100, -10), -10, 1e-9);  // over ice
   EXPECT_LT(CalcDewPoint(50, -10), CalcDewPoint(50, 0));
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (const auto& [rh, t] : {std::pair{0.0, 20.0}, {-5.0, 20.0}, {50.0, -240.7}, {nan, 20.0}, {50.0, nan},
-                               {50.0, -240.69999} /* 10^-huge: log of 0 */, {50.0, -240.70001} /* 10^+huge */})
+  for (const auto& [rh, t] : {std::pair{0.0, 20.0},
+                              {-5.0, 20.0},
+                              {50.0, -240.7},
+                              {nan, 20.0},
+                              {50.0, nan},
+                              {50.0, -240.69999} /* 10^-huge: log of 0 */,
+                              {50.0, -240.70001} /* 10^+huge */})
     EXPECT_EQ(CalcDewPoint(rh, t), 0.0) << rh << " " << t;
 }
 
@@ -331,8 +336,10 @@ TEST(PageDecoding, DewPointChannelsFollowTheHumidityPairs) {
   EXPECT_DOUBLE_EQ(rec.rh2, 100.0);
 }
 
-TEST(Record, HandsChannelsWithSamplesOver) {
+TEST(Record, HandsChannelsWithSamplesOverAndKnowsItsStartDay) {
   TRecord rec;
+  rec.SetInfo(1, 2, 1, 88473600000 + 44236800000, 0);  // one and a half days after 2000-01-01
+  EXPECT_DOUBLE_EQ(rec.GetStartDays(), 1.5);
   EXPECT_EQ(rec.Count(), 17);
   rec.GetItem(3)->Add(1, 2.0f);
   EXPECT_EQ(rec.GetDataChannel(2), nullptr);   // no sample

@@ -73,31 +73,45 @@ TEST(RecordScan, FixtureTable) {
     QStringList report;
   };
   const Case cases[] = {
-      {TSimScanFixture::Formatted, false, {},
+      {TSimScanFixture::Formatted,
+       false,
+       {},
        QStringList{"last page= 8191"} + Pass(0, 8191, {"case 1 (invalid page header [R0])"})},
-      {TSimScanFixture::OneRecording, false, {{0, 9, 0, {0, 0}, {0, -1}}},
+      {TSimScanFixture::OneRecording,
+       false,
+       {{0, 9, 0, {0, 0}, {0, -1}}},
        QStringList{"last page= 9"} + Pass(0, 9, {"R1= 0", "case 3 (ok)"}) +
            Pass(1, 8191, {"case 1 (invalid page header [R0])"})},
-      {TSimScanFixture::BackToBack, false,
+      {TSimScanFixture::BackToBack,
+       false,
        {{6, 9, 6, {2, 0}, {2, -1}}, {5, 5, 5, {1, 0}, {1, 0}}, {0, 4, 0, {0, 0}, {0, -1}}},
        QStringList{"last page= 9"} + Pass(0, 9, {"R1= 6", "case 3 (ok)"}) + Pass(1, 5, {"case 2 (ok)"}) +
            Pass(2, 4, {"R1= 0", "case 3 (ok)"}) + Pass(3, 8191, {"case 1 (invalid page header [R0])"})},
-      {TSimScanFixture::NewestOnePageStart, false, {{7, 7, 7, {1, 0}, {1, 0}}, {0, 6, 0, {0, 0}, {0, -1}}},
+      {TSimScanFixture::NewestOnePageStart,
+       false,
+       {{7, 7, 7, {1, 0}, {1, 0}}, {0, 6, 0, {0, 0}, {0, -1}}},
        QStringList{"last page= 7"} + Pass(0, 7, {"case 2 (ok)"}) + Pass(1, 6, {"R1= 0", "case 3 (ok)"}) +
            Pass(2, 8191, {"case 1 (invalid page header [R0])"})},
       // The older recording's start page 7991 now belongs to the newer one and lies virtually after its own
       // last page 98: the record runs from the oldest page 8099 and keeps its start page number.
-      {TSimScanFixture::WrappedStartOverwritten, false,
+      {TSimScanFixture::WrappedStartOverwritten,
+       false,
        {{99, 8098, 99, {1, 0}, {1, -1}}, {8099, 98, 7991, {0, 8099 - 7991}, {0, -1}}},
        QStringList{"last page= 8098"} + Pass(0, 8098, {"R1= 99", "case 3 (ok)"}) +
            Pass(1, 98, {"R1= 7991", "case 3 (V1 > V0)", "R1= 8099", "case 5 (ok)"})},
       // Begins on the oldest page: the scan ends after it because the virtual page reaches 0.
-      {TSimScanFixture::FullRing, false, {{0, 8191, 0, {0, 0}, {0, -1}}},
+      {TSimScanFixture::FullRing,
+       false,
+       {{0, 8191, 0, {0, 0}, {0, -1}}},
        QStringList{"last page= 8191"} + Pass(0, 8191, {"R1= 0", "case 3 (ok)"})},
-      {TSimScanFixture::RunningRecording, true, {{4, 7, 4, {1, 0}, {1, -1}}, {0, 3, 0, {0, 0}, {0, -1}}},
+      {TSimScanFixture::RunningRecording,
+       true,
+       {{4, 7, 4, {1, 0}, {1, -1}}, {0, 3, 0, {0, 0}, {0, -1}}},
        QStringList{"last page= 7"} + Pass(0, 7, {"R1= 4", "case 3 (ok)"}) + Pass(1, 3, {"R1= 0", "case 3 (ok)"}) +
            Pass(2, 8191, {"case 1 (invalid page header [R0])"})},
-      {TSimScanFixture::RunningRecording, false, {{4, 6, 4, {1, 0}, {1, -2}}, {0, 3, 0, {0, 0}, {0, -1}}},
+      {TSimScanFixture::RunningRecording,
+       false,
+       {{4, 6, 4, {1, 0}, {1, -2}}, {0, 3, 0, {0, 0}, {0, -1}}},
        QStringList{"last page= 6"} + Pass(0, 6, {"R1= 4", "case 3 (ok)"}) + Pass(1, 3, {"R1= 0", "case 3 (ok)"}) +
            Pass(2, 8191, {"case 1 (invalid page header [R0])"})},
   };
@@ -151,9 +165,13 @@ TEST(RecordScan, DamagedRingCases) {
     QStringList report;
   };
   const Case cases[] = {
-      {"newest page beyond the end page", 9000, [](TSimMemory&) {}, {},
+      {"newest page beyond the end page",
+       9000,
+       [](TSimMemory&) {},
+       {},
        QStringList{"last page= 9000"} + Pass(0, 9000, {"case 1 (invalid pointer R0)"})},
-      {"oldest page names no page: case 4", 10,
+      {"oldest page names no page: case 4",
+       10,
        [&](TSimMemory& m) {
          for (int p = 12; p != 11; p = (p + 1) % 8192) header(m, uint16_t(p), p == 12, 12);
          header(m, 11, false, 9000);
@@ -161,7 +179,8 @@ TEST(RecordScan, DamagedRingCases) {
        {{12, 10, 12, time(12), time(10)}, {11, 11, 9000, time(11), time(11)}},
        QStringList{"last page= 10"} + Pass(0, 10, {"R1= 12", "case 3 (ok)"}) +
            Pass(1, 11, {"R1= 9000", "case 3 (invalid pointer R1)", "case 4 (ok)"})},
-      {"start page erased, oldest page readable: case 5", 10,
+      {"start page erased, oldest page readable: case 5",
+       10,
        [&](TSimMemory& m) {
          for (int p = 11; p != 10; p = (p + 1) % 8192) header(m, uint16_t(p), false, 5);
          header(m, 10, false, 8000);
@@ -170,7 +189,8 @@ TEST(RecordScan, DamagedRingCases) {
        {{11, 10, 8000, time(11), time(10)}},
        QStringList{"last page= 10"} +
            Pass(0, 10, {"R1= 8000", "case 3 (invalid page header [R1])", "R1= 11", "case 5 (ok)"})},
-      {"start page lost, oldest page erased: case 6", 10,
+      {"start page lost, oldest page erased: case 6",
+       10,
        [&](TSimMemory& m) {
          for (int p = 12; p != 11; p = (p + 1) % 8192) header(m, uint16_t(p), false, 5);
        },
@@ -178,7 +198,8 @@ TEST(RecordScan, DamagedRingCases) {
        QStringList{"last page= 10"} + Pass(0, 10,
                                            {"R1= 5", "case 3 (no start page)", "R1= 11",
                                             "case 5 (invalid page header [R1])", "R1= 12", "case 6 (ok)"})},
-      {"two oldest pages erased: case 7", 10,
+      {"two oldest pages erased: case 7",
+       10,
        [&](TSimMemory& m) {
          for (int p = 13; p != 11; p = (p + 1) % 8192) header(m, uint16_t(p), false, 5);
        },
@@ -187,7 +208,8 @@ TEST(RecordScan, DamagedRingCases) {
            Pass(0, 10,
                 {"R1= 5", "case 3 (no start page)", "R1= 11", "case 5 (invalid page header [R1])", "R1= 12",
                  "case 6 (invalid page header [R1])", "case 7 (error)"})},
-      {"a newest page with overflow count 3", 10,
+      {"a newest page with overflow count 3",
+       10,
        [&](TSimMemory& m) {
          header(m, 10, false, 0);
          uint8_t bytes[cSIM_HEADER_SIZE];
@@ -232,8 +254,7 @@ TEST(VirtualPages, NumbersAndPageCounts) {
   };
   const Case cases[] = {
       {8191, 0, 0}, {8191, 8191, 8191}, {8191, 4711, 4711},  // the newest page is the end page: numbers equal
-      {10, 11, 0},  {10, 10, 8191},     {10, 0, 8181},        {10, 8191, 8180},
-      {0, 1, 0},    {0, 0, 8191},       {0, 8191, 8190},
+      {10, 11, 0},  {10, 10, 8191},     {10, 0, 8181},      {10, 8191, 8180}, {0, 1, 0}, {0, 0, 8191}, {0, 8191, 8190},
   };
   for (const Case& c : cases) {
     const auto modul = NewModul(c.L);
@@ -250,7 +271,7 @@ TEST(VirtualPages, NumbersAndPageCounts) {
   };
   add(12, 10);  // nearly the whole ring
   add(5, 7);
-  add(7, 5);    // the first page lies virtually after the last
+  add(7, 5);  // the first page lies virtually after the last
   add(10, 10);
   EXPECT_EQ(modul->GetPageCount(0), 8191);
   EXPECT_EQ(modul->GetPageCount(1), 3);
@@ -262,4 +283,11 @@ TEST(VirtualPages, NumbersAndPageCounts) {
   modul->PrepareDataChannels(1);
   for (int ch = 0; ch < cRECORD_CHANNELS; ++ch) EXPECT_EQ(modul->GetItem(1)->GetItem(ch)->Channel(), ch);
   modul->PrepareDataChannels(9);  // an invalid index does nothing
+}
+
+TEST(RecordScan, PercentOfLargePageCounts) {
+  EXPECT_EQ(PercentOf(30000000, 60000000), 50);  // 30 million pages times 100 passes 32 bits
+  EXPECT_EQ(PercentOf(8192, 8192), 100);
+  EXPECT_EQ(PercentOf(1, 3), 33);
+  EXPECT_EQ(PercentOf(5, 0), 0);
 }

@@ -106,12 +106,12 @@ TEST(SimPageEncoder, PacketsMatchTheDecoderVectors) {
   EXPECT_EQ(encoder.Bytes()[14], 0x0F);  // filler packets name channel 15
 
   const int64_t t0 = encoder.PageTick();
-  ASSERT_TRUE(encoder.TryAdd({t0 - 1, 0, 10}));                  // step -1 tick
-  ASSERT_TRUE(encoder.TryAdd({t0 - 1 - 1024 * 512, 0, 20}));     // step -1024 s
-  ASSERT_TRUE(encoder.TryAdd({t0 - 1 - 1024 * 512 + 5, 1, -10}));  // step +5 ticks
+  ASSERT_TRUE(encoder.TryAdd({t0 - 1, 0, 10}));                             // step -1 tick
+  ASSERT_TRUE(encoder.TryAdd({t0 - 1 - 1024 * 512, 0, 20}));                // step -1024 s
+  ASSERT_TRUE(encoder.TryAdd({t0 - 1 - 1024 * 512 + 5, 1, -10}));           // step +5 ticks
   ASSERT_TRUE(encoder.TryAdd({t0 - 1 - 1024 * 512 + 5 + 16777216, 2, 1}));  // a jump, then step 0
-  const std::vector<uint8_t> expected = {0xFF, 0x07, 0x0A, 0x00, 0x00, 0x0C, 0x14, 0x00, 0x05, 0x10, 0xF6, 0xFF,
-                                         0x01, 0xF0, 0x00, 0x00, 0x00, 0x20, 0x01, 0x00};
+  const std::vector<uint8_t> expected = {0xFF, 0x07, 0x0A, 0x00, 0x00, 0x0C, 0x14, 0x00, 0x05, 0x10,
+                                         0xF6, 0xFF, 0x01, 0xF0, 0x00, 0x00, 0x00, 0x20, 0x01, 0x00};
   EXPECT_EQ(Packets(encoder, 100), expected);
   EXPECT_THROW(encoder.TryAdd({t0, 15, 0}), std::invalid_argument);
 }
@@ -174,11 +174,16 @@ TEST(SimRecorder, RoundTripOfAVariedReadingStream) {
   int64_t tick = cSIM_FIXTURE_TICK, latest = tick;
   for (int i = 0; i < 6000; ++i) {
     const int kind = int(random() % 100);
-    if (kind < 55) tick += int64_t(random() % 200);
-    else if (kind < 70) tick -= int64_t(random() % 1024) + 1;
-    else if (kind < 85) tick += 512 * int64_t(random() % 1024);
-    else if (kind < 95) tick += 1024 + int64_t(random() % 5000000);
-    else tick += int64_t(random() % (int64_t(1) << 33));  // beyond one jump
+    if (kind < 55)
+      tick += int64_t(random() % 200);
+    else if (kind < 70)
+      tick -= int64_t(random() % 1024) + 1;
+    else if (kind < 85)
+      tick += 512 * int64_t(random() % 1024);
+    else if (kind < 95)
+      tick += 1024 + int64_t(random() % 5000000);
+    else
+      tick += int64_t(random() % (int64_t(1) << 33));  // beyond one jump
     const auto channel = uint8_t(random() % 15);
     recorder.Add(channel, static_cast<int16_t>(random()), tick);
     latest = std::max(latest, tick);

@@ -18,9 +18,9 @@ namespace tz8::reader::test {
 // The factory gains of the 15 channels, offset 0; optionally the plausible ranges of the logger channels.
 class TFactoryScaler : public TValueScaler {
  public:
-  static constexpr std::array<float, 15> cGains = {0.1f,   0.1f, 0.004f, 0.004f, 0.004f, 0.1f,      0.1f,     0.1f,
-                                                   0.1f, 0.004f, 0.0006104f, 0.0006104f, 0.0006104f, 0.0006104f,
-                                                   0.001465f};
+  static constexpr std::array<float, 15> cGains = {0.1f,       0.1f,       0.004f,     0.004f,     0.004f,
+                                                   0.1f,       0.1f,       0.1f,       0.1f,       0.004f,
+                                                   0.0006104f, 0.0006104f, 0.0006104f, 0.0006104f, 0.001465f};
   bool checkRange = false;
 
   float CalcChValue(uint8_t ch, int16_t x) const override { return ch > 14 ? 0.0f : float(x) * cGains[ch]; }
@@ -28,9 +28,14 @@ class TFactoryScaler : public TValueScaler {
     if (std::isnan(value)) return false;
     if (!checkRange) return true;
     switch (ch) {
-      case 5: case 7: return value >= 0 && value <= 100;
-      case 6: case 8: return value >= -150 && value <= 250;
-      default: return true;
+      case 5:
+      case 7:
+        return value >= 0 && value <= 100;
+      case 6:
+      case 8:
+        return value >= -150 && value <= 250;
+      default:
+        return true;
     }
   }
 };

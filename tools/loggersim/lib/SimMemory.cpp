@@ -64,9 +64,9 @@ bool TSimMemory::SaveToFile(const QString& path, QString* error) const {
   PutWord(header + 8, uint16_t(cSIM_PAGE_COUNT));
   PutWord(header + 10, uint16_t(cSIM_PAGE_SIZE));
   PutWord(header + 12, FRecPage);
-  const bool written = file.write(header, cIMAGE_HEADER) == cIMAGE_HEADER &&
-                       file.write(reinterpret_cast<const char*>(FFlash.data()), qint64(FFlash.size())) ==
-                           qint64(FFlash.size());
+  const bool written =
+      file.write(header, cIMAGE_HEADER) == cIMAGE_HEADER &&
+      file.write(reinterpret_cast<const char*>(FFlash.data()), qint64(FFlash.size())) == qint64(FFlash.size());
   if (!written || !file.commit()) {
     SetError(error, file.errorString());
     file.cancelWriting();

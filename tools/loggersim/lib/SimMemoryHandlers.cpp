@@ -56,10 +56,9 @@ void SyncStatus(TSimLogger& logger, const TSimMemoryDevice& device) {
 }  // namespace
 
 void RegisterMemoryHandlers(loggersim::TSimHandlerTable& table, TSimMemoryDevice& device) {
-  table.Register(cRQ_MEMORY_READ.Func, cRQ_MEMORY_READ.Sub,
-                 [&device](TSimLogger&, const TSimRequest& request, TSimReply& reply) {
-                   MemoryRead(device, request, reply);
-                 });
+  table.Register(
+      cRQ_MEMORY_READ.Func, cRQ_MEMORY_READ.Sub,
+      [&device](TSimLogger&, const TSimRequest& request, TSimReply& reply) { MemoryRead(device, request, reply); });
 
   const TSimHandler status = Previous(table, cRQ_REC_STATUS.Func, cRQ_REC_STATUS.Sub);
   table.Register(cRQ_REC_STATUS.Func, cRQ_REC_STATUS.Sub,

@@ -29,16 +29,28 @@ int64_t AddShortRecording(TSimRecorder& recorder, int64_t tick) {
 int16_t SimRawValue(uint8_t channel, int row) {
   const int r = row % 100;
   switch (channel) {
-    case 0: return static_cast<int16_t>(10132 + r);       // pressure, 0.1 mbar
-    case 1: return static_cast<int16_t>(215 + r % 10);    // temperature, 0.1 degrees
-    case 2: case 3: case 4: return static_cast<int16_t>(r * 5 - 250);  // acceleration, 0.004 g
-    case 5: return static_cast<int16_t>(450 + r);         // RH1, 0.1 %
-    case 6: return static_cast<int16_t>(200 + r % 30);    // T1, 0.1 degrees
-    case 7: return static_cast<int16_t>(600 - r);         // RH2
-    case 8: return static_cast<int16_t>(-50 + r % 30);    // T2, below zero
-    case 9: return static_cast<int16_t>(100 + r);         // light
-    case 14: return static_cast<int16_t>(2500 - r);       // battery, 1.465 mV
-    default: return static_cast<int16_t>(1000 + r);       // analog inputs
+    case 0:
+      return static_cast<int16_t>(10132 + r);  // pressure, 0.1 mbar
+    case 1:
+      return static_cast<int16_t>(215 + r % 10);  // temperature, 0.1 degrees
+    case 2:
+    case 3:
+    case 4:
+      return static_cast<int16_t>(r * 5 - 250);  // acceleration, 0.004 g
+    case 5:
+      return static_cast<int16_t>(450 + r);  // RH1, 0.1 %
+    case 6:
+      return static_cast<int16_t>(200 + r % 30);  // T1, 0.1 degrees
+    case 7:
+      return static_cast<int16_t>(600 - r);  // RH2
+    case 8:
+      return static_cast<int16_t>(-50 + r % 30);  // T2, below zero
+    case 9:
+      return static_cast<int16_t>(100 + r);  // light
+    case 14:
+      return static_cast<int16_t>(2500 - r);  // battery, 1.465 mV
+    default:
+      return static_cast<int16_t>(1000 + r);  // analog inputs
   }
 }
 
@@ -63,13 +75,20 @@ int64_t RecordPages(TSimRecorder& recorder, int64_t firstTick, int64_t period, s
 
 QString SimScanFixtureName(TSimScanFixture fixture) {
   switch (fixture) {
-    case TSimScanFixture::Formatted: return QStringLiteral("formatted");
-    case TSimScanFixture::OneRecording: return QStringLiteral("one recording");
-    case TSimScanFixture::BackToBack: return QStringLiteral("back-to-back recordings");
-    case TSimScanFixture::NewestOnePageStart: return QStringLiteral("newest page a one-page start page");
-    case TSimScanFixture::WrappedStartOverwritten: return QStringLiteral("wrapped ring, oldest start overwritten");
-    case TSimScanFixture::FullRing: return QStringLiteral("one recording on the whole ring");
-    case TSimScanFixture::RunningRecording: return QStringLiteral("running recording");
+    case TSimScanFixture::Formatted:
+      return QStringLiteral("formatted");
+    case TSimScanFixture::OneRecording:
+      return QStringLiteral("one recording");
+    case TSimScanFixture::BackToBack:
+      return QStringLiteral("back-to-back recordings");
+    case TSimScanFixture::NewestOnePageStart:
+      return QStringLiteral("newest page a one-page start page");
+    case TSimScanFixture::WrappedStartOverwritten:
+      return QStringLiteral("wrapped ring, oldest start overwritten");
+    case TSimScanFixture::FullRing:
+      return QStringLiteral("one recording on the whole ring");
+    case TSimScanFixture::RunningRecording:
+      return QStringLiteral("running recording");
   }
   return QString();
 }
@@ -110,7 +129,7 @@ void BuildScanFixture(TSimRecorder& recorder, TSimScanFixture fixture) {
       tick = AddRecording(recorder, tick, 4);
       recorder.Start(tick, {TSimLimit{14, 0, 1, 2000, 3000}});
       tick = RecordPages(recorder, tick, 10 * cSECOND, cPAIR_CHANNELS, 3);  // pages 4..6, page 6 still in RAM
-      RecordRows(recorder, tick, 10 * cSECOND, cPAIR_CHANNELS, 20);          // page 6 to flash, page 7 begun
+      RecordRows(recorder, tick, 10 * cSECOND, cPAIR_CHANNELS, 20);         // page 6 to flash, page 7 begun
       break;
   }
 }

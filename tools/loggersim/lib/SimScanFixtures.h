@@ -14,15 +14,15 @@ namespace tz8::sim {
 constexpr int64_t cSIM_FIXTURE_TICK = 231769747968;
 
 enum class TSimScanFixture {
-  Formatted,               // an erased memory, the newest page is the end page
-  OneRecording,            // one recording on pages 0..9
-  BackToBack,              // recordings on pages 0..4, 5 (one page) and 6..9
-  NewestOnePageStart,      // a recording on pages 0..6, then a one-page recording on page 7
-  WrappedStartOverwritten, // a recording that wrapped from page 7991 to 98, overwritten from page 99 on by a
-                           // recording up to page 8098, which took the older one's start page
-  FullRing,                // one recording on all 8192 pages, beginning on page 0
-  RunningRecording,        // a recording on pages 0..3, then a running one with pages 4..6 in flash and page 7
-                           // under construction in RAM
+  Formatted,                // an erased memory, the newest page is the end page
+  OneRecording,             // one recording on pages 0..9
+  BackToBack,               // recordings on pages 0..4, 5 (one page) and 6..9
+  NewestOnePageStart,       // a recording on pages 0..6, then a one-page recording on page 7
+  WrappedStartOverwritten,  // a recording that wrapped from page 7991 to 98, overwritten from page 99 on by a
+                            // recording up to page 8098, which took the older one's start page
+  FullRing,                 // one recording on all 8192 pages, beginning on page 0
+  RunningRecording,         // a recording on pages 0..3, then a running one with pages 4..6 in flash and page 7
+                            // under construction in RAM
 };
 
 QString SimScanFixtureName(TSimScanFixture fixture);
@@ -32,8 +32,7 @@ void BuildScanFixture(TSimRecorder& recorder, TSimScanFixture fixture);
 // A plausible raw reading of a channel in row `row`, in range for the factory scaling of every channel.
 int16_t SimRawValue(uint8_t channel, int row);
 // Adds `rows` rows: every `period` ticks from firstTick one reading of each channel, in the given order.
-void RecordRows(TSimRecorder& recorder, int64_t firstTick, int64_t period, std::span<const uint8_t> channels,
-                int rows);
+void RecordRows(TSimRecorder& recorder, int64_t firstTick, int64_t period, std::span<const uint8_t> channels, int rows);
 // Adds rows until the recording has `pages` pages and the newest has no room for another row; returns the tick
 // after the last row.
 int64_t RecordPages(TSimRecorder& recorder, int64_t firstTick, int64_t period, std::span<const uint8_t> channels,
