@@ -1,14 +1,13 @@
 #include "KeldaProtocol.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "CommThreadCrc8.h"
 #include "Convert.h"
 #include "KeldaDateTime.h"
 #include "RS232c.h"
 #include "Win1252.h"
-
-
-#include <algorithm>
-#include <cmath>
 
 namespace tz8 {
 
@@ -55,7 +54,9 @@ bool HasGuard(std::span<const uint8_t> b, TField<uint8_t> first, const TGuard& g
   return b[first.Pos] == guard[0] && b[first.Pos + 1] == guard[1];
 }
 
-std::array<uint8_t, 8> TKeldaRequest::Frame() const { return BuildRequestFrame(B[0], B[1], B[2], B[3], B[4], B[5], B[6]); }
+std::array<uint8_t, 8> TKeldaRequest::Frame() const {
+  return BuildRequestFrame(B[0], B[1], B[2], B[3], B[4], B[5], B[6]);
+}
 
 TKeldaRequest TKeldaRequest::FromFrame(std::span<const uint8_t> frame) {
   TKeldaRequest r;
@@ -279,8 +280,8 @@ void PutPackedClock(std::span<uint8_t> request, double value) {
 
 bool GetPackedClock(std::span<const uint8_t> request, double& value) {
   const int second = (request[3] >> 5) + 8 * (request[4] >> 5);
-  return Encode(request[6] + 2000, request[5] + 1, (request[4] & 0x1F) + 1, request[3] & 0x1F,
-                           request[2], second, value);
+  return Encode(request[6] + 2000, request[5] + 1, (request[4] & 0x1F) + 1, request[3] & 0x1F, request[2], second,
+                value);
 }
 
 void PutMinuteTime(std::span<uint8_t> b, double value) {
