@@ -86,19 +86,9 @@ struct TFileSummary {
   int recordBlocks = 0;
 };
 
-TFileSummary Summarize(const QString& path) {
+TFileSummary ReadSummary(const QString& path) {
   TFileSummary s;
-  // The writer may still hold the file for a moment after it has put it in place.
-  std::unique_ptr<TDataFile> df;
-  WaitUntil([&] {
-    try {
-      df = TDataFile::CreateLoad(path);
-      return true;
-    } catch (const EDataFileError&) {
-      return false;
-    }
-  }, 10000);
-  if (!df) return s;
+  auto df = TDataFile::CreateLoad(path);
   if (!df->IsLoadOk(false)) return s;
   while (df->ReadBlock()) {
     if (df->BlockType() == 3)
@@ -116,6 +106,20 @@ TFileSummary Summarize(const QString& path) {
     if (df->BlockType() == 8) ++s.recordBlocks;
   }
   s.ok = true;
+  return s;
+}
+
+// While a file is written, its name shows an empty file that the writer holds; the finished file replaces it.
+TFileSummary Summarize(const QString& path) {
+  TFileSummary s;
+  WaitUntil([&] {
+    try {
+      s = ReadSummary(path);
+    } catch (const EDataFileError&) {
+      s = {};
+    }
+    return s.ok;
+  }, 10000);
   return s;
 }
 
@@ -239,4 +243,20 @@ TEST_F(Program, DemoMemoryEndsAsADataFile) {
   EXPECT_EQ(s.channels, 17);
   EXPECT_EQ(s.limitChannels, 2);
   EXPECT_GE(s.recordBlocks, 1);
+}
+
+// The start rule: this edition refuses a start with "v:+" (exit code 1), with the message in the language of the
+// settings.
+TEST_F(Program, StartRuleRefusesTheValidatedSwitch) {
+  WriteReaderSettings(data, 0, 0);
+  QProcess reader;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("TZ8_DIALOG_ANSWERS"), answers);
+  reader.setProcessEnvironment(env);
+  reader.start(BinFolder() + "tz8_reader", {"v:+"});
+  ASSERT_TRUE(reader.waitForFinished(60000));
+  EXPECT_EQ(reader.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(reader.exitCode(), 1);
+  EXPECT_TRUE(reader.readAllStandardError().contains("You are not authorized to start this program !"));
 }

@@ -5,6 +5,7 @@
 #include "LanguageTable.h"
 #include "MainWindow.h"
 #include "KeldaPortList.h"
+#include "KeldaValidateSW.h"
 #include "ReaderTexts.h"
 #include "SaveTestSupport.h"
 #include "WizardTestSupport.h"
@@ -76,7 +77,7 @@ TEST_F(Window, RecordSelectionAndResultPages) {
   logger.Become(12345, ThreeRecordings());
   TfrmMain& f = Open();
   EXPECT_EQ(f.OvcNotebook1->currentIndex(), cPAGE_START);
-  EXPECT_EQ(f.cbxPort->currentText(), logger.Port() + QStringLiteral(", SN12345, TZ8-SIM"));
+  EXPECT_EQ(f.cbxPort->currentText(), logger.Port() + QStringLiteral(", SN12345"));
   EXPECT_EQ(f.cbxPort2->currentText(), f.cbxPort->currentText());
   EXPECT_EQ(f.btnStart->text(), QStringLiteral("&Start"));
   f.btnStart->click();
@@ -141,4 +142,30 @@ TEST_F(Window, ClosingWhileReading) {
   form.reset();  // waits (bounded) for the worker
   EXPECT_FALSE(TReaderWizard::WorkerLeftRunning());
   EXPECT_TRUE(script.ShownDialogs.isEmpty());
+}
+
+// The program's language table: 89 entries in their places, and the window's messages in the three languages.
+TEST(LanguageTable, EntriesAndTranslations) {
+  const auto table = LanguageTable();
+  ASSERT_EQ(table.size(), size_t(cLANGUAGE_LAST_INDEX + 1));
+  EXPECT_EQ(table[3].PTR, &rsVersionPrefix);
+  EXPECT_STREQ(table[4].ENG, "OK");
+  EXPECT_EQ(table[29].PTR, &rsCannotCreateFile);
+  EXPECT_STREQ(table[61].ENG, "Record is active!\r\nTerminate record?");
+  EXPECT_EQ(table[85].PTR, &rsAlreadyRead);
+  EXPECT_EQ(table[87].PTR, &rsFilesGenerated);
+  EXPECT_EQ(table[88].PTR, &rsNoStartPermission);
+  for (const TLanguageRes& entry : table) EXPECT_NE(entry.PTR, nullptr);
+
+  struct TCase {
+    int language;
+    const char* text;
+  };
+  for (const TCase& c : {TCase{cLANG_GERMAN, "Dieser Logger wurde schon gelesen !"},
+                         TCase{cLANG_FRENCH, "La lecture de ce Kelda a déjà été effectuée !"},
+                         TCase{cLANG_ENGLISH, "This logger has already been read!"}}) {
+    SetLanguage(table, cLANGUAGE_LAST_INDEX, c.language);
+    EXPECT_EQ(GetLanguageText(rsAlreadyRead), QString::fromUtf8(c.text));
+  }
+  EXPECT_EQ(GetLanguageText(rsReadingHeader), QStringLiteral("Retrieving header information .."));
 }
