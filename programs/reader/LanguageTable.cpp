@@ -1,12 +1,12 @@
 #include "LanguageTable.h"
 
+#include <vector>
+
 #include "Exceptions.h"
 #include "KeldaDlg.h"
 #include "KeldaValidateSW.h"
 #include "ReaderTexts.h"
 #include "StandardCaptions.h"
-
-#include <vector>
 
 namespace tz8::reader {
 

@@ -2,9 +2,9 @@
 // The memory reader's language table: 89 entries. 0..2 the shared data-file texts, 3 the version prefix, 4..28
 // the standard button and message-box captions, 29 the file-creation message, 30..52 the device error texts,
 // 53..87 the window's own texts, 88 the start-rule message.
-#include "Language.h"
-
 #include <span>
+
+#include "Language.h"
 
 namespace tz8::reader {
 

@@ -1,14 +1,5 @@
 #include "MainWindow.h"
 
-#include "KeldaDlg.h"
-#include "KeldaPortCombo.h"
-#include "KeldaPortList.h"
-#include "KeldaRegSettings.h"
-#include "Logging.h"
-#include "ReaderTexts.h"
-#include "StandardCaptions.h"
-#include "WinTools.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +18,15 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include "KeldaDlg.h"
+#include "KeldaPortCombo.h"
+#include "KeldaPortList.h"
+#include "KeldaRegSettings.h"
+#include "Logging.h"
+#include "ReaderTexts.h"
+#include "StandardCaptions.h"
+#include "WinTools.h"
 
 namespace tz8::reader {
 
@@ -430,8 +430,8 @@ void TfrmMain::UpdateState() {
 
 void TfrmMain::FillRecordList() {
   const QSignalBlocker block(lvwInfoRecords);
-  const int current = lvwInfoRecords->currentItem() ? lvwInfoRecords->indexOfTopLevelItem(lvwInfoRecords->currentItem())
-                                                    : -1;
+  const int current =
+      lvwInfoRecords->currentItem() ? lvwInfoRecords->indexOfTopLevelItem(lvwInfoRecords->currentItem()) : -1;
   const auto& rows = FWizard->RecordRows();
   const bool rebuild = lvwInfoRecords->topLevelItemCount() != int(rows.size());
   if (rebuild) lvwInfoRecords->clear();

@@ -2,11 +2,10 @@
 // TfrmMain: the memory reader's wizard window. Seven pages in a notebook without tabs (start, record list, files
 // generated, progress, report, saving, next logger); the rules behind them are TReaderWizard's, which this window
 // shows and to which it passes the user's actions. Its messages and questions go through the common dialogs.
-#include "ReaderWizard.h"
-
 #include <QWidget>
-
 #include <memory>
+
+#include "ReaderWizard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -97,7 +96,7 @@ class TfrmMain : public QWidget, private TReaderView {
 
   bool FShowInterfaceList = false;   // drop the port list down when the next port search ends
   QWidget* FDetailsPanel = nullptr;  // the details list with its label
-  int FInfoDetailsRec = -1;         // the record shown in the details list
+  int FInfoDetailsRec = -1;          // the record shown in the details list
   QString FApplicationTitle;
   std::unique_ptr<TReaderWizard> FWizard;
 };

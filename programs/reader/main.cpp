@@ -1,5 +1,8 @@
 // tz8_reader: the memory reader. Start-up order: product variant, settings, language, start rule, window, audit
 // link, message loop.
+#include <QApplication>
+#include <cstdlib>
+
 #include "KeldaDlg.h"
 #include "KeldaPortList.h"
 #include "KeldaRegSettings.h"
@@ -7,10 +10,6 @@
 #include "Logging.h"
 #include "MainWindow.h"
 #include "StartPermission.h"
-
-#include <QApplication>
-
-#include <cstdlib>
 
 using namespace tz8;
 using namespace tz8::reader;

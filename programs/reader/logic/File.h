@@ -3,13 +3,12 @@
 // the files of the save in order. The window fills them from the loggers' recordings, names them, and hands them
 // to the save thread, which frees each file's channels after writing it; the files themselves stay in the list so
 // that the window can hand their names to the viewer and the CSV converter afterwards.
-#include "Data.h"
-#include "Modul.h"
-
 #include <QString>
-
 #include <cstdint>
 #include <memory>
+
+#include "Data.h"
+#include "Modul.h"
 
 namespace tz8::reader {
 

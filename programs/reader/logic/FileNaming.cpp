@@ -1,5 +1,8 @@
 #include "FileNaming.h"
 
+#include <QFile>
+#include <optional>
+
 #include "DataBlocks.h"
 #include "Exceptions.h"
 #include "Files.h"
@@ -7,10 +10,6 @@
 #include "KeldaRegSettings.h"
 #include "KeldaT9.h"
 #include "ReaderTexts.h"
-
-#include <QFile>
-
-#include <optional>
 
 namespace tz8::reader {
 
@@ -80,9 +79,7 @@ void NameFilesAuto(TFiles& files, const QString& dataDir, const std::function<vo
   }
 }
 
-QString FormatRecordStart(const TRecord& record) {
-  return FormatDateTimeByKind(0, cDATE_2000 + record.GetStartDays());
-}
+QString FormatRecordStart(const TRecord& record) { return FormatDateTimeByKind(0, cDATE_2000 + record.GetStartDays()); }
 
 bool TestCreateFile(const QString& fileName) {
   QFile file(fileName);

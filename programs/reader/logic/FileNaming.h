@@ -7,13 +7,12 @@
 // are the suite's ("LOG", ".qlg"), the serial number is that of the logger of the file's first channel (with "x"
 // in front when the file mixes loggers), and the date and time are those of the latest first sample among the
 // file's channels. An existing file is never overwritten: "_1", "_2", ... go before the extension instead.
-#include "File.h"
-#include "Modul.h"
-
 #include <QSet>
 #include <QString>
-
 #include <functional>
+
+#include "File.h"
+#include "Modul.h"
 
 namespace tz8::reader {
 
@@ -35,8 +34,7 @@ void BuildFiles(TModuls& moduls, TFiles& files, bool multipleLoggers, const std:
 
 // The unused name of a file in folder (ending in "/"); middle goes between the serial number and the time. Names
 // in taken (the files already named in this save) count as existing.
-QString MakeFileName(const TFile& file, const QString& folder, const QString& middle,
-                     const QSet<QString>& taken = {});
+QString MakeFileName(const TFile& file, const QString& folder, const QString& middle, const QSet<QString>& taken = {});
 
 // Names every file in the folder of the data folder dataDir.
 void NameFilesAuto(TFiles& files, const QString& dataDir, const std::function<void()>& processMessages);

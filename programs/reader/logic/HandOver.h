@@ -5,7 +5,6 @@
 // (and the converter the name of the CSV file) as arguments of its own, never through a shell.
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "ReaderTexts.h"
 
-#include "ReaderCommThreadB.h"
-
 #include <array>
+
+#include "ReaderCommThreadB.h"
 
 namespace tz8::reader {
 
@@ -71,8 +71,8 @@ std::array<TLanguageRes, 35> MakeWindowTexts() {
       {&rsEnterPassword, "Please enter password (max 5 characters):", "Bitte Passwort eingeben (max. 5 Zeichen):",
        "Veuillez saisir le mot de passe (5 caractères max.) :"},
       {&rsPassword, "Password", "Passwort", "Mot de passe"},
-      {&rsSelectRecords, "Select required records :", "Gewünschte Records auswählen :",
-       "Sélectionnez les enregistrements souhaités :"},
+      {&rsSelectRecords,
+       "Select required records :", "Gewünschte Records auswählen :", "Sélectionnez les enregistrements souhaités :"},
       {&rsSelectAll, "Select &all", "&Alle auswählen", "Sélectionner &tout"},
       {&rsSelectNone, "Select &none", "&Keine auswählen", "Sélectionner &aucun"},
       {&rsColRecord, "Record", "Record", "Enregistrement"},

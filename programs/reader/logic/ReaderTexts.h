@@ -2,25 +2,25 @@
 // The memory reader's own texts: the captions of its wizard pages and the messages of its window and file naming.
 // Each is a TResString with its German built-in text; the program's language table (LanguageTable.h of the
 // program) puts their English, German and French texts in their places among the shared blocks.
-#include "Language.h"
-
 #include <span>
+
+#include "Language.h"
 
 namespace tz8::reader {
 
-extern TResString rsVersionPrefix;      // "V"
-extern TResString rsCannotCreateFile;   // "File [%s] cannot be created!"
+extern TResString rsVersionPrefix;     // "V"
+extern TResString rsCannotCreateFile;  // "File [%s] cannot be created!"
 extern TResString rsSerialPort, rsBtnStart, rsBtnExit, rsBtnReport, rsReportTitle;
-extern TResString rsReadingHeader;      // "Retrieving header information .."
-extern TResString rsReadingData;        // "Retrieving data .."
-extern TResString rsCreatingFiles;      // "Creating file(s).."
+extern TResString rsReadingHeader;  // "Retrieving header information .."
+extern TResString rsReadingData;    // "Retrieving data .."
+extern TResString rsCreatingFiles;  // "Creating file(s).."
 extern TResString rsCannotCreateRecordList;
 extern TResString rsEnterPassword, rsPassword;  // shown by nothing in the reader
 extern TResString rsSelectRecords, rsSelectAll, rsSelectNone;
 extern TResString rsColRecord, rsColStartTime, rsColModules, rsColModule, rsColPages, rsColStatus;
 extern TResString rsTimeShort, rsOK, rsSensors;
-extern TResString rsMultipleLoggers;    // "Readout from several loggers with equal start time"
-extern TResString rsOnlyOneRecord;      // "Only one record can be selected when reading several loggers!"
+extern TResString rsMultipleLoggers;  // "Readout from several loggers with equal start time"
+extern TResString rsOnlyOneRecord;    // "Only one record can be selected when reading several loggers!"
 extern TResString rsShowRecordDetails;
 extern TResString rsLoggersReadSoFar, rsContinue, rsSave, rsCancel;
 extern TResString rsNoRecordWithStartTime;  // "This logger contains no record with the requested start time!"

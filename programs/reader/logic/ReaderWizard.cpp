@@ -1,5 +1,10 @@
 #include "ReaderWizard.h"
 
+#include <QCoreApplication>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
 #include "Exceptions.h"
 #include "HandOver.h"
 #include "KeldaRegSettings.h"
@@ -10,12 +15,6 @@
 #include "SelfPath.h"
 #include "WinTools.h"
 #include "WindowMessage.h"
-
-#include <QCoreApplication>
-
-#include <algorithm>
-#include <atomic>
-#include <cmath>
 
 namespace tz8::reader {
 
@@ -47,9 +46,9 @@ TReaderWizard::TReaderWizard(TReaderView& view, const TReaderOptions& options, Q
     emit CloseAgain();
   });
 
-  FTitle = MarkInternalTitle(QStringLiteral("Log-Tz8 Reader ") + GetLanguageText(rsVersionPrefix) +
-                                 GetVersionString(SelfExecutablePath()),
-                             FOptions.bValidated, InternalMode());
+  FTitle = MarkInternalTitle(
+      QStringLiteral("Log-Tz8 Reader ") + GetLanguageText(rsVersionPrefix) + GetVersionString(SelfExecutablePath()),
+      FOptions.bValidated, InternalMode());
   if (FOptions.bBaseSpeed) FTitle += QStringLiteral(" [9600 Baud]");
   FApplicationTitle = cAPPLICATION_TITLE;
   UpdateTitle(QString());
@@ -240,8 +239,8 @@ void TReaderWizard::OnCommThread(qintptr wParam, qintptr lParam) {
       break;
     case cMSG_BAUDRATE:
       ++FChangeBR;
-      FBaudRateText = QStringLiteral("BR= ") + QString::number(lParam) + QStringLiteral(" /") +
-                      QString::number(FChangeBR);
+      FBaudRateText =
+          QStringLiteral("BR= ") + QString::number(lParam) + QStringLiteral(" /") + QString::number(FChangeBR);
       emit Changed();
       break;
     case cMSG_SERIAL:
@@ -433,8 +432,8 @@ void TReaderWizard::SaveFiles() {
   }
   FResultLines.clear();
   emit ResultCleared();
-  auto* thread = new TSaveFileThread(this, MakeRelay(&TReaderWizard::AddReport),
-                                     MakeRelay(&TReaderWizard::AddSaveInfo));
+  auto* thread =
+      new TSaveFileThread(this, MakeRelay(&TReaderWizard::AddReport), MakeRelay(&TReaderWizard::AddSaveInfo));
   thread->bValidated = FOptions.bValidated;
   FSaveFileThread = thread;
   thread->Start(FFiles.get());

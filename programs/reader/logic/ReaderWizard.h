@@ -14,22 +14,21 @@
 // the workers produced them; the wizard touches its lists of loggers and files only while no worker runs.
 // Closing while a worker runs cancels it and closes one second later; the wizard waits (bounded) for a worker
 // that is still running when it is destroyed.
-#include "CommThreadCrc8.h"
-#include "File.h"
-#include "FileNaming.h"
-#include "KeldaValidateSW.h"
-#include "Modul.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-
 #include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "CommThreadCrc8.h"
+#include "File.h"
+#include "FileNaming.h"
+#include "KeldaValidateSW.h"
+#include "Modul.h"
 
 namespace tz8::reader {
 

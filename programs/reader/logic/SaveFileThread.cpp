@@ -1,5 +1,8 @@
 #include "SaveFileThread.h"
 
+#include <optional>
+#include <vector>
+
 #include "DataBlocks.h"
 #include "DataFile.h"
 #include "Exceptions.h"
@@ -10,9 +13,6 @@
 #include "SelfPath.h"
 #include "Win1252.h"
 #include "WinTools.h"
-
-#include <optional>
-#include <vector>
 
 namespace tz8::reader {
 

@@ -13,14 +13,13 @@
 // failure) when a file cannot be written, and nothing more is written. A file is reported saved only once it is
 // complete on disk. Terminate ends the save after the current row with code 3; the current file then keeps the
 // rows written so far (a valid, shorter data file). The report callbacks run in the worker thread.
+#include <QString>
+#include <QThread>
+#include <cstdint>
+
 #include "CommThreadCrc8.h"
 #include "File.h"
 #include "WindowMessage.h"
-
-#include <QString>
-#include <QThread>
-
-#include <cstdint>
 
 namespace tz8 {
 class TDataFile;

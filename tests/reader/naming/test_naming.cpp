@@ -1,19 +1,18 @@
 // The reader's files: grouping the recordings into files, the file-name rule, naming by dialog, and the programs
 // started with the new files.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <deque>
+#include <map>
+
 #include "Exceptions.h"
 #include "FileNaming.h"
 #include "HandOver.h"
 #include "KeldaRegSettings.h"
 #include "KeldaT9.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <deque>
-#include <map>
 
 using namespace tz8;
 using namespace tz8::reader;
@@ -77,7 +76,7 @@ TEST_F(Naming, FileNameTable) {
          f.Add(Channel(Logger(12345), 6, {}));
        },
        "LOG12345_140506_070809.qlg"},
-      {"two loggers", 
+      {"two loggers",
        [](TFile& f) {
          f.Add(Channel(Logger(12345), 5, {cT_140506_070809}));
          f.Add(Channel(Logger(12346), 5, {cT_140506_070809 - cSEC}));

@@ -1,10 +1,7 @@
 // tz8_reader as a program of its own: started with "r:r p:<port>" under the offscreen platform, its dialogs
 // answered from an answer file, against a simulated logger; the hand-over to the viewer and the CSV converter;
 // and the demo chain (tz8_loggersim --demo-memory, then the reader).
-#include "DataFile.h"
-#include "KeldaReg.h"
-#include "SaveTestSupport.h"
-#include "WizardTestSupport.h"
+#include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -14,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <gtest/gtest.h>
+#include "DataFile.h"
+#include "KeldaReg.h"
+#include "SaveTestSupport.h"
+#include "WizardTestSupport.h"
 
 using namespace tz8;
 using namespace tz8::reader;
@@ -112,14 +112,16 @@ TFileSummary ReadSummary(const QString& path) {
 // While a file is written, its name shows an empty file that the writer holds; the finished file replaces it.
 TFileSummary Summarize(const QString& path) {
   TFileSummary s;
-  WaitUntil([&] {
-    try {
-      s = ReadSummary(path);
-    } catch (const EDataFileError&) {
-      s = {};
-    }
-    return s.ok;
-  }, 10000);
+  WaitUntil(
+      [&] {
+        try {
+          s = ReadSummary(path);
+        } catch (const EDataFileError&) {
+          s = {};
+        }
+        return s.ok;
+      },
+      10000);
   return s;
 }
 
@@ -152,12 +154,12 @@ TEST_F(Program, ReadsAndSavesWithoutAPerson) {
   WriteReaderSettings(data, 0, 0);
 
   TChild reader;
-  ASSERT_TRUE(reader.Start(BinFolder() + "tz8_reader", {"r:r", "p:" + logger.Port(), "n:Simulated logger"},
-                           Environment()));
+  ASSERT_TRUE(
+      reader.Start(BinFolder() + "tz8_reader", {"r:r", "p:" + logger.Port(), "n:Simulated logger"}, Environment()));
   ASSERT_TRUE(WaitUntil([&] { return !DataFiles(data).isEmpty(); }, 120000)) << reader.Errors().toStdString();
   // Named after the newest recording's start (all its channels begin there).
-  const QDateTime start = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC)
-                              .addSecs(logger.Recordings().back().startTick / 512);
+  const QDateTime start =
+      QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC).addSecs(logger.Recordings().back().startTick / 512);
   EXPECT_EQ(DataFiles(data), QStringList{"LOG24680_" + start.toString("yyMMdd_HHmmss") + ".qlg"});
   const TFileSummary s = Summarize(data + DataFiles(data)[0]);
   EXPECT_TRUE(s.ok);

@@ -1,21 +1,19 @@
 // The reader's save thread: the bytes of the blocks it writes, record blocks, cancel and write failures.
-#include "DataBlocks.h"
-#include "DataFile.h"
-#include "KeldaT9.h"
-#include "SaveTestSupport.h"
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <sys/resource.h>
-
 #include <csignal>
 #include <map>
 #include <optional>
 #include <random>
+
+#include "DataBlocks.h"
+#include "DataFile.h"
+#include "KeldaT9.h"
+#include "SaveTestSupport.h"
 
 using namespace tz8;
 using namespace tz8::reader;
@@ -131,9 +129,10 @@ TEST_F(SaveFile, BlocksOfASmallRecordingAreTheExpectedBytes) {
       {6, "0300 524831 0200 5431"},
       {7, "0100 25 0200 b043"},
       {11, "0000 0000 00000000 00000000 0100 0200 00007041 0000f041"},
-      {8, "0000000000000000 00003442 0000aa41"
-          "2951cea0c845e83e 00003a42 ffffffff"
-          "2951cea0c845f83e ffffffff 0000b441"},
+      {8,
+       "0000000000000000 00003442 0000aa41"
+       "2951cea0c845e83e 00003a42 ffffffff"
+       "2951cea0c845f83e ffffffff 0000b441"},
   };
   const auto blocks = FileBlocks(Path("small.qlg"));
   ASSERT_EQ(blocks.size(), expected.size() + 1);

@@ -1,19 +1,18 @@
 #pragma once
 // Helpers of the reader's save and wizard tests: the blocks of a data file as decompressed bytes, a message
 // collector standing in for a window, and a save run that waits for its thread.
-#include "DataFileTestUtil.h"
-#include "File.h"
-#include "SaveFileThread.h"
-#include "WindowMessage.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QStringList>
-
-#include <gtest/gtest.h>
-
 #include <mutex>
 #include <vector>
+
+#include "DataFileTestUtil.h"
+#include "File.h"
+#include "SaveFileThread.h"
+#include "WindowMessage.h"
 
 // Texts in test failures as text.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

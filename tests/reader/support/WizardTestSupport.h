@@ -2,6 +2,15 @@
 // Helpers of the reader's wizard and window tests: a simulated logger whose identity and memory a test can swap
 // between readings (several loggers in a row on one port), a view that answers the wizard's questions and records
 // what it was told, and bounded waits.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <deque>
+#include <functional>
+
 #include "KeldaRegSettings.h"
 #include "KeldaT9.h"
 #include "LoggerSim.h"
@@ -9,16 +18,6 @@
 #include "ReaderWizard.h"
 #include "SimMemoryHandlers.h"
 #include "SimScanFixtures.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QTemporaryDir>
-#include <QThread>
-
-#include <gtest/gtest.h>
-
-#include <deque>
-#include <functional>
 
 namespace tz8::reader::test {
 
@@ -62,8 +61,10 @@ class TSimulatedLogger {
       l.SetSerial(serial);
       FDevice.Memory = fresh.Memory;
     });
-    if (!fresh.Recorder.Recordings().empty()) FRecordings = fresh.Recorder.Recordings();
-    else FRecordings.clear();
+    if (!fresh.Recorder.Recordings().empty())
+      FRecordings = fresh.Recorder.Recordings();
+    else
+      FRecordings.clear();
   }
   const std::vector<sim::TSimRecording>& Recordings() const { return FRecordings; }
 

@@ -1,14 +1,6 @@
 // The reader's wizard window against the simulated logger: the record list and the result page (with
 // screenshots in build/screenshots/), messages through the common dialogs, and closing while a reading runs.
-#include "GuiTestSupport.h"
-#include "KeldaDlg.h"
-#include "LanguageTable.h"
-#include "MainWindow.h"
-#include "KeldaPortList.h"
-#include "KeldaValidateSW.h"
-#include "ReaderTexts.h"
-#include "SaveTestSupport.h"
-#include "WizardTestSupport.h"
+#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +10,15 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
-#include <gtest/gtest.h>
+#include "GuiTestSupport.h"
+#include "KeldaDlg.h"
+#include "KeldaPortList.h"
+#include "KeldaValidateSW.h"
+#include "LanguageTable.h"
+#include "MainWindow.h"
+#include "ReaderTexts.h"
+#include "SaveTestSupport.h"
+#include "WizardTestSupport.h"
 
 using namespace tz8;
 using namespace tz8::reader;

@@ -1,5 +1,12 @@
 // The reader's wizard without a window, against the simulated logger on a pseudo-terminal: reading and saving in
 // each file mode, the golden bytes of a saved recording, several loggers in a row, cancel, close and failures.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <cstring>
+#include <set>
+
 #include "DataBlocks.h"
 #include "Exceptions.h"
 #include "ReaderTestSupport.h"
@@ -9,14 +16,6 @@
 #include "Win1252.h"
 #include "WinTools.h"
 #include "WizardTestSupport.h"
-
-#include <QDir>
-#include <QFile>
-
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <set>
 
 using namespace tz8;
 using namespace tz8::reader;
@@ -64,7 +63,10 @@ std::function<void(sim::TSimRecorder&)> StartingAt(std::vector<int64_t> offsets)
 
 class Wizard : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(logger.Start()); view.port = logger.Port(); }
+  void SetUp() override {
+    ASSERT_TRUE(logger.Start());
+    view.port = logger.Port();
+  }
   void TearDown() override { wizard.reset(); }
 
   TReaderWizard& Make(TReaderOptions options = {}) {
@@ -154,8 +156,8 @@ TEST_F(Wizard, GoldenFileOfASimulatedRecording) {
   for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(blocks[i].type, order[i]) << "block " << i;
   for (size_t i = 1; i < 10; ++i) EXPECT_EQ(blocks[i].payload, expected[blocks[i].type]) << "block " << blocks[i].type;
   Bytes first, second;
-  for (size_t r = 0; r < rows.size(); ++r) (r < 132 ? first : second).insert((r < 132 ? first : second).end(),
-                                                                            rows[r].begin(), rows[r].end());
+  for (size_t r = 0; r < rows.size(); ++r)
+    (r < 132 ? first : second).insert((r < 132 ? first : second).end(), rows[r].begin(), rows[r].end());
   EXPECT_EQ(blocks[10].payload.size(), 132u * 76u);
   EXPECT_EQ(blocks[10].payload, first);
   EXPECT_EQ(blocks[11].payload, second);
@@ -184,7 +186,7 @@ TEST_F(Wizard, RecordListSelectsTheRecordsToSave) {
   ASSERT_TRUE(w.InfoOkClick({false, true, true}));
   ASSERT_TRUE(RestsOn(cPAGE_FINISH)) << view.errors.join('\n').toStdString();
   EXPECT_EQ(w.WrittenFiles(), (QStringList{session.Folder() + "LOG4711_140506_080809.qlg",
-                                          session.Folder() + "LOG4711_140506_070809.qlg"}));
+                                           session.Folder() + "LOG4711_140506_070809.qlg"}));
   // The serial number read by READ DATA goes to the audit trail (which does nothing in this edition).
   ASSERT_FALSE(view.auditEntries.empty());
   EXPECT_EQ(view.auditEntries.front(), std::make_pair(4711, QStringLiteral("Read data")));
@@ -275,7 +277,8 @@ TEST_F(Wizard, SeveralLoggersInARow) {
   w.NextSaveClick();
   ASSERT_TRUE(RestsOn(cPAGE_FINISH)) << view.errors.join('\n').toStdString();
   ASSERT_EQ(w.WrittenFiles().size(), 1);
-  EXPECT_TRUE(w.WrittenFiles()[0].startsWith(session.Folder() + "LOGx1001_140506_")) << w.WrittenFiles()[0].toStdString();
+  EXPECT_TRUE(w.WrittenFiles()[0].startsWith(session.Folder() + "LOGx1001_140506_"))
+      << w.WrittenFiles()[0].toStdString();
   const auto blocks = FileBlocks(w.WrittenFiles()[0]);
   ASSERT_GT(blocks.size(), 3u);
   ASSERT_EQ(blocks[3].type, 3);

@@ -1,9 +1,9 @@
 #include "SimDemoMemory.h"
 
-#include "SimScanFixtures.h"
-
 #include <array>
 #include <numeric>
+
+#include "SimScanFixtures.h"
 
 namespace tz8::sim {
 

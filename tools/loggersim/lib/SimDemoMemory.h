@@ -5,9 +5,9 @@
 //   2. a short one-page recording of the same channels every second;
 //   3. the newest: all 15 channels every minute, with limits on the pressure and T1, whose pages run over the
 //      ring's end page and continue from page 0 (30 pages).
-#include "SimRecorder.h"
-
 #include <cstdint>
+
+#include "SimRecorder.h"
 
 namespace tz8::sim {
 
