@@ -12,6 +12,7 @@
 
 #include "DataFile.h"
 #include "DataFileTestUtil.h"
+#include "FileSizeLimit.h"
 #include "KeldaRegSettings.h"
 
 using namespace tz8;
@@ -407,25 +408,7 @@ TEST_F(DataFileTest, OpenAndCreateErrors) {
 }
 
 namespace {
-// Lets writes beyond a file size fail with an error as on a full disk (the limit holds for every user).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &FOld);
-    rlimit lim = FOld;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &FOld);
-    std::signal(SIGXFSZ, FOldHandler);
-  }
-
- private:
-  rlimit FOld{};
-  void (*FOldHandler)(int);
-};
+using tz8::test::FileSizeLimit;
 
 // Blocks of numbers that compress badly, so the file grows with them.
 void WriteNoise(TDataFile& df, int blocks) {

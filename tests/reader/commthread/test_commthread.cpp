@@ -1,6 +1,7 @@
 // The reader command thread end to end: READ INFO and READ DATA against the simulated logger on a pseudo-terminal.
 #include "KeldaProtocol.h"
 #include "LoggerSim.h"
+#include "MessageSink.h"
 #include "Modul.h"
 #include "ProtocolClock.h"
 #include "ReaderCommThreadB.h"
@@ -32,26 +33,7 @@ namespace {
 constexpr uint32_t cSERIAL = 4711;
 
 // The window: collects the thread's messages in the test's (GUI) thread.
-class TWindow : public QObject {
- public:
-  struct TMessage {
-    qintptr wParam, lParam;
-  };
-  std::vector<TMessage> messages;
-
-  bool event(QEvent* e) override {
-    if (e->type() != TWindowMessage::EventType()) return QObject::event(e);
-    const auto* m = static_cast<TWindowMessage*>(e);
-    if (m->Msg == WM_COMMTHREAD) messages.push_back({m->WParam, m->LParam});
-    return true;
-  }
-  std::vector<qintptr> Params(int wParam) const {
-    std::vector<qintptr> result;
-    for (const auto& m : messages)
-      if (m.wParam == wParam) result.push_back(m.lParam);
-    return result;
-  }
-};
+using TWindow = tz8::reader::test::TMessageSink;
 
 struct TCommandResult {
   bool done = false;

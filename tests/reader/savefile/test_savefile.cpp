@@ -12,6 +12,7 @@
 
 #include "DataBlocks.h"
 #include "DataFile.h"
+#include "FileSizeLimit.h"
 #include "KeldaT9.h"
 #include "SaveTestSupport.h"
 
@@ -245,28 +246,6 @@ TEST_F(SaveFile, CancelLeavesAValidShorterFile) {
 
 namespace {
 
-// Limits the size of files this process may write while it lives (a full disk).
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t bytes) {
-    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &FOld);
-    rlimit limit = FOld;
-    limit.rlim_cur = bytes;
-    FSet = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &FOld);
-    std::signal(SIGXFSZ, FOldHandler);
-  }
-  bool Set() const { return FSet; }
-
- private:
-  rlimit FOld{};
-  void (*FOldHandler)(int);
-  bool FSet = false;
-};
-
 // 17 channels of noise: the compressed file is far larger than a few kilobytes.
 void AddNoiseFile(TFiles& files, const QString& name) {
   TFile& f = files.Add();
@@ -307,7 +286,7 @@ TEST_F(SaveFile, WriteFailureIsAnErrorNeverSaved) {
     AddFullFile(files, Path("after.qlg"), 10, TestLogger(1));
     TSaveRun run;
     {
-      std::optional<TFileSizeLimit> limit;
+      std::optional<tz8::test::FileSizeLimit> limit;
       if (c.sizeLimit) {
         limit.emplace(c.sizeLimit);
         ASSERT_TRUE(limit->Set());

@@ -11,6 +11,7 @@
 
 #include "DataFileTestUtil.h"
 #include "File.h"
+#include "MessageSink.h"
 #include "SaveFileThread.h"
 #include "WindowMessage.h"
 
@@ -55,30 +56,6 @@ inline std::vector<TBlock> SplitBlocks(const Bytes& plain) {
 inline std::vector<TBlock> FileBlocks(const QString& path) {
   return SplitBlocks(tz8::test::Decompress(tz8::test::ReadFileBytes(path)));
 }
-
-// Stands in for a window: collects the worker messages it receives, in its own thread.
-class TMessageSink : public QObject {
- public:
-  struct TMessage {
-    unsigned msg;
-    qintptr wParam, lParam;
-  };
-  std::vector<TMessage> messages;
-
-  bool event(QEvent* e) override {
-    if (e->type() != TWindowMessage::EventType()) return QObject::event(e);
-    const auto* m = static_cast<TWindowMessage*>(e);
-    messages.push_back({m->Msg, m->WParam, m->LParam});
-    return true;
-  }
-  std::vector<qintptr> Params(int wParam) const {
-    std::vector<qintptr> result;
-    for (const auto& m : messages)
-      if (m.wParam == wParam) result.push_back(m.lParam);
-    return result;
-  }
-  bool Ended() const { return !Params(cMSG_DONE).empty() || !Params(cMSG_ERROR).empty(); }
-};
 
 // One save: the thread's messages, its report lines and the names it reported saved.
 struct TSaveRun {
