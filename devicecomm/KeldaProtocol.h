@@ -344,6 +344,62 @@ void PutIdent(std::span<uint8_t> reply, const TIdent& id);
 TIdent GetProbeIdent(std::span<const uint8_t> reply);
 void PutProbeIdent(std::span<uint8_t> reply, const TIdent& id);
 
+// ---- port probe (CRC-8 frames at 9600 baud) --------------------------------------------------------------------
+// The probe's requests are ordinary requests of the table above; these build them and check their answers.
+
+// 0/6 with the probe handshake bytes in [2..6].
+TKeldaRequest MakeProbeHandshakeRequest();
+// The 0/6 request carries the probe handshake bytes (what the logger checks).
+bool IsProbeHandshakeRequest(const TKeldaRequest& rq);
+// The 0/6 reply carries the two handshake answer bytes in [2], [3].
+bool IsProbeHandshakeAnswer(std::span<const uint8_t> reply);
+void PutProbeHandshakeAnswer(std::span<uint8_t> reply);
+// 1/1 with [6] 1.
+TKeldaRequest MakeProbeIdentRequest();
+// 6/0 with [3] 0x10: the serial number of the oldest classes (reply long 3).
+TKeldaRequest MakeProbeSerialRequest();
+bool IsProbeSerialRequest(const TKeldaRequest& rq);
+// 3/5 part p of the text area.
+TKeldaRequest MakeTextPartRequest(uint8_t part);
+
+// ---- the other device family's probe (CRC-16 frames at 115200 baud) --------------------------------------------
+// Frame: [0] 0x80 + (function & 0x3F), [1] sub-function, [2..5] four parameters, [6] high and [7] low byte of the
+// CRC-16 of [0..5]. A reply is 8 bytes with the same check; bit 7 of its [0] is clear (a request has it set), and
+// bit 6 set refuses the request. Data the device keeps elsewhere are read indirectly: the request names the
+// address, and after a pause the fetch request 10/0 brings the data ([2..5] of its reply).
+constexpr TRequestCode cRQ16_HANDSHAKE{0, 1};  // [2..5] the last four probe handshake bytes; reply [1], [2] the answer
+constexpr TRequestCode cRQ16_IDENT{1, 0};      // [5] 1; reply: class [2] * 256 + [3]
+constexpr TRequestCode cRQ16_INDIRECT{0x27, 0};  // [2] address
+constexpr TRequestCode cRQ16_FETCH{10, 0};
+constexpr TField<uint8_t> cFLD16_IDENT{5};
+constexpr TField<uint8_t> cFLD16_ADDRESS{2};
+constexpr uint8_t cADDR16_SERIAL = 5;                                   // serial number: [2] * 65536 + [3] * 256 + [4]
+constexpr std::array<uint8_t, 4> cADDR16_NAME{0x50, 0x54, 0x58, 0x5C};  // four name characters each, [2..5]
+constexpr TTextField cRPL16_NAME_PART{2, 4};
+constexpr uint16_t cCLASS16_DEVICE = 1;      // the only class of this family the suite knows
+constexpr uint8_t cSTATUS16_REPLY = 0x80;    // [0] bit 7: set in requests, clear in replies
+constexpr uint8_t cSTATUS16_REFUSED = 0x40;  // [0] bit 6: the request was refused (no data)
+
+// The frame of a request (B[0..5]; B[6] is not sent).
+std::array<uint8_t, 8> BuildCrc16Frame(const TKeldaRequest& rq);
+// The request carried by a frame whose CRC-16 checks; false for any other bytes.
+bool ReadCrc16Frame(std::span<const uint8_t> frame, TKeldaRequest& rq);
+// All 8 bytes, the CRC-16 of [0..5] in [6] (high) and [7] (low), and [0] bit 7 clear.
+bool IsCrc16ReplyOk(std::span<const uint8_t> reply);
+// Writes the CRC-16 of [0..5] into [6], [7].
+void FinishCrc16Reply(std::span<uint8_t> reply);
+TKeldaRequest MakeCrc16HandshakeRequest();
+bool IsCrc16HandshakeRequest(const TKeldaRequest& rq);
+bool IsCrc16HandshakeAnswer(std::span<const uint8_t> reply);
+void PutCrc16HandshakeAnswer(std::span<uint8_t> reply);
+TKeldaRequest MakeCrc16IdentRequest();
+uint16_t GetCrc16Class(std::span<const uint8_t> reply);
+void PutCrc16Class(std::span<uint8_t> reply, uint16_t deviceClass);
+TKeldaRequest MakeCrc16IndirectRequest(uint8_t address);
+TKeldaRequest MakeCrc16FetchRequest();
+uint32_t GetCrc16Serial(std::span<const uint8_t> reply);
+void PutCrc16Serial(std::span<uint8_t> reply, uint32_t serial);
+
 // ---- requests with computed bytes --------------------------------------------------------------------------------
 
 // 4/0: [3] 0 without tasks, else 2 for timer 7 and 1 for the others; [5..6] the task mask.

@@ -176,3 +176,70 @@ TEST(KeldaProtocol, ClockSecondsComeFromTheMillisecondRoundedTime) {
   EXPECT_EQ(b[4], 1);
   EXPECT_EQ(b[3], 0);
 }
+
+TEST(KeldaProtocol, PortProbeRequests) {
+  EXPECT_EQ(MakeProbeHandshakeRequest().Frame(), (Frame8{0x80, 0x06, 0x54, 0x5A, 0x38, 0x3F, 0x21, 0xDF}));
+  EXPECT_EQ(MakeProbeIdentRequest().Frame(), (Frame8{0x81, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0xC3}));
+  EXPECT_EQ(MakeProbeSerialRequest().Frame(), (Frame8{0x86, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x21}));
+  EXPECT_EQ(MakeTextPartRequest(1).Frame(), (Frame8{0x83, 0x05, 0x01, 0x00, 0x00, 0x00, 0x00, 0xF6}));
+
+  EXPECT_TRUE(IsProbeHandshakeRequest(MakeProbeHandshakeRequest()));
+  TKeldaRequest wrong = MakeProbeHandshakeRequest();
+  wrong.B[6] ^= 1;
+  EXPECT_FALSE(IsProbeHandshakeRequest(wrong));
+  EXPECT_TRUE(IsProbeSerialRequest(MakeProbeSerialRequest()));
+  EXPECT_FALSE(IsProbeSerialRequest(TKeldaRequest(cRQ_START)));
+
+  std::array<uint8_t, 8> reply{0x01, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(IsProbeHandshakeAnswer(reply));
+  PutProbeHandshakeAnswer(reply);
+  EXPECT_EQ(reply[2], 0x4B);
+  EXPECT_EQ(reply[3], 0x38);
+  EXPECT_TRUE(IsProbeHandshakeAnswer(reply));
+}
+
+TEST(KeldaProtocol, Crc16ProbeFrames) {
+  struct Case {
+    const char* what;
+    TKeldaRequest request;
+    Frame8 frame;
+  };
+  const Case cases[] = {
+      {"0/1 handshake", MakeCrc16HandshakeRequest(), {0x80, 0x01, 0x5A, 0x38, 0x3F, 0x21, 0xE6, 0x60}},
+      {"1/0 class", MakeCrc16IdentRequest(), {0x81, 0x00, 0, 0, 0, 0x01, 0xCA, 0xDF}},
+      {"0x27 serial address", MakeCrc16IndirectRequest(cADDR16_SERIAL), {0xA7, 0x00, 0x05, 0, 0, 0, 0xC0, 0x19}},
+      {"10 fetch", MakeCrc16FetchRequest(), {0x8A, 0, 0, 0, 0, 0, 0x71, 0x1F}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BuildCrc16Frame(c.request), c.frame) << c.what;
+    TKeldaRequest back;
+    ASSERT_TRUE(ReadCrc16Frame(c.frame, back)) << c.what;
+    EXPECT_EQ(back, c.request) << c.what;
+    Frame8 bad = c.frame;
+    bad[7] ^= 1;
+    EXPECT_FALSE(ReadCrc16Frame(bad, back)) << c.what;
+  }
+  EXPECT_TRUE(IsCrc16HandshakeRequest(MakeCrc16HandshakeRequest()));
+
+  // Replies: the handshake answer in [1], [2]; bit 7 of [0] must be clear.
+  Frame8 reply{0x00, 0, 0, 0, 0, 0, 0, 0};
+  PutCrc16HandshakeAnswer(reply);
+  FinishCrc16Reply(reply);
+  EXPECT_EQ(reply, (Frame8{0x00, 0x4B, 0x38, 0, 0, 0, 0x75, 0xA9}));
+  EXPECT_TRUE(IsCrc16ReplyOk(reply));
+  EXPECT_TRUE(IsCrc16HandshakeAnswer(reply));
+  Frame8 request = reply;
+  request[0] = 0x80;
+  FinishCrc16Reply(request);
+  EXPECT_FALSE(IsCrc16ReplyOk(request)) << "a request frame is no reply";
+  EXPECT_FALSE(IsCrc16ReplyOk(std::span<const uint8_t>(reply.data(), 7))) << "a short reply";
+
+  Frame8 data{};
+  PutCrc16Class(data, 0x0001);
+  PutCrc16Serial(data, 0x123456);
+  EXPECT_EQ(data[2], 0x12);
+  EXPECT_EQ(data[4], 0x56);
+  EXPECT_EQ(GetCrc16Serial(data), 0x123456u);
+  PutCrc16Class(data, 0xABCD);
+  EXPECT_EQ(GetCrc16Class(data), 0xABCD);
+}
