@@ -58,9 +58,9 @@ void TSaveFileThread::Report(const QString& text) {
 
 void TSaveFileThread::Execute() {
   const auto caught = RunCatching([this] {
-    Post(cMSG_START, 0);
     Report(QStringLiteral("**** SAVE DATA ****"));
     Report(QString());
+    Post(cMSG_START, 0);
     FValues = FFiles ? FFiles->GetAllCount() : 0;
     FCurrentValues = 0;
     Report(QStringLiteral("values to save : ") + QString::number(FValues));

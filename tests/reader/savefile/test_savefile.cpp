@@ -148,6 +148,23 @@ TEST_F(SaveFile, BlocksOfASmallRecordingAreTheExpectedBytes) {
   EXPECT_EQ(files.GetItem(0)->Count(), 0);
 }
 
+// The validated edition adds block 14 (four Longints 0 and an empty string) between the creator and the start time.
+TEST_F(SaveFile, ValidatedEditionAddsBlock14) {
+  TKelda& kelda = TestLogger(12345);
+  TFiles files;
+  TFile& f = files.Add();
+  f.SetName(Path("validated.qlg"));
+  f.Add(Channel(kelda, 5, {{cDAY, 45.0f}}));
+  TSaveRun run;
+  run.Run(files, false, /*validated=*/true);
+  const auto blocks = FileBlocks(Path("validated.qlg"));
+  std::vector<uint16_t> types;
+  for (const TBlock& b : blocks) types.push_back(b.type);
+  EXPECT_EQ(types, (std::vector<uint16_t>{0, 1, 14, 2, 3, 13, 5, 15, 6, 7, 11, 8}));
+  ASSERT_GE(blocks.size(), 3u);
+  EXPECT_EQ(blocks[2].payload, Hex("00000000 00000000 00000000 00000000 0000"));
+}
+
 // Rows of 17 channels take 76 bytes: a record block closes with its 132nd row (10032 bytes), and no empty block
 // follows when the rows end exactly there.
 TEST_F(SaveFile, RecordBlocksHold132RowsOf17Channels) {

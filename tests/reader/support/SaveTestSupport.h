@@ -65,7 +65,7 @@ struct TSaveRun {
 
   // Runs the save to its end; with cancelAtStart the thread is asked to stop as soon as it has counted the samples,
   // so that it stops after the first row of the first file.
-  void Run(TFiles& files, bool cancelAtStart = false) {
+  void Run(TFiles& files, bool cancelAtStart = false, bool validated = false) {
     EnsureCoreApplication();
     TSaveFileThread* self = nullptr;
     TSaveFileThread thread(
@@ -83,6 +83,7 @@ struct TSaveRun {
     thread.SetFreeOnTerminate(false);
     thread.sCreatorName = QStringLiteral("tz8_reader");
     thread.dwCreatorVersion = 0x00010002;
+    thread.bValidated = validated;
     thread.Start(&files);
     QDeadlineTimer deadline(120000);
     while (!sink.Ended() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
