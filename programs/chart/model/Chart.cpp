@@ -6,10 +6,9 @@ namespace {
 
 // The automatic series colours, in the order series are added.
 constexpr TColor cSeriesColors[] = {
-    RGBColor(255, 0, 0),   RGBColor(0, 128, 0),   RGBColor(0, 0, 255),    RGBColor(255, 128, 0),
-    RGBColor(128, 0, 128), RGBColor(0, 160, 160), RGBColor(160, 0, 80),   RGBColor(128, 128, 0),
-    RGBColor(0, 96, 192),  RGBColor(96, 48, 0),   RGBColor(255, 0, 255), RGBColor(64, 64, 64),
-    RGBColor(0, 192, 96),  RGBColor(192, 96, 96), RGBColor(96, 96, 192),
+    RGBColor(255, 0, 0),   RGBColor(0, 128, 0),  RGBColor(0, 0, 255),   RGBColor(255, 128, 0), RGBColor(128, 0, 128),
+    RGBColor(0, 160, 160), RGBColor(160, 0, 80), RGBColor(128, 128, 0), RGBColor(0, 96, 192),  RGBColor(96, 48, 0),
+    RGBColor(255, 0, 255), RGBColor(64, 64, 64), RGBColor(0, 192, 96),  RGBColor(192, 96, 96), RGBColor(96, 96, 192),
 };
 
 }  // namespace

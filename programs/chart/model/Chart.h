@@ -8,7 +8,6 @@
 // AcknowledgeChanges() emits Changed() once, so a drawing widget can redraw after a burst of changes.
 #include <QObject>
 #include <QRect>
-
 #include <functional>
 #include <memory>
 #include <vector>

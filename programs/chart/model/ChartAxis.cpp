@@ -170,8 +170,8 @@ double TChartAxis::NiceStep(double value) {
 }
 
 double TChartAxis::NiceTimeStep(double seconds) {
-  static constexpr double cSteps[] = {1,    2,    5,     10,    15,    30,    60,    120,   300,
-                                      600,  900,  1800,  3600,  7200,  10800, 21600, 43200, 86400};
+  static constexpr double cSteps[] = {1,   2,   5,    10,   15,   30,    60,    120,   300,
+                                      600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
   if (!(seconds > 0)) return 1;
   if (seconds < 1) return NiceStep(seconds);
   for (double s : cSteps) {

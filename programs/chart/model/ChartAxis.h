@@ -6,7 +6,6 @@
 // range is fixed (SetMinMax, Scroll, or switching an end's automatic flag off). With RoundLimits set, the automatic
 // range is widened to whole multiples of a step: see RoundAutoLimits.
 #include <QString>
-
 #include <vector>
 
 #include "ChartTypes.h"

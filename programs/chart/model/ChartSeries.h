@@ -3,7 +3,6 @@
 // TSeriesData that the drawing widget shares (it never copies them); a point is either a value or a null point,
 // which carries its y but is not drawn.
 #include <QString>
-
 #include <memory>
 
 #include "ChartTypes.h"

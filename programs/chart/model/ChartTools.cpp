@@ -96,8 +96,8 @@ TCursorClicked TCursorTool::Clicked(double px, double py) const {
   const bool vertical = FStyle != TCursorToolStyle::cssHorizontal &&
                         std::fabs(chart->BottomAxis().CalcPosValue(FXValue) - px) <= cHitTolerance;
   const TChartAxis* axis = VertAxis();
-  const bool horizontal = FStyle != TCursorToolStyle::cssVertical && axis &&
-                          std::fabs(axis->CalcPosValue(FYValue) - py) <= cHitTolerance;
+  const bool horizontal =
+      FStyle != TCursorToolStyle::cssVertical && axis && std::fabs(axis->CalcPosValue(FYValue) - py) <= cHitTolerance;
   if (vertical && horizontal) return TCursorClicked::ccBoth;
   if (vertical) return TCursorClicked::ccVertical;
   if (horizontal) return TCursorClicked::ccHorizontal;

@@ -1,7 +1,6 @@
 #pragma once
 // Chart tools: colour line, cursor, annotation, drag tool for point marks and the legend scroll bar.
 #include <QString>
-
 #include <functional>
 
 #include "ChartTypes.h"

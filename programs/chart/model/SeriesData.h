@@ -4,7 +4,6 @@
 // already holds, and the memory held stays close to 16 bytes per point (x and y as doubles, one bit for the null
 // flag). Mark texts and point colours exist only for series that use them.
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -6,7 +6,6 @@
 #include <QPicture>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -398,8 +397,7 @@ class TLegendTitleItem final : public QCPAbstractLegendItem {
   QSize minimumOuterSizeHint() const override {
     const QFontMetrics fm(mFont);
     const QRect text = fm.boundingRect(0, 0, 0, 0, Qt::TextDontClip, FText);
-    return QSize(text.width() + mMargins.left() + mMargins.right(),
-                 text.height() + mMargins.top() + mMargins.bottom());
+    return QSize(text.width() + mMargins.left() + mMargins.right(), text.height() + mMargins.top() + mMargins.bottom());
   }
   void draw(QCPPainter* painter) override {
     painter->setFont(mFont);

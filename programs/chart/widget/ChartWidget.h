@@ -6,7 +6,6 @@
 // The drawing library stays inside this widget's source file, so windows that use the widget compile without it.
 #include <QImage>
 #include <QWidget>
-
 #include <memory>
 
 #include "Chart.h"

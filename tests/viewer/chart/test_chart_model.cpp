@@ -1,14 +1,13 @@
 // The chart model without a widget: point storage, series, axes (automatic and fixed ranges, rounding, labels),
 // pixel conversion, tools and change notification.
-#include "Chart.h"
-
-#include <QSignalSpy>
-
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <random>
 #include <tuple>
 #include <vector>
+
+#include "Chart.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -164,15 +163,15 @@ TEST_P(AutoRounding, WidensToWholeStepsOfOneTwoOrFive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, AutoRounding,
-                         ::testing::Values(RoundCase{0.3, 9.7, 0, 10},         // step 1
-                                           RoundCase{12.34, 56.78, 10, 60},    // step 5
-                                           RoundCase{-3.3, 1.2, -3.5, 1.5},    // step 0.5
-                                           RoundCase{20.1, 20.9, 20.1, 20.9},  // step 0.1, already on the grid
-                                           RoundCase{0.31, 0.37, 0.31, 0.37},  // step 0.01
-                                           RoundCase{21.04, 21.96, 21, 22},    // step 0.1
-                                           RoundCase{5, 5, 4.5, 5.5},          // equal: 10% either way
-                                           RoundCase{0, 0, -1, 1},             // zero: 1 either way
-                                           RoundCase{-250, 1700, -400, 1800},  // step 200
+                         ::testing::Values(RoundCase{0.3, 9.7, 0, 10},              // step 1
+                                           RoundCase{12.34, 56.78, 10, 60},         // step 5
+                                           RoundCase{-3.3, 1.2, -3.5, 1.5},         // step 0.5
+                                           RoundCase{20.1, 20.9, 20.1, 20.9},       // step 0.1, already on the grid
+                                           RoundCase{0.31, 0.37, 0.31, 0.37},       // step 0.01
+                                           RoundCase{21.04, 21.96, 21, 22},         // step 0.1
+                                           RoundCase{5, 5, 4.5, 5.5},               // equal: 10% either way
+                                           RoundCase{0, 0, -1, 1},                  // zero: 1 either way
+                                           RoundCase{-250, 1700, -400, 1800},       // step 200
                                            RoundCase{1013.2, 1013.2, 900, 1150}));  // 911.88..1114.52, step 50
 
 TEST(Axis, AutomaticScalingFollowsTheDataUntilTheAxisIsFixed) {
