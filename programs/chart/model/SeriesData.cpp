@@ -67,19 +67,7 @@ void TSeriesData::SetAt(int i, double x, double y, bool isNull) {
   }
 }
 
-void TSeriesData::NoteY(double y, bool isNull) {
-  if (isNull || !FYValid) return;
-  if (!FYAny) {
-    FYMin = FYMax = y;
-    FYAny = true;
-  } else if (y < FYMin) {
-    FYMin = y;
-  } else if (y > FYMax) {
-    FYMax = y;
-  }
-}
-
-void TSeriesData::Append(double x, double y, bool isNull) {
+void TSeriesData::AppendSlow(double x, double y, bool isNull) {
   Grow();
   TChunk& c = FChunks.back();
   const int k = c.Size++;
@@ -93,7 +81,7 @@ void TSeriesData::Append(double x, double y, bool isNull) {
 }
 
 int TSeriesData::InsertSorted(double x, double y, bool isNull) {
-  const int pos = UpperBound(x);
+  const int pos = FCount == 0 || x >= X(FCount - 1) ? FCount : UpperBound(x);
   if (pos == FCount) {
     Append(x, y, isNull);
     return pos;

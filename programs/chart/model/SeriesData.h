@@ -37,7 +37,19 @@ class TSeriesData {
   bool IsNull(int i) const { return Chunk(i).IsNull(i & cChunkMask); }
 
   // Appends a point at the end (the caller keeps x ascending).
-  void Append(double x, double y, bool isNull);
+  void Append(double x, double y, bool isNull) {
+    if (FChunks.empty() || FChunks.back().Size == FChunks.back().Capacity || !FLabels.empty() || !FColors.empty()) {
+      AppendSlow(x, y, isNull);
+      return;
+    }
+    TChunk& c = FChunks.back();
+    const int k = c.Size++;
+    c.X[k] = x;
+    c.Y[k] = y;
+    if (isNull) c.Nulls[k >> 6] |= uint64_t{1} << (k & 63);
+    ++FCount;
+    NoteY(y, isNull);
+  }
   // Inserts a point so that x stays ascending (after every point with an equal x); returns its index.
   int InsertSorted(double x, double y, bool isNull);
   void SetY(int i, double y);
@@ -74,7 +86,18 @@ class TSeriesData {
   TChunk& Chunk(int i) { return FChunks[static_cast<size_t>(i) >> cChunkBits]; }
   void Grow();
   void SetAt(int i, double x, double y, bool isNull);
-  void NoteY(double y, bool isNull);
+  void AppendSlow(double x, double y, bool isNull);
+  void NoteY(double y, bool isNull) {
+    if (isNull || !FYValid) return;
+    if (!FYAny) {
+      FYMin = FYMax = y;
+      FYAny = true;
+    } else if (y < FYMin) {
+      FYMin = y;
+    } else if (y > FYMax) {
+      FYMax = y;
+    }
+  }
 
   std::vector<TChunk> FChunks;
   int FCount = 0;
