@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace tz8 {
 
@@ -16,6 +17,12 @@ QString SelfExecutableFolder() {
   const QString path = SelfExecutablePath();
   if (path.isEmpty()) return QString();
   return QFileInfo(path).absolutePath() + QLatin1Char('/');
+}
+
+QString UserRuntimeFolder() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  while (folder.endsWith(QLatin1Char('/')) && folder.size() > 1) folder.chop(1);
+  return folder;
 }
 
 }  // namespace tz8

@@ -11,4 +11,8 @@ QString SelfExecutablePath();
 // The folder of the running executable with a trailing "/".
 QString SelfExecutableFolder();
 
+// The user's private runtime folder (XDG_RUNTIME_DIR, else a private folder Qt creates), without a trailing "/".
+// Lock files and local sockets that only this user may reach live here.
+QString UserRuntimeFolder();
+
 }  // namespace tz8

@@ -1,5 +1,7 @@
 #include "DataBlocks.h"
 
+#include <type_traits>
+
 namespace tz8 {
 
 double DeviceTimeToDays(int64_t count) {
@@ -13,48 +15,73 @@ int64_t PowerOfTwo(int n) {
   return static_cast<int64_t>(uint64_t{1} << n);
 }
 
+namespace {
+
+// A channel's cursor: its next unwritten sample and the end of its samples.
+template <typename TTime>
+struct TCursor {
+  const TTimedValue<TTime>* Next;
+  const TTimedValue<TTime>* End;
+};
+
+// Moves the cursor past samples whose time is not a number: they belong to no record.
+template <typename TTime>
+inline void SkipUntimed(TCursor<TTime>& c) {
+  if constexpr (std::is_floating_point_v<TTime>)
+    while (c.Next != c.End && !(c.Next->Time == c.Next->Time)) ++c.Next;
+}
+
+}  // namespace
+
 template <typename TTime>
 TRecordMergeResult WriteRecords(TDataFile& df, std::span<const TChannelSamples<TTime>> channels,
                                 const TRecordMergeEvents<TTime>& events) {
   TRecordMergeResult result;
   const size_t n = channels.size();
-  std::vector<size_t> pos(n, 0);
+  std::vector<TCursor<TTime>> cursors(n);
+  std::vector<float> row(n);
   TRecordBlockWriter writer(df);
-  for (;;) {
-    // The next record time: the smallest time among the channels' next samples.
-    bool found = false;
-    TTime t{};
-    for (size_t c = 0; c < n; ++c) {
-      const TChannelSamples<TTime>& ch = channels[c];
-      // A sample whose time is not a number belongs to no record: it is passed over.
-      while (pos[c] < ch.size() && !(ch[pos[c]].Time == ch[pos[c]].Time)) ++pos[c];
-      if (pos[c] >= ch.size()) continue;
-      const TTime ct = ch[pos[c]].Time;
-      if (!found || ct < t) {
-        t = ct;
-        found = true;
-      }
-    }
-    if (!found) break;
 
-    writer.BeginRecord(events.RecordTime ? events.RecordTime(t) : static_cast<double>(t));
+  // The first record time: the smallest time among the channels' first samples.
+  bool found = false;
+  TTime t{};
+  for (size_t c = 0; c < n; ++c) {
+    cursors[c] = {channels[c].data(), channels[c].data() + channels[c].size()};
+    SkipUntimed(cursors[c]);
+    if (cursors[c].Next != cursors[c].End && (!found || cursors[c].Next->Time < t)) {
+      t = cursors[c].Next->Time;
+      found = true;
+    }
+  }
+  while (found) {
+    // One pass per record: take each channel's sample at time t (or the marker) and find the next record time
+    // among the samples that remain.
+    bool nextFound = false;
+    TTime next{};
     for (size_t c = 0; c < n; ++c) {
-      const size_t p = pos[c];
-      if (p < channels[c].size() && channels[c][p].Time == t) {
-        writer.AddValue(channels[c][p].Value);
-        pos[c] = p + 1;
+      TCursor<TTime>& cur = cursors[c];
+      if (cur.Next != cur.End && cur.Next->Time == t) {
+        row[c] = cur.Next->Value;
+        ++cur.Next;
         ++result.Samples;
+        SkipUntimed(cur);
       } else {
-        writer.AddNoValue();
+        row[c] = NoValueSingle();
+      }
+      if (cur.Next != cur.End && (!nextFound || cur.Next->Time < next)) {
+        next = cur.Next->Time;
+        nextFound = true;
       }
     }
     ++result.Records;
-    const bool emitted = writer.EndRecord();
+    const bool emitted = writer.AddRecord(events.RecordTime ? events.RecordTime(t) : static_cast<double>(t), row);
     if (emitted && events.OnBlock) events.OnBlock(writer.BlocksWritten());
     if (events.OnRecord && !events.OnRecord(result.Samples)) {
       result.Stopped = true;
       break;
     }
+    t = next;
+    found = nextFound;
   }
   const int before = writer.BlocksWritten();
   writer.Finish();

@@ -5,40 +5,40 @@
 // Time bases: the start time (block 2) counts days since 2000-01-01 00:00; a record time (block 8) counts days
 // after the start time. A date-time value (days since 1899-12-30) is cDATE_2000 + start time + record time.
 // Samples are 32-bit floats; the bit patterns 0xFFFFFFFF (no value) and 0xFFFFFFFE (gap) are markers.
-#include "DataFile.h"
-
 #include <bit>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
 
+#include "DataFile.h"
+
 namespace tz8 {
 
 // Block types. Blocks 3, 4, 5, 6, 7, 10, 11, 12, 13 and 15 hold one item per channel; block 3 (one module name
 // per channel) fixes the channel count and comes before the other per-channel blocks and the record blocks.
-inline constexpr uint16_t cBLOCK_HEADER = 0;       // string "TREMALVIX", Word 1, Word 0
-inline constexpr uint16_t cBLOCK_CREATOR = 1;      // string program file name, Word version major, Word minor
-inline constexpr uint16_t cBLOCK_STARTTIME = 2;    // Double: days since 2000-01-01
-inline constexpr uint16_t cBLOCK_MODUL = 3;        // per channel a string: module (logger) name
-inline constexpr uint16_t cBLOCK_SN = 4;           // per channel a Longint: serial number
-inline constexpr uint16_t cBLOCK_ID = 5;           // per channel Word device class, Word version
-inline constexpr uint16_t cBLOCK_CHANNEL = 6;      // per channel a string: channel name
-inline constexpr uint16_t cBLOCK_UNIT = 7;         // per channel a string: unit
-inline constexpr uint16_t cBLOCK_DATA = 8;         // records: Double record time, one Single per channel
-inline constexpr uint16_t cBLOCK_DEVICE = 9;       // string device name [, string serial text [, string revision]]
-inline constexpr uint16_t cBLOCK_TIMEDELAY = 10;   // per channel a Double: time delay
-inline constexpr uint16_t cBLOCK_LIMITS = 11;      // per channel Word alarm mode, Word record mode, Single, Single
-inline constexpr uint16_t cBLOCK_CALIBRATION = 12; // per channel Word flag, string, Double date, Single X0 Y0 X1 Y1
-inline constexpr uint16_t cBLOCK_NAME = 13;        // per channel a string: the logger's own name
-inline constexpr uint16_t cBLOCK_VALIDATED = 14;   // four Longints, a string
-inline constexpr uint16_t cBLOCK_CLOCKDIFF = 15;   // per channel a Double: PC clock minus logger clock, seconds
+inline constexpr uint16_t cBLOCK_HEADER = 0;        // string "TREMALVIX", Word 1, Word 0
+inline constexpr uint16_t cBLOCK_CREATOR = 1;       // string program file name, Word version major, Word minor
+inline constexpr uint16_t cBLOCK_STARTTIME = 2;     // Double: days since 2000-01-01
+inline constexpr uint16_t cBLOCK_MODUL = 3;         // per channel a string: module (logger) name
+inline constexpr uint16_t cBLOCK_SN = 4;            // per channel a Longint: serial number
+inline constexpr uint16_t cBLOCK_ID = 5;            // per channel Word device class, Word version
+inline constexpr uint16_t cBLOCK_CHANNEL = 6;       // per channel a string: channel name
+inline constexpr uint16_t cBLOCK_UNIT = 7;          // per channel a string: unit
+inline constexpr uint16_t cBLOCK_DATA = 8;          // records: Double record time, one Single per channel
+inline constexpr uint16_t cBLOCK_DEVICE = 9;        // string device name [, string serial text [, string revision]]
+inline constexpr uint16_t cBLOCK_TIMEDELAY = 10;    // per channel a Double: time delay
+inline constexpr uint16_t cBLOCK_LIMITS = 11;       // per channel Word alarm mode, Word record mode, Single, Single
+inline constexpr uint16_t cBLOCK_CALIBRATION = 12;  // per channel Word flag, string, Double date, Single X0 Y0 X1 Y1
+inline constexpr uint16_t cBLOCK_NAME = 13;         // per channel a string: the logger's own name
+inline constexpr uint16_t cBLOCK_VALIDATED = 14;    // four Longints, a string
+inline constexpr uint16_t cBLOCK_CLOCKDIFF = 15;    // per channel a Double: PC clock minus logger clock, seconds
 // 16 is not used.
-inline constexpr uint16_t cBLOCK_RECLIST = 17;     // Double date, Longint n, n records of 38 bytes
-inline constexpr uint16_t cBLOCK_RECLIST2 = 18;    // Double date, Longint n, n records of 48 bytes
-inline constexpr uint16_t cBLOCK_DPF = 19;         // Word class, Word version, Word protocol version, Word type
-inline constexpr uint16_t cBLOCK_CREATOR2 = 20;    // string program file name, string version text
-inline constexpr uint16_t cBLOCK_DPF2 = 21;        // Longint serial number, Word options
+inline constexpr uint16_t cBLOCK_RECLIST = 17;   // Double date, Longint n, n records of 38 bytes
+inline constexpr uint16_t cBLOCK_RECLIST2 = 18;  // Double date, Longint n, n records of 48 bytes
+inline constexpr uint16_t cBLOCK_DPF = 19;       // Word class, Word version, Word protocol version, Word type
+inline constexpr uint16_t cBLOCK_CREATOR2 = 20;  // string program file name, string version text
+inline constexpr uint16_t cBLOCK_DPF2 = 21;      // Longint serial number, Word options
 
 // A record block is emitted as soon as a record brings its payload to this many bytes or more.
 inline constexpr int cDATA_BLOCK_LIMIT = 10001;
@@ -92,6 +92,12 @@ class TRecordBlockWriter {
   }
   void AddValue(float fValue) { FFile.WriteSingle(fValue); }
   void AddNoValue() { FFile.WriteSingle(NoValueSingle()); }
+  // A whole record at once: BeginRecord, one AddValue per value, EndRecord.
+  bool AddRecord(double dTime, std::span<const float> values) {
+    BeginRecord(dTime);
+    FFile.AppendPayload(values.data(), static_cast<int>(values.size() * sizeof(float)));
+    return EndRecord();
+  }
   // True when the record closed a block.
   bool EndRecord() {
     if (FFile.BlockSize() < cDATA_BLOCK_LIMIT) return false;
@@ -115,6 +121,14 @@ class TRecordBlockWriter {
   bool FOpen = false;
   int FBlocks = 0;
 };
+
+// Reads one record of a record block: its time and one value per element of `values` (the channel count).
+// EDataFileError(Read) when the payload ends inside the record, like the item reads.
+inline double ReadRecord(TDataFile& df, std::span<float> values) {
+  const double time = df.ReadDouble();
+  df.ReadPayload(values.data(), static_cast<int>(values.size() * sizeof(float)));
+  return time;
+}
 
 // One sample of a channel: its time and its value (markers pass through as they are).
 template <typename TTime>

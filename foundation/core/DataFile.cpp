@@ -1,19 +1,21 @@
 #include "DataFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
-
-#include <algorithm>
-#include <cerrno>
-#include <cmath>
 #include <fcntl.h>
-#include <limits>
-#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+#include "KeldaRegSettings.h"
 
 namespace tz8 {
 
@@ -21,8 +23,9 @@ namespace {
 
 // Compressed bytes are read and written in pieces of this size; the decompressed data is kept in a window of
 // cOUT_WINDOW bytes, so a block (at most 4 + 65535 bytes) always fits after moving the unread rest to the front.
+// Small enough to stay in the processor's cache between decompressing and reading.
 constexpr int cIO_CHUNK = 256 * 1024;
-constexpr int cOUT_WINDOW = 1024 * 1024;
+constexpr int cOUT_WINDOW = 256 * 1024 + 65536;
 constexpr int cBLOCK_HEAD = 4;
 
 QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
@@ -107,7 +110,8 @@ struct TDataFile::TImpl {
   void ReleaseTarget(bool bRemoveCreated) {
     if (LockFd >= 0) {
       if (bRemoveCreated && CreatedTarget) {
-        struct stat a {}, b {};
+        struct stat a {};
+        struct stat b {};
         QByteArray path = NativePath(sTarget);
         if (::fstat(LockFd, &a) == 0 && ::stat(path.constData(), &b) == 0 && a.st_dev == b.st_dev &&
             a.st_ino == b.st_ino && b.st_size == 0)
@@ -247,6 +251,10 @@ std::unique_ptr<TDataFile> TDataFile::CreateSave(const QString& sFileName) {
     d.TempPath.clear();
     fail(ErrnoText(err));
   }
+  if (!d.CreatedTarget) {
+    struct stat st {};
+    if (::fstat(d.LockFd, &st) == 0) ::fchmod(d.Fd, st.st_mode & 07777);  // the new file keeps the old one's rights
+  }
 
   if (deflateInit2(&d.Z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) fail(QStringLiteral("out of memory"));
   d.ZReady = true;
@@ -334,6 +342,8 @@ bool TDataFile::IsLoadOk(bool bInternalMode) {
   return bInternalMode && std::memcmp(magic, cDATAFILE_MAGIC_INTERNAL, 9) == 0;
 }
 
+bool TDataFile::IsLoadOk() { return IsLoadOk(InternalMode()); }
+
 void TDataFile::NewBlock(uint16_t wsType) {
   FSize = FPos = 0;
   UseOwnBuffer();
@@ -350,10 +360,11 @@ void TDataFile::WriteBlock() {
   const int size = FSize;
   FSize = FPos = 0;
   if (size > cMAX_BLOCK_PAYLOAD)
-    throw EDataFileError(EDataFileError::TKind::BlockTooLong,
-                         QStringLiteral("Block of type %1 with %2 bytes is longer than the 65535 bytes a block can hold")
-                             .arg(FBlockType)
-                             .arg(size));
+    throw EDataFileError(
+        EDataFileError::TKind::BlockTooLong,
+        QStringLiteral("Block of type %1 with %2 bytes is longer than the 65535 bytes a block can hold")
+            .arg(FBlockType)
+            .arg(size));
   uint8_t* head = FOwn.get();
   const uint16_t len = static_cast<uint16_t>(size);
   std::memcpy(head, &FBlockType, 2);
@@ -462,9 +473,9 @@ QByteArray TDataFile::ReadString() {
 
 void TDataFile::WriteString(QByteArrayView sData) {
   if (sData.size() > cMAX_BLOCK_PAYLOAD)
-    throw EDataFileError(EDataFileError::TKind::BlockTooLong,
-                         QStringLiteral("A string of %1 characters is longer than the 65535 a string can hold")
-                             .arg(sData.size()));
+    throw EDataFileError(
+        EDataFileError::TKind::BlockTooLong,
+        QStringLiteral("A string of %1 characters is longer than the 65535 a string can hold").arg(sData.size()));
   const uint16_t n = static_cast<uint16_t>(sData.size());
   if (FCapacity - FSize < 2 + n) Grow(2 + n);
   AppendBytes(&n, 2);
@@ -516,6 +527,11 @@ bool CheckFileTime(int count, double time, bool bInternalMode) {
     if (hook) hook(message);
   }
   return false;
+}
+
+bool CheckFileTime(int count, double time) {
+  if (time >= 0.0 && time <= 36500.0) return true;
+  return CheckFileTime(count, time, InternalMode());
 }
 
 void SetDefectMessageHook(TDefectMessageHook hook) {

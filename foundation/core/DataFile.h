@@ -11,7 +11,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -66,6 +65,8 @@ class TDataFile {
   // The first call on a reader: true when the first block is a well-formed header with the magic "TREMALVIX"
   // (or "TALMERIXO" when bInternalMode is on). Never throws.
   bool IsLoadOk(bool bInternalMode);
+  // The same with the internal mode of the suite settings.
+  bool IsLoadOk();
 
   // Empties the payload and sets the block type.
   void NewBlock(uint16_t wsType);
@@ -104,6 +105,18 @@ class TDataFile {
   // u16 length, then the 8-bit characters (already in the file's code page). Throws EDataFileError(BlockTooLong)
   // for more than 65535 characters.
   void WriteString(QByteArrayView sData);
+
+  // Reads bytes of the payload as they are (EDataFileError(Read) when fewer remain): for readers that take a run
+  // of items at once (records).
+  void ReadPayload(void* data, int size) {
+    if (FSize - FPos < size) ThrowReadError(size);
+    if (size > 0) std::memcpy(data, FData + FPos, static_cast<size_t>(size));
+    FPos += size;
+  }
+  // Appends bytes to the payload as they are: for writers that lay out a run of items themselves (records).
+  void AppendPayload(const void* data, int size) {
+    if (size > 0) AppendBytes(data, size);
+  }
 
   // The raw payload of the current block (valid until the next block operation).
   const uint8_t* BlockData() const { return FData; }
@@ -152,6 +165,8 @@ class TDataFile {
 // false; when DefectMessageArmed is set and bInternalMode is on, the defect message is shown through the hook
 // ("Kelda file is defect !", with " [count]" for count >= 0); the flag is cleared either way.
 bool CheckFileTime(int count, double time, bool bInternalMode);
+// The same with the internal mode of the suite settings.
+bool CheckFileTime(int count, double time);
 
 // Armed by a loader at the start of each file so that a load shows the defect message at most once.
 extern std::atomic<bool> DefectMessageArmed;

@@ -1,7 +1,6 @@
 #include "KeldaDateTime.h"
 
 #include <QDateTime>
-
 #include <cmath>
 
 namespace tz8 {
@@ -241,9 +240,15 @@ class TScanner {
     if (Char(Fs.DateSeparator)) {
       if (!Number(n3, l3)) return false;
       switch (order) {
-        case YMD: y = n1, yl = l1, m = n2, d = n3; break;
-        case MDY: m = n1, d = n2, y = n3, yl = l3; break;
-        default: d = n1, m = n2, y = n3, yl = l3; break;
+        case YMD:
+          y = n1, yl = l1, m = n2, d = n3;
+          break;
+        case MDY:
+          m = n1, d = n2, y = n3, yl = l3;
+          break;
+        default:
+          d = n1, m = n2, y = n3, yl = l3;
+          break;
       }
     } else {
       y = QDate::currentDate().year();
@@ -358,7 +363,9 @@ QString FormatDateTime(QStringView pattern, TDateTime value, const TFormatSettin
   return f.Out;
 }
 
-QString FormatDateTime(QStringView pattern, TDateTime value) { return FormatDateTime(pattern, value, FormatSettings()); }
+QString FormatDateTime(QStringView pattern, TDateTime value) {
+  return FormatDateTime(pattern, value, FormatSettings());
+}
 
 bool TryStrToDateTime(QStringView text, TDateTime& value, const TFormatSettings& settings) {
   TScanner dateScan(text, settings);
@@ -386,15 +393,24 @@ bool TryStrToDateTime(QStringView text, TDateTime& value, const TFormatSettings&
 QString GetDateTimePattern(uint8_t kind, const TFormatSettings& fs) {
   const QString ms = QString(fs.DecimalSeparator) + QStringLiteral("zzz");
   switch (kind) {
-    case 0: return fs.ShortDateFormat + u' ' + fs.LongTimeFormat;
-    case 1: return fs.ShortDateFormat + u' ' + fs.LongTimeFormat + ms;
-    case 2: return fs.LongTimeFormat;
-    case 3: return fs.LongTimeFormat + ms;
-    case 4: return fs.ShortDateFormat;
-    case 5: return fs.ShortTimeFormat;
-    case 6: return fs.ShortDateFormat + u' ' + fs.ShortTimeFormat;
-    case 8: return QStringLiteral("MM/dd/yyyy HH:mm:ss");
-    default: return {};
+    case 0:
+      return fs.ShortDateFormat + u' ' + fs.LongTimeFormat;
+    case 1:
+      return fs.ShortDateFormat + u' ' + fs.LongTimeFormat + ms;
+    case 2:
+      return fs.LongTimeFormat;
+    case 3:
+      return fs.LongTimeFormat + ms;
+    case 4:
+      return fs.ShortDateFormat;
+    case 5:
+      return fs.ShortTimeFormat;
+    case 6:
+      return fs.ShortDateFormat + u' ' + fs.ShortTimeFormat;
+    case 8:
+      return QStringLiteral("MM/dd/yyyy HH:mm:ss");
+    default:
+      return {};
   }
 }
 
@@ -402,9 +418,12 @@ QString GetDateTimePattern(uint8_t kind) { return GetDateTimePattern(kind, Forma
 
 QString GetDateTimeMask(uint8_t kind, QChar decimalSeparator) {
   switch (kind) {
-    case 1: return QStringLiteral("0000\\-00\\-00 00\\:00\\:00\\") + decimalSeparator + QStringLiteral("000;1;_");
-    case 7: return QStringLiteral("000\\+00\\:00\\:00\\") + decimalSeparator + QStringLiteral("000;1;_");
-    default: return {};
+    case 1:
+      return QStringLiteral("0000\\-00\\-00 00\\:00\\:00\\") + decimalSeparator + QStringLiteral("000;1;_");
+    case 7:
+      return QStringLiteral("000\\+00\\:00\\:00\\") + decimalSeparator + QStringLiteral("000;1;_");
+    default:
+      return {};
   }
 }
 

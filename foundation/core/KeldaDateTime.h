@@ -10,12 +10,11 @@
 // format; h, hh hour (12-hour clock when an am/pm part follows); n, nn minute; s, ss second; z, zzz milliseconds;
 // t, tt short and long time format; c short date and long time; am/pm, a/p, ampm; "/" the date separator,
 // ":" the time separator; text in quotes and any other character literal. An empty pattern means "c".
-#include "FormatSettings.h"
-
 #include <QString>
 #include <QStringView>
-
 #include <cstdint>
+
+#include "FormatSettings.h"
 
 namespace tz8 {
 

@@ -1,13 +1,17 @@
 #include "Language.h"
 
-#include "FormatSettings.h"
-
+#include <algorithm>
 #include <atomic>
+
+#include "FormatSettings.h"
 
 namespace tz8 {
 namespace {
 std::atomic<int> gCurrentLanguage{-1};
-}
+std::atomic<TChartLanguageHook> gChartLanguageHook{nullptr};
+}  // namespace
+
+void SetChartLanguageHook(TChartLanguageHook hook) { gChartLanguageHook = hook; }
 
 int GetLanguageIndex(int language, QLocale::Language systemLanguage) {
   if (language >= 0 && language <= 2) return language;
@@ -34,15 +38,22 @@ void SetFixedFormats() {
   QLocale::setDefault(QLocale::c());
 }
 
-int SetLanguage(std::span<const TLanguageRes> table, int language) {
+int SetLanguage(std::span<const TLanguageRes> table, int lastIndex, int language) {
   const int lang = GetLanguageIndex(language);
   gCurrentLanguage = lang;
-  for (auto it = table.rbegin(); it != table.rend(); ++it) {
-    const char* text = lang == cLANG_GERMAN ? it->DEU : lang == cLANG_ENGLISH ? it->ENG : it->FRA;
-    SetResStringText(it->PTR, text);
+  const int last = std::min(lastIndex, int(table.size()) - 1);
+  for (int i = last; i >= 0; --i) {
+    const TLanguageRes& e = table[size_t(i)];
+    const char* text = lang == cLANG_GERMAN ? e.DEU : lang == cLANG_ENGLISH ? e.ENG : e.FRA;
+    SetResStringText(e.PTR, text);
   }
+  if (TChartLanguageHook hook = gChartLanguageHook) hook(lang);
   SetFixedFormats();
   return lang;
+}
+
+int SetLanguage(std::span<const TLanguageRes> table, int language) {
+  return SetLanguage(table, int(table.size()) - 1, language);
 }
 
 }  // namespace tz8

@@ -4,7 +4,6 @@
 // redirects every record to the chosen language. Texts are fetched through GetLanguageText.
 #include <QLocale>
 #include <QString>
-
 #include <span>
 
 namespace tz8 {
@@ -39,9 +38,16 @@ constexpr int cLANG_GERMAN = 0;
 constexpr int cLANG_ENGLISH = 1;
 constexpr int cLANG_FRENCH = 2;
 
-// Switches every record of the table (from its last entry down to the first) to one language and sets the fixed
-// formats; returns the language used (0, 1 or 2). Any other value than 0..2 means the system's language.
+// Switches every record of the table (from its last entry down to the first) to one language, switches the chart
+// texts (through the chart language hook) and sets the fixed formats; returns the language used (0, 1 or 2). Any
+// other value than 0..2 means the system's language. The second form applies the entries 0..lastIndex only.
 int SetLanguage(std::span<const TLanguageRes> table, int language);
+int SetLanguage(std::span<const TLanguageRes> table, int lastIndex, int language);
+
+// The chart component registers here how its own texts (axes, legend, editor, messages) follow a language switch;
+// SetLanguage calls it with the language used. Null: nothing to switch.
+using TChartLanguageHook = void (*)(int language);
+void SetChartLanguageHook(TChartLanguageHook hook);
 
 // 0, 1 or 2 for those values; for any other value the system language: German -> 0, French -> 2, else 1.
 int GetLanguageIndex(int language);

@@ -2,7 +2,6 @@
 // The one table of the suite's executable names. All programs lie in one folder; every starter, every existence
 // check and every "own file name" (creator blocks, CSV creator line) takes the name from here.
 #include <QString>
-
 #include <array>
 #include <string_view>
 

@@ -1,6 +1,17 @@
 #include "WinTools.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWindow>
+#include <cstdlib>
+
+#include "InstanceLock.h"
+#include "ProcessStart.h"
+#include "SelfPath.h"
+#include "SerialPortList.h"
+#include "TitleEndpoint.h"
+#include "VersionRecord.h"
 
 namespace tz8 {
 
@@ -25,7 +36,103 @@ QString CutCharacters(const QString& text, int count) {
 
 QString TwoDigits(uint16_t v) { return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v); }
 
+// The single-instance lock of this process (released by the system when the process ends).
+TInstanceLock InstanceMutex;
+
+// This program's application-title endpoint; owned by the application object.
+QPointer<TTitleEndpoint> gTitleEndpoint;
+QString gApplicationTitle;
+
+void RaiseApplicationWindows() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return;
+  for (QWindow* w : QGuiApplication::topLevelWindows()) {
+    if (!w->isVisible()) continue;
+    if (w->windowStates() & Qt::WindowMinimized) w->showNormal();
+    w->raise();
+    w->requestActivate();
+  }
+}
+
 }  // namespace
+
+bool StartAndWait(const QString& program, const QStringList& arguments, uint16_t /*showMode*/, int timeout,
+                  uint32_t& exitCode) {
+  exitCode = 0;
+  if (timeout > 0) {
+    int code = 0;
+    const TWaitResult r = StartProgramAndWait(program, arguments, timeout, code);
+    exitCode = uint32_t(code);
+    return r == TWaitResult::Finished;
+  }
+  if (!StartDetachedProgram(program, arguments)) return false;
+  if (timeout < 0) exitCode = cSTILL_ACTIVE;
+  return true;
+}
+
+bool StartProgram(const QString& program, const QStringList& arguments, uint16_t showMode, int timeout) {
+  uint32_t exitCode = 0;
+  return StartAndWait(program, arguments, showMode, timeout, exitCode);
+}
+
+void GetFileVersion(const QString& fileName, uint16_t& major, uint16_t& minor, uint16_t& release) {
+  const TVersionRecord v = ReadVersionRecord(fileName);
+  major = v.Found ? v.Major : 0;
+  minor = v.Found ? v.Minor : 0;
+  release = v.Found ? v.Release : 0;
+}
+
+QString GetVersionString(const QString& fileName) {
+  uint16_t major, minor, release;
+  GetFileVersion(fileName, major, minor, release);
+  return FormatVersionString(major, minor, release);
+}
+
+uint32_t GetFileVersionMajorMinor(const QString& fileName) {
+  uint16_t major, minor, release;
+  GetFileVersion(fileName, major, minor, release);
+  return (uint32_t(major) << 16) | minor;
+}
+
+QIcon LoadProgramIcon(const QString& /*fileName*/) { return QIcon(); }
+
+void ReadSerialPorts(QStringList& list) {
+  list.clear();
+  for (const TSerialPortEntry& e : ListSerialPorts()) list << e.Name;
+}
+
+void SetApplicationTitle(const QString& title) {
+  gApplicationTitle = title;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return;
+  if (gTitleEndpoint.isNull()) {
+    gTitleEndpoint = new TTitleEndpoint(app);
+    QObject::connect(gTitleEndpoint, &TTitleEndpoint::QuitRequested, app, [] { QCoreApplication::exit(0); });
+    QObject::connect(gTitleEndpoint, &TTitleEndpoint::FrontRequested, app, [] { RaiseApplicationWindows(); });
+  }
+  gTitleEndpoint->Listen(title);
+}
+
+QString GetApplicationTitle() { return gApplicationTitle; }
+
+bool BringWindowToFront(const QString& title, qint64 pid) {
+  return SendTitleRequest(title, pid, QLatin1String(cTitleRequestFront), 3000);
+}
+
+bool TakeSingleInstance(const QString& title) {
+  if (InstanceMutex.IsHeld() || InstanceMutex.TryLock(title)) return true;
+  if (UserRuntimeFolder().isEmpty()) return true;  // no lock can be made here: never refuse to run
+  const QList<qint64> others = FindTitleInstances(title);
+  if (!others.isEmpty()) BringWindowToFront(title, others.first());
+  return false;
+}
+
+void CheckSingleInstance(const QString& title) {
+  if (!TakeSingleInstance(title)) std::exit(0);
+}
+
+void CloseOtherInstances(const QString& title) {
+  for (qint64 pid : FindTitleInstances(title)) SendTitleRequest(title, pid, QLatin1String(cTitleRequestQuit), 1000);
+}
 
 QString GetSwitchValue(const QStringList& arguments, const QString& prefix, const QString& defaultValue) {
   for (const QString& arg : arguments) {

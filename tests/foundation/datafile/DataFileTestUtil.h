@@ -1,18 +1,17 @@
 #pragma once
 // Helpers of the data-file tests: raw zlib files with chosen decompressed bytes, and the decompressed bytes of a
 // file written by TDataFile.
-#include "DataFile.h"
+#include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-
-#include <gtest/gtest.h>
-#include <zlib.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "DataFile.h"
 
 namespace tz8::test {
 

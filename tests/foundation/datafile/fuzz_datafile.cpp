@@ -1,18 +1,17 @@
 // Fuzz entry point of the data-file reader. The input is a file's bytes; when its first byte is odd, the rest is
 // taken as the decompressed block stream and compressed first, so the fuzzer reaches the block and item parsing
 // without having to find valid deflate data. Every block is read the way the suite's readers read it.
-#include "DataBlocks.h"
-#include "DataFile.h"
+#include <zlib.h>
 
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <zlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "DataBlocks.h"
+#include "DataFile.h"
 
 using namespace tz8;
 
@@ -43,12 +42,14 @@ void ReadItems(TDataFile& df, int& channels) {
     case cBLOCK_NAME:
       for (int i = 0; i < channels && HasChannelItem(df); ++i) df.ReadString();
       break;
-    case cBLOCK_DATA:
+    case cBLOCK_DATA: {
+      std::vector<float> values(static_cast<size_t>(channels));
       while (HasChannelItem(df)) {
-        if (!CheckFileTime(-1, df.ReadDouble(), true)) break;
-        for (int c = 0; c < channels; ++c) ClassifyRawSample(std::bit_cast<uint32_t>(df.ReadSingle()));
+        if (!CheckFileTime(-1, ReadRecord(df, values), true)) break;
+        for (float v : values) ClassifyRawSample(std::bit_cast<uint32_t>(v));
       }
       break;
+    }
     case cBLOCK_DEVICE:
       df.ReadString();
       while (HasChannelItem(df)) df.ReadString();

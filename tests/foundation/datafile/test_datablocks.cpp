@@ -1,14 +1,13 @@
 // Block rules, sample markers, time conversion and the record merge of the writers.
-#include "DataBlocks.h"
-#include "DataFileTestUtil.h"
-
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <bit>
 #include <cmath>
 #include <limits>
+
+#include "DataBlocks.h"
+#include "DataFileTestUtil.h"
 
 using namespace tz8;
 using namespace tz8::test;
@@ -51,8 +50,8 @@ TEST(DataBlocks, MarkerClassification) {
     bool noValue;
   };
   const Case cases[] = {
-      {0xFFFFFFFFu, cSAMPLE_NOVALUE, true}, {0xFFFFFFFEu, cSAMPLE_GAP, true},   {0x7FC00000u, cSAMPLE_VALUE, true},
-      {0xFFC00000u, cSAMPLE_VALUE, true},   {0x7F800001u, cSAMPLE_VALUE, true}, {0x7F800000u, cSAMPLE_VALUE, false},
+      {0xFFFFFFFFu, cSAMPLE_NOVALUE, true}, {0xFFFFFFFEu, cSAMPLE_GAP, true},    {0x7FC00000u, cSAMPLE_VALUE, true},
+      {0xFFC00000u, cSAMPLE_VALUE, true},   {0x7F800001u, cSAMPLE_VALUE, true},  {0x7F800000u, cSAMPLE_VALUE, false},
       {0xFF800000u, cSAMPLE_VALUE, false},  {0x3F800000u, cSAMPLE_VALUE, false}, {0x00000000u, cSAMPLE_VALUE, false},
   };
   for (const Case& c : cases) {
@@ -77,9 +76,9 @@ TEST(DataBlocks, DeviceTimeToDays) {
 }
 
 TEST(DataBlocks, PowerOfTwo) {
-  const std::pair<int, int64_t> cases[] = {{0, 1},    {1, 2},  {16, 65536}, {62, int64_t{1} << 62},
-                                           {63, std::numeric_limits<int64_t>::min()}, {64, 1}, {-1, 1},
-                                           {-64, 1}};
+  const std::pair<int, int64_t> cases[] = {
+      {0, 1},  {1, 2},  {16, 65536}, {62, int64_t{1} << 62}, {63, std::numeric_limits<int64_t>::min()},
+      {64, 1}, {-1, 1}, {-64, 1}};
   for (auto [n, expected] : cases) EXPECT_EQ(PowerOfTwo(n), expected) << n;
 }
 
@@ -222,4 +221,37 @@ TEST(DataBlocks, NoSamplesNoRecordBlock) {
     df->Close();
   }
   EXPECT_EQ(Decompress(ReadFileBytes(path)), HeaderOnlyStream());
+}
+
+TEST(DataBlocks, WholeRecordsWrittenAndReadAtOnce) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("w.qlg");
+  {
+    auto df = TDataFile::CreateSave(path);
+    TRecordBlockWriter w(*df);
+    const float values[3] = {1.0f, NoValueSingle(), FromBits(cGAP_BITS)};
+    EXPECT_FALSE(w.AddRecord(0.25, values));
+    w.Finish();
+    df->NewBlock(cBLOCK_DATA);  // a record cut short: time and one value
+    df->WriteDouble(0.5);
+    df->WriteSingle(2.0f);
+    df->WriteBlock();
+    df->Close();
+  }
+  Bytes expected = HeaderOnlyStream();
+  PutBlock(expected, cBLOCK_DATA,
+           {0, 0, 0, 0, 0, 0, 0xD0, 0x3F, 0, 0, 0x80, 0x3F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF});
+  PutBlock(expected, cBLOCK_DATA, {0, 0, 0, 0, 0, 0, 0xE0, 0x3F, 0, 0, 0, 0x40});
+  EXPECT_EQ(Decompress(ReadFileBytes(path)), expected);
+
+  auto df = TDataFile::CreateLoad(path);
+  ASSERT_TRUE(df->IsLoadOk(false));
+  float values[3];
+  ASSERT_TRUE(df->ReadBlock());
+  EXPECT_EQ(ReadRecord(*df, values), 0.25);
+  EXPECT_EQ(Bits(values[1]), cNOVALUE_BITS);
+  EXPECT_EQ(Bits(values[2]), cGAP_BITS);
+  EXPECT_FALSE(HasChannelItem(*df));
+  ASSERT_TRUE(df->ReadBlock());
+  EXPECT_THROW(ReadRecord(*df, values), EDataFileError);
 }

@@ -1,18 +1,18 @@
 // The data-file container: file bytes, item encodings, header check, block copy, time check, and the file
 // handling of writers and readers (locks, atomic replacement, errors).
-#include "DataFile.h"
-#include "DataFileTestUtil.h"
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <csignal>
 #include <limits>
-#include <sys/resource.h>
+
+#include "DataFile.h"
+#include "DataFileTestUtil.h"
+#include "KeldaRegSettings.h"
 
 using namespace tz8;
 using namespace tz8::test;
@@ -114,7 +114,7 @@ TEST_F(DataFileTest, ItemsReadBackInOrder) {
   EXPECT_FALSE(df->ReadBlock());
 }
 
-TEST_F(DataFileTest, ExtendedSpecialValues) {
+TEST_F(DataFileTest, ExtendedInfinityNanAndDenormal) {
   const QString path = Path("ext.qlg");
   WriteOneBlock(path, 1, [](TDataFile& d) {
     d.WriteExtended(std::numeric_limits<long double>::infinity());
@@ -164,6 +164,25 @@ TEST_F(DataFileTest, HeaderCheck) {
       EXPECT_EQ(df->IsLoadOk(internal), internal ? c.internal : c.normal) << c.name << " internal " << internal;
     }
   }
+}
+
+TEST_F(DataFileTest, InternalModeComesFromTheSuiteSettings) {
+  Bytes stream;
+  PutBlock(stream, 0, HeaderPayload("TALMERIXO"));
+  const QString path = Path("internal.qlg");
+  WriteFileBytes(path, Compress(stream));
+  std::vector<QString> shown;
+  SetDefectMessageHook([&](const QString& s) { shown.push_back(s); });
+  for (int code : {0, cINTERNAL_MODE_CODE}) {
+    RegGeneral.iRegIntern = code;
+    EXPECT_EQ(TDataFile::CreateLoad(path)->IsLoadOk(), code == cINTERNAL_MODE_CODE);
+    DefectMessageArmed = true;
+    EXPECT_FALSE(CheckFileTime(2, -3.0));
+    EXPECT_TRUE(CheckFileTime(2, 3.0));
+  }
+  RegGeneral.iRegIntern = 0;
+  SetDefectMessageHook(nullptr);
+  EXPECT_EQ(shown, std::vector<QString>{"Kelda file is defect ! [2]"});
 }
 
 TEST_F(DataFileTest, BlocksOfAnyTypeAreDeliveredInOrder) {
@@ -219,9 +238,9 @@ TEST_F(DataFileTest, CheckFileTimeLimits) {
     double time;
     bool ok;
   };
-  const Case cases[] = {{0.0, true},    {36500.0, true}, {1.5, true},
-                        {-0.5, false},  {36500.5, false}, {std::nan(""), false},
-                        {-0.0, true},   {std::numeric_limits<double>::infinity(), false}};
+  const Case cases[] = {
+      {0.0, true},      {36500.0, true},       {1.5, true},  {-0.5, false},
+      {36500.5, false}, {std::nan(""), false}, {-0.0, true}, {std::numeric_limits<double>::infinity(), false}};
   for (const Case& c : cases) EXPECT_EQ(CheckFileTime(1, c.time, true), c.ok) << c.time;
 }
 
@@ -316,6 +335,16 @@ TEST_F(DataFileTest, CloseReplacesTheOldFile) {
   EXPECT_EQ(Decompress(ReadFileBytes(path)), HeaderOnlyStream());
   df->Close();  // a second close does nothing
   EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files), QStringList{"r.qlg"});
+}
+
+TEST_F(DataFileTest, ReplacedFileKeepsItsPermissions) {
+  const QString path = Path("perm.qlg");
+  WriteFileBytes(path, {1});
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+  TDataFile::CreateSave(path)->Close();
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST_F(DataFileTest, WritingThroughASymbolicLinkReplacesTheFileItLeadsTo) {

@@ -1,14 +1,13 @@
 // Reading damaged and foreign files: every block before the damage is delivered, then reading ends; nothing
 // throws, crashes or hangs.
-#include "DataFile.h"
-#include "DataFileTestUtil.h"
-
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <QTemporaryDir>
 #include <random>
+
+#include "DataFile.h"
+#include "DataFileTestUtil.h"
 
 using namespace tz8;
 using namespace tz8::test;
@@ -117,8 +116,8 @@ TEST_F(DataFileDamageTest, EmptyAndForeignFilesFailTheHeaderCheck) {
 }
 
 TEST_F(DataFileDamageTest, FileCutAnywhereDeliversTheBlocksBeforeTheCut) {
-  for (size_t cut : {size_t(1), size_t(2), size_t(30), FFile.size() / 7, FFile.size() / 2, FFile.size() - 5,
-                     FFile.size() - 1}) {
+  for (size_t cut :
+       {size_t(1), size_t(2), size_t(30), FFile.size() / 7, FFile.size() / 2, FFile.size() - 5, FFile.size() - 1}) {
     const Bytes file(FFile.begin(), FFile.begin() + static_cast<ptrdiff_t>(cut));
     const std::vector<TReadBlock> got = ReadFrom(file);
     const size_t whole = BlocksWithin(PlainBytesFromPrefix(FFile, cut));

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "FormatSettings.h"
 #include "KeldaDateTime.h"
 #include "Language.h"
-
-#include <gtest/gtest.h>
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -37,8 +37,13 @@ TEST(DateTime, KindsWithTheFixedSettings) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "2013-05-21 14:30:05"}, {1, "2013-05-21 14:30:05.250"}, {2, "14:30:05"}, {3, "14:30:05.250"},
-      {4, "2013-05-21"},          {5, "14:30"},                   {6, "2013-05-21 14:30"},
+      {0, "2013-05-21 14:30:05"},
+      {1, "2013-05-21 14:30:05.250"},
+      {2, "14:30:05"},
+      {3, "14:30:05.250"},
+      {4, "2013-05-21"},
+      {5, "14:30"},
+      {6, "2013-05-21 14:30"},
       {8, "05-21-2013 14:30:05"},  // "/" and ":" are the settings' separators
       {7, "2013-05-21 14:30:05"},  // an empty pattern writes short date and long time
   };

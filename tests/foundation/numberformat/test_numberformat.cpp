@@ -1,13 +1,12 @@
-#include "NumberFormat.h"
-
-#include <QLocale>
-
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <clocale>
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "NumberFormat.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -113,11 +112,10 @@ TEST(RegTextToFloat, AcceptsOnlyOneCompleteNumber) {
     double value;
   };
   const Case cases[] = {
-      {u"  -1.5e3", true, -1500},  {u"+2", true, 2},       {u"0", true, 0},       {u".5", true, 0.5},
-      {u"7.", true, 7},            {u"1E+0004", true, 1e4}, {u"abc", false, 0},    {u"", false, 0},
-      {u" ", false, 0},            {u"1,5", false, 0},      {u"1.5 ", false, 0},   {u"1.5x", false, 0},
-      {u"inf", false, 0},          {u"nan", false, 0},      {u"1e", false, 0},     {u"-", false, 0},
-      {u"1e999", false, 0},        {u"--1", false, 0},
+      {u"  -1.5e3", true, -1500}, {u"+2", true, 2},     {u"0", true, 0},    {u".5", true, 0.5}, {u"7.", true, 7},
+      {u"1E+0004", true, 1e4},    {u"abc", false, 0},   {u"", false, 0},    {u" ", false, 0},   {u"1,5", false, 0},
+      {u"1.5 ", false, 0},        {u"1.5x", false, 0},  {u"inf", false, 0}, {u"nan", false, 0}, {u"1e", false, 0},
+      {u"-", false, 0},           {u"1e999", false, 0}, {u"--1", false, 0},
   };
   for (const auto& c : cases) {
     double v = -77;

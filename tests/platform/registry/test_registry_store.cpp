@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "RegistryStore.h"
 
@@ -29,6 +31,14 @@ class RegistryStoreTest : public ::testing::Test {
  protected:
   QTemporaryDir dir;
   QString fileName() const { return dir.filePath(QStringLiteral("sub/registry.reg")); }
+  // This test program again, in one of the RegistryStoreChild roles, writing into fileName().
+  bool StartChild(QProcess& child, const char* role) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TZ8_TEST_CHILD_STORE", fileName());
+    child.setProcessEnvironment(env);
+    child.start(QFile::symLinkTarget("/proc/self/exe"), {QString("--gtest_filter=RegistryStoreChild.") + role});
+    return child.waitForStarted(30000);
+  }
 };
 
 }  // namespace
@@ -172,13 +182,17 @@ TEST(RegistryStoreChild, WriteMany) {
   WriteMany(QString::fromLocal8Bit(target), "child");
 }
 
+// Writes without end until it is killed.
+TEST(RegistryStoreChild, WriteUntilKilled) {
+  const QByteArray target = qgetenv("TZ8_TEST_CHILD_STORE");
+  if (target.isEmpty()) GTEST_SKIP() << "runs only as the child of AWriterKilledMidwayLeavesAWholeStore";
+  TRegistryStore store(QString::fromLocal8Bit(target));
+  for (int i = 0; i < 1000000; ++i) store.WriteString(kKey, "v" + QString::number(i), QString(200, 'x'));
+}
+
 TEST_F(RegistryStoreTest, ConcurrentWritersLoseNothing) {
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("TZ8_TEST_CHILD_STORE", fileName());
-  child.setProcessEnvironment(env);
-  child.start(QFile::symLinkTarget("/proc/self/exe"), {"--gtest_filter=RegistryStoreChild.WriteMany"});
-  ASSERT_TRUE(child.waitForStarted(30000));
+  ASSERT_TRUE(StartChild(child, "WriteMany"));
   WriteMany(fileName(), "parent");
   ASSERT_TRUE(child.waitForFinished(120000));
   ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().constData();
@@ -193,4 +207,25 @@ TEST_F(RegistryStoreTest, ConcurrentWritersLoseNothing) {
   }
   EXPECT_EQ(missing, 0);
   EXPECT_EQ(data.ValueNames(kKey).size(), 2 * kWrites);
+}
+
+TEST_F(RegistryStoreTest, AWriterKilledMidwayLeavesAWholeStore) {
+  QProcess child;
+  ASSERT_TRUE(StartChild(child, "WriteUntilKilled"));
+  TRegistryStore store(fileName());
+  QDeadlineTimer deadline(60000);
+  while (store.Load().ValueNames(kKey).size() < 20 && !deadline.hasExpired()) QThread::msleep(5);
+  child.kill();
+  ASSERT_TRUE(child.waitForFinished(60000));
+
+  // Every value the killed writer got to store is there, in order, whole; nothing after a gap.
+  const QStringList names = store.Load().ValueNames(kKey);
+  ASSERT_GE(names.size(), 20);
+  for (int i = 0; i < names.size(); ++i) {
+    ASSERT_EQ(names[i], "v" + QString::number(i));
+    EXPECT_EQ(store.ReadString(kKey, names[i]), QString(200, 'x'));
+  }
+  // The dead writer's lock is gone: the next write goes through at once.
+  EXPECT_TRUE(store.WriteInteger(kKey, "after", 1));
+  EXPECT_EQ(store.ReadInteger(kKey, "after"), 1);
 }

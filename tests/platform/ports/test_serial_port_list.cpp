@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "SerialPortList.h"
+
+using namespace tz8;
+
+TEST(SerialPortList, ExtraPortsFollowTheSystemPortsOnceEachAndCountAsVirtual) {
+  qputenv("TZ8_EXTRA_PORTS", "/dev/pts/7::/tmp/sim port:/dev/pts/7:");
+  const QList<TSerialPortEntry> extra = ExtraSerialPorts();
+  ASSERT_EQ(extra.size(), 3);
+  EXPECT_EQ(extra[0].Name, "/dev/pts/7");
+  EXPECT_EQ(extra[1].Name, "/tmp/sim port");
+  for (const auto& e : extra) EXPECT_TRUE(e.Vcp);
+
+  const QList<TSerialPortEntry> all = ListSerialPorts();
+  ASSERT_GE(all.size(), 2);
+  EXPECT_EQ(all[all.size() - 2].Name, "/dev/pts/7");
+  EXPECT_EQ(all.back().Name, "/tmp/sim port");
+  for (const auto& e : all) {
+    EXPECT_FALSE(e.Name.isEmpty());
+    if (e.Name.startsWith("ttyUSB") || e.Name.startsWith("ttyACM")) {
+      EXPECT_TRUE(e.Vcp) << e.Name.toStdString();
+    }
+  }
+
+  qunsetenv("TZ8_EXTRA_PORTS");
+  EXPECT_TRUE(ExtraSerialPorts().isEmpty());
+  EXPECT_EQ(ListSerialPorts().size(), all.size() - 2);
+}
