@@ -32,44 +32,4 @@ QString ToCommaText(const QStringList& items) {
   return text;
 }
 
-QStringList FromCommaText(const QString& text) {
-  QStringList items;
-  const qsizetype n = text.size();
-  qsizetype p = 0;
-  auto skipBlanks = [&] {
-    while (p < n && IsBlank(text[p])) ++p;
-  };
-  skipBlanks();
-  while (p < n) {
-    QString item;
-    if (text[p] == u'"') {
-      ++p;
-      while (p < n) {
-        if (text[p] == u'"') {
-          if (p + 1 < n && text[p + 1] == u'"') {
-            item += u'"';
-            p += 2;
-            continue;
-          }
-          ++p;
-          break;
-        }
-        item += text[p++];
-      }
-    } else {
-      const qsizetype start = p;
-      while (p < n && !IsBlank(text[p]) && text[p] != u',') ++p;
-      item = text.mid(start, p - start);
-    }
-    items.append(item);
-    skipBlanks();
-    if (p < n && text[p] == u',') {
-      if (p + 1 == n) items.append(QString());
-      ++p;
-      skipBlanks();
-    }
-  }
-  return items;
-}
-
 }  // namespace tz8

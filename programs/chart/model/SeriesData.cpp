@@ -2,20 +2,45 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace tz8::chart {
+
+void* AllocateBuffer(size_t bytes, bool zeroed) {
+  constexpr size_t cHuge = size_t{2} << 20;
+  void* p = nullptr;
+  if (bytes >= cHuge) {
+    p = std::aligned_alloc(cHuge, (bytes + cHuge - 1) / cHuge * cHuge);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (p) madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+  }
+  if (!p) p = std::malloc(bytes > 0 ? bytes : 1);
+  if (!p) throw std::bad_alloc();
+  if (zeroed) std::memset(p, 0, bytes);
+  return p;
+}
 
 namespace {
 
 constexpr int cFirstCapacity = 256;
+// A first chunk grows by doubling up to this many points, then takes the full capacity at once, so a large series
+// copies and touches little memory on its way.
+constexpr int cLastDoubling = 16384;
 
-void Allocate(TSeriesData::TChunk& chunk, int capacity) {
-  auto x = std::make_unique_for_overwrite<double[]>(capacity);
-  auto y = std::make_unique_for_overwrite<double[]>(capacity);
-  auto nulls = std::make_unique<uint64_t[]>((capacity + 63) / 64);
+// (Re)allocates a chunk's arrays with a new capacity, keeping its points; x only when the chunk holds its own.
+void Allocate(TSeriesData::TChunk& chunk, int capacity, bool withX) {
+  auto y = MakeBuffer<float>(capacity);
+  auto nulls = MakeBuffer<uint64_t>((capacity + 63) / 64, true);
+  TBuffer<double> x;
+  if (withX) x = MakeBuffer<double>(capacity);
   if (chunk.Size > 0) {
-    std::memcpy(x.get(), chunk.X.get(), sizeof(double) * chunk.Size);
-    std::memcpy(y.get(), chunk.Y.get(), sizeof(double) * chunk.Size);
+    if (withX) std::memcpy(x.get(), chunk.X.get(), sizeof(double) * chunk.Size);
+    std::memcpy(y.get(), chunk.Y.get(), sizeof(float) * chunk.Size);
     std::memcpy(nulls.get(), chunk.Nulls.get(), sizeof(uint64_t) * ((chunk.Size + 63) / 64));
   }
   chunk.X = std::move(x);
@@ -27,34 +52,23 @@ void Allocate(TSeriesData::TChunk& chunk, int capacity) {
 }  // namespace
 
 void TSeriesData::Grow() {
+  const bool withX = !FShared;
   if (FChunks.empty()) {
     FChunks.emplace_back();
-    Allocate(FChunks.back(), cFirstCapacity);
+    Allocate(FChunks.back(), cFirstCapacity, withX);
     return;
   }
   TChunk& last = FChunks.back();
   if (last.Size < last.Capacity) return;
   if (last.Capacity < cChunkCapacity) {
-    Allocate(last, std::min(cChunkCapacity, last.Capacity * 2));
+    Allocate(last, last.Capacity < cLastDoubling ? last.Capacity * 2 : cChunkCapacity, withX);
   } else {
     FChunks.emplace_back();
-    Allocate(FChunks.back(), cChunkCapacity);
+    Allocate(FChunks.back(), cChunkCapacity, withX);
   }
 }
 
-void TSeriesData::Reserve(int count) {
-  if (count <= FCount) return;
-  if (FChunks.empty()) {
-    FChunks.emplace_back();
-    Allocate(FChunks.back(), std::min(cChunkCapacity, std::max(count, cFirstCapacity)));
-  } else if (FChunks.back().Capacity < cChunkCapacity) {
-    const int inLast = count - (static_cast<int>(FChunks.size()) - 1) * cChunkCapacity;
-    Allocate(FChunks.back(), std::min(cChunkCapacity, std::max(inLast, FChunks.back().Capacity)));
-  }
-  FChunks.reserve((static_cast<size_t>(count) + cChunkCapacity - 1) >> cChunkBits);
-}
-
-void TSeriesData::SetAt(int i, double x, double y, bool isNull) {
+void TSeriesData::SetAt(int i, double x, float y, bool isNull) {
   TChunk& c = Chunk(i);
   const int k = i & cChunkMask;
   c.X[k] = x;
@@ -68,10 +82,23 @@ void TSeriesData::SetAt(int i, double x, double y, bool isNull) {
 }
 
 void TSeriesData::AppendSlow(double x, double y, bool isNull) {
+  Unshare();
   Grow();
   TChunk& c = FChunks.back();
   const int k = c.Size++;
   c.X[k] = x;
+  c.Y[k] = static_cast<float>(y);
+  if (isNull) c.Nulls[k >> 6] |= uint64_t{1} << (k & 63);
+  ++FCount;
+  NoteY(c.Y[k], isNull);
+  if (!FLabels.empty()) FLabels.emplace_back();
+  if (!FColors.empty()) FColors.push_back(clTeeColor);
+}
+
+void TSeriesData::AppendYSlow(float y, bool isNull) {
+  Grow();
+  TChunk& c = FChunks.back();
+  const int k = c.Size++;
   c.Y[k] = y;
   if (isNull) c.Nulls[k >> 6] |= uint64_t{1} << (k & 63);
   ++FCount;
@@ -80,17 +107,35 @@ void TSeriesData::AppendSlow(double x, double y, bool isNull) {
   if (!FColors.empty()) FColors.push_back(clTeeColor);
 }
 
+void TSeriesData::ShareX(std::shared_ptr<const TXColumn> column) {
+  if (FCount == 0) {
+    FChunks.clear();
+    FShared = std::move(column);
+  }
+}
+
+void TSeriesData::Unshare() {
+  if (!FShared) return;
+  for (size_t c = 0; c < FChunks.size(); ++c) {
+    TChunk& chunk = FChunks[c];
+    chunk.X = MakeBuffer<double>(chunk.Capacity);
+    std::memcpy(chunk.X.get(), FShared->ChunkData(static_cast<int>(c)), sizeof(double) * chunk.Size);
+  }
+  FShared.reset();
+}
+
 int TSeriesData::InsertSorted(double x, double y, bool isNull) {
-  const int pos = FCount == 0 || x >= X(FCount - 1) ? FCount : UpperBound(x);
+  const int pos = FCount == 0 || x >= LastX() ? FCount : UpperBound(x);
   if (pos == FCount) {
     Append(x, y, isNull);
     return pos;
   }
+  Unshare();
   // Append a copy of the last point, then shift the tail one place towards the end.
   Append(X(FCount - 1), Y(FCount - 1), IsNull(FCount - 1));
-  for (int i = FCount - 2; i > pos; --i) SetAt(i, X(i - 1), Y(i - 1), IsNull(i - 1));
-  SetAt(pos, x, y, isNull);
-  NoteY(y, isNull);
+  for (int i = FCount - 2; i > pos; --i) SetAt(i, X(i - 1), static_cast<float>(Y(i - 1)), IsNull(i - 1));
+  SetAt(pos, x, static_cast<float>(y), isNull);
+  NoteY(static_cast<float>(y), isNull);
   if (!FLabels.empty()) {
     FLabels.pop_back();
     FLabels.insert(FLabels.begin() + pos, QString());
@@ -106,13 +151,15 @@ void TSeriesData::SetY(int i, double y) { SetXY(i, X(i), y); }
 
 void TSeriesData::SetXY(int i, double x, double y) {
   if (i < 0 || i >= FCount) return;
-  SetAt(i, x, y, IsNull(i));
+  Unshare();
+  SetAt(i, x, static_cast<float>(y), IsNull(i));
   FYValid = false;
 }
 
 void TSeriesData::Delete(int i) {
   if (i < 0 || i >= FCount) return;
-  for (int k = i; k < FCount - 1; ++k) SetAt(k, X(k + 1), Y(k + 1), IsNull(k + 1));
+  Unshare();
+  for (int k = i; k < FCount - 1; ++k) SetAt(k, X(k + 1), static_cast<float>(Y(k + 1)), IsNull(k + 1));
   TChunk& last = FChunks.back();
   --last.Size;
   const int k = last.Size;
@@ -127,6 +174,7 @@ void TSeriesData::Delete(int i) {
 void TSeriesData::Clear() {
   FChunks.clear();
   FCount = 0;
+  FShared.reset();
   FYValid = true;
   FYAny = false;
   FLabels.clear();
@@ -190,22 +238,6 @@ bool TSeriesData::YRange(double& min, double& max) const {
   return true;
 }
 
-bool TSeriesData::YRangeInX(double xMin, double xMax, double& min, double& max) const {
-  bool any = false;
-  for (int i = LowerBound(xMin); i < FCount && X(i) <= xMax; ++i) {
-    if (IsNull(i)) continue;
-    const double y = Y(i);
-    if (!any) {
-      min = max = y;
-      any = true;
-    } else {
-      min = std::min(min, y);
-      max = std::max(max, y);
-    }
-  }
-  return any;
-}
-
 QString TSeriesData::Label(int i) const {
   if (i < 0 || i >= static_cast<int>(FLabels.size())) return {};
   return FLabels[i];
@@ -236,7 +268,10 @@ void TSeriesData::SetPointColor(int i, TColor color) {
 
 size_t TSeriesData::MemoryBytes() const {
   size_t bytes = sizeof(*this) + FChunks.capacity() * sizeof(TChunk);
-  for (const TChunk& c : FChunks) bytes += static_cast<size_t>(c.Capacity) * 16 + ((c.Capacity + 63) / 64) * 8;
+  for (const TChunk& c : FChunks) {
+    bytes += static_cast<size_t>(c.Capacity) * (sizeof(float) + (c.X ? sizeof(double) : 0)) +
+             ((c.Capacity + 63) / 64) * sizeof(uint64_t);
+  }
   bytes += FLabels.capacity() * sizeof(QString) + FColors.capacity() * sizeof(TColor);
   return bytes;
 }

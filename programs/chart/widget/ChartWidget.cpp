@@ -141,25 +141,34 @@ class TSeriesPlottable final : public QCPAbstractPlottable {
 
   static double Clamp(double v) { return std::clamp(v, -cPixelLimit, cPixelLimit); }
 
+  // One pixel column of a line: its first, lowest, highest and last point, drawn in the order they came, so the
+  // reduced line is a part of the full line and keeps its shape and its extent.
+  struct TColumn {
+    QPointF Point[4];  // first, lowest, highest, last
+    int Order[4];      // the points' positions within the column
+    int Count = 0;
+  };
+
   void DrawLines(QCPPainter* painter, int first, int last, double kx, double bx, double ky, double by) const {
-    painter->setPen(ToQPen(FPen));
+    QPen pen = ToQPen(FPen);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     applyDefaultAntialiasingHint(painter);
     QVector<QPointF> line;
     line.reserve(4096);
+    TColumn col;
     bool haveCol = false;
-    int64_t col = 0;
-    double firstX = 0, firstY = 0, lastX = 0, lastY = 0, minY = 0, maxY = 0;
-    int colCount = 0;
+    int64_t colIndex = 0;
     auto flushCol = [&] {
       if (!haveCol) return;
-      line.append(QPointF(firstX, firstY));
-      if (colCount > 1) {
-        if (minY != maxY) {
-          line.append(QPointF(firstX, minY));
-          line.append(QPointF(firstX, maxY));
-        }
-        line.append(QPointF(lastX, lastY));
+      int order[4] = {0, 1, 2, 3};
+      std::sort(order, order + 4, [&](int a, int b) { return col.Order[a] < col.Order[b]; });
+      int lastOrder = -1;
+      for (int k : order) {
+        if (col.Order[k] == lastOrder) continue;
+        lastOrder = col.Order[k];
+        line.append(col.Point[k]);
       }
       haveCol = false;
     };
@@ -173,14 +182,14 @@ class TSeriesPlottable final : public QCPAbstractPlottable {
       line.clear();
     };
     const TSeriesData& d = *FData;
-    const int c0 = first >> TSeriesData::cChunkBits;
-    const int c1 = last >> TSeriesData::cChunkBits;
+    const int c0 = first >> cChunkBits;
+    const int c1 = last >> cChunkBits;
     for (int c = c0; c <= c1; ++c) {
       const TSeriesData::TChunk& chunk = d.ChunkAt(c);
-      const int k0 = c == c0 ? (first & TSeriesData::cChunkMask) : 0;
-      const int k1 = c == c1 ? (last & TSeriesData::cChunkMask) : chunk.Size - 1;
-      const double* xs = chunk.X.get();
-      const double* ys = chunk.Y.get();
+      const int k0 = c == c0 ? (first & cChunkMask) : 0;
+      const int k1 = c == c1 ? (last & cChunkMask) : chunk.Size - 1;
+      const double* xs = d.ChunkX(c);
+      const float* ys = d.ChunkY(c);
       for (int k = k0; k <= k1; ++k) {
         if (chunk.IsNull(k)) {
           if (FBreaks) {
@@ -189,30 +198,36 @@ class TSeriesPlottable final : public QCPAbstractPlottable {
           }
           if (!FDrawNulls) continue;
         }
-        const double px = Clamp(kx * xs[k] + bx);
-        const double py = Clamp(ky * ys[k] + by);
-        const int64_t pc = static_cast<int64_t>(std::floor(px));
-        if (haveCol && pc == col) {
-          lastX = px;
-          lastY = py;
-          minY = std::min(minY, py);
-          maxY = std::max(maxY, py);
-          ++colCount;
+        const QPointF p(Clamp(kx * xs[k] + bx), Clamp(ky * ys[k] + by));
+        const int64_t pc = static_cast<int64_t>(std::floor(p.x()));
+        if (haveCol && pc == colIndex) {
+          const int n = col.Count++;
+          if (p.y() < col.Point[1].y()) {
+            col.Point[1] = p;
+            col.Order[1] = n;
+          }
+          if (p.y() > col.Point[2].y()) {
+            col.Point[2] = p;
+            col.Order[2] = n;
+          }
+          col.Point[3] = p;
+          col.Order[3] = n;
           continue;
         }
         flushCol();
-        haveCol = true;
-        col = pc;
-        firstX = lastX = px;
-        firstY = lastY = minY = maxY = py;
-        colCount = 1;
         if (line.size() > 60000) {
-          // keep polylines short; continue the next one from this point
-          flushCol();
+          // keep polylines short; the next one starts where this one ends
           const QPointF joint = line.last();
           flushLine();
           line.append(joint);
         }
+        haveCol = true;
+        colIndex = pc;
+        for (int i = 0; i < 4; ++i) {
+          col.Point[i] = p;
+          col.Order[i] = 0;
+        }
+        col.Count = 1;
       }
     }
     flushLine();
@@ -477,8 +492,14 @@ struct TChartWidget::TImpl {
     AddText(TopTexts, Chart->SubTitle());
     AddText(BottomTexts, Chart->Foot());
     AddText(BottomTexts, Chart->SubFoot());
-    TopTexts->simplify();
-    BottomTexts->simplify();
+    // an empty grid would limit the width of its column to nothing: hold a flat placeholder instead
+    for (QCPLayoutGrid* grid : {TopTexts, BottomTexts}) {
+      if (grid->elementCount() > 0) continue;
+      auto* placeholder = new QCPLayoutElement(Plot);
+      placeholder->setMinimumSize(0, 0);
+      placeholder->setMaximumSize(QWIDGETSIZE_MAX, 0);
+      grid->addElement(0, 0, placeholder);
+    }
   }
 
   void SyncLegend() {
@@ -673,14 +694,22 @@ void TChartWidget::Refresh() {
   FImpl->Plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
+void TChartWidget::ReplotNow() {
+  FImpl->Rebuild();
+  FImpl->Plot->replot(QCustomPlot::rpImmediateRefresh);
+}
+
 QImage TChartWidget::RenderImage(int width, int height) {
   FImpl->Rebuild();
   // The first pass lays the chart out at the new size, the second draws with labels placed for it.
   const QRect widgetRect = FImpl->Plot->axisRect()->rect();
   FImpl->Plot->toPixmap(width, height);
   QImage image = FImpl->Plot->toPixmap(width, height).toImage();
-  FImpl->Chart->SetChartRect(widgetRect);
-  FImpl->LastRect = widgetRect;
+  // Pixel positions go on referring to the widget on screen; a widget never drawn keeps those of the image.
+  if (FImpl->Plot->isVisible() && !widgetRect.isEmpty()) {
+    FImpl->Chart->SetChartRect(widgetRect);
+    FImpl->LastRect = widgetRect;
+  }
   return image;
 }
 

@@ -26,8 +26,10 @@ class TChartWidget : public QWidget {
   // The surface that receives the mouse (for zoom, scroll, cursors and notes).
   QWidget* PlotWidget() const;
 
-  // Takes the model's state over and draws it now.
+  // Takes the model's state over and draws it at the next event loop pass.
   void Refresh();
+  // Takes the model's state over and draws it at once.
+  void ReplotNow();
   // Draws the chart into an image of the given size (the widget itself keeps its size).
   QImage RenderImage(int width, int height);
   // Saves RenderImage in the format the file name's extension names (or the given one); false on failure.

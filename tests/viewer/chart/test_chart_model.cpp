@@ -20,20 +20,21 @@ TEST(SeriesData, MatchesAPlainListAcrossChunksUnderRandomEdits) {
   std::vector<std::tuple<double, double, bool>> ref;
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> xs(0, 1000);
-  for (int i = 0; i < 3 * TSeriesData::cChunkCapacity + 100; ++i) {
+  for (int i = 0; i < 3 * cChunkCapacity + 100; ++i) {
     const double x = i * 0.5;
     const bool isNull = i % 97 == 0;
     data.Append(x, -i, isNull);
     ref.emplace_back(x, -i, isNull);
   }
-  for (int i = 0; i < 300; ++i) {
-    const double x = xs(rng) * 30;
+  // inserts and deletes near chunk borders and at random places (each shifts the tail: keep them few)
+  for (int i = 0; i < 60; ++i) {
+    const double x = i % 2 ? (cChunkCapacity + i % 7 - 3) * 0.5 : xs(rng) * 30 + 3 * cChunkCapacity * 0.5 - 15000;
     const int pos = data.InsertSorted(x, i, i % 3 == 0);
     auto it = std::upper_bound(ref.begin(), ref.end(), x, [](double v, const auto& t) { return v < std::get<0>(t); });
     EXPECT_EQ(pos, it - ref.begin());
     ref.insert(it, {x, i, i % 3 == 0});
     if (i % 5 == 0) {
-      const int del = static_cast<int>(rng() % ref.size());
+      const int del = static_cast<int>(ref.size() - 1 - rng() % 20000);
       data.Delete(del);
       ref.erase(ref.begin() + del);
     }
@@ -53,8 +54,50 @@ TEST(SeriesData, MatchesAPlainListAcrossChunksUnderRandomEdits) {
   ASSERT_TRUE(data.YRange(lo, hi));
   EXPECT_EQ(lo, yMin);
   EXPECT_EQ(hi, yMax);
-  // about 16 bytes per point once the chunks are full
-  EXPECT_LT(data.MemoryBytes(), static_cast<size_t>(data.Count()) * 17 + TSeriesData::cChunkCapacity * 17);
+  // about 12 bytes per point once the chunks are full
+  EXPECT_LT(data.MemoryBytes(), static_cast<size_t>(data.Count()) * 13 + cChunkCapacity * 13);
+}
+
+TEST(SeriesData, SharedXValuesAreCopiedOnlyWhenTheSeriesChanges) {
+  auto column = std::make_shared<TXColumn>();
+  for (int i = 0; i < 2 * cChunkCapacity + 5; ++i) column->Append(i * 0.25);
+  TSeriesData a, b;
+  a.ShareX(column);
+  b.ShareX(column);
+  for (int i = 0; i < column->Count(); ++i) {
+    a.AppendY(static_cast<float>(i), false);
+    if (i < 100) b.AppendY(static_cast<float>(-i), i == 3);
+  }
+  a.AppendY(1, false);  // nothing beyond the column
+  EXPECT_EQ(a.Count(), column->Count());
+  EXPECT_TRUE(a.SharesX());
+  EXPECT_EQ(a.X(cChunkCapacity + 1), (cChunkCapacity + 1) * 0.25);
+  EXPECT_EQ(a.ChunkX(1), column->ChunkData(1));
+  EXPECT_LT(a.MemoryBytes(), static_cast<size_t>(a.Count()) * 5 + cChunkCapacity * 5);
+  EXPECT_TRUE(b.IsNull(3));
+  EXPECT_EQ(b.UpperBound(10), 41);
+
+  // a point off the column: the series takes its own copy first
+  b.Append(1000, 7, false);
+  EXPECT_FALSE(b.SharesX());
+  ASSERT_EQ(b.Count(), 101);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(b.X(i), i * 0.25);
+  EXPECT_EQ(b.X(100), 1000);
+  EXPECT_TRUE(b.IsNull(3));
+  EXPECT_TRUE(a.SharesX());
+
+  a.Delete(0);
+  EXPECT_FALSE(a.SharesX());
+  EXPECT_EQ(a.X(0), 0.25);
+  EXPECT_EQ(a.Y(0), 1);
+}
+
+TEST(SeriesData, YIsKeptAtTheSinglePrecisionOfTheSamples) {
+  TSeriesData d;
+  d.Append(0, 0.1, false);
+  EXPECT_EQ(d.Y(0), static_cast<double>(0.1f));
+  d.Append(1, 1013.25, false);
+  EXPECT_EQ(d.Y(1), 1013.25);
 }
 
 TEST(Series, AddXYKeepsAscendingXAndLabelsFollowTheirPoints) {
