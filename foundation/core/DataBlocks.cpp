@@ -1,5 +1,6 @@
 #include "DataBlocks.h"
 
+#include <limits>
 #include <type_traits>
 
 namespace tz8 {
@@ -42,36 +43,46 @@ TRecordMergeResult WriteRecords(TDataFile& df, std::span<const TChannelSamples<T
   std::vector<float> row(n);
   TRecordBlockWriter writer(df);
 
-  // The first record time: the smallest time among the channels' first samples.
+  // The next record time is the smallest time among the channels' next samples. Searching from the largest time
+  // there is finds it without a flag; a sample at that very time still matches its record exactly.
+  constexpr TTime cLatest = std::numeric_limits<TTime>::has_infinity ? std::numeric_limits<TTime>::infinity()
+                                                                     : std::numeric_limits<TTime>::max();
   bool found = false;
-  TTime t{};
+  TTime t = cLatest;
   for (size_t c = 0; c < n; ++c) {
     cursors[c] = {channels[c].data(), channels[c].data() + channels[c].size()};
     SkipUntimed(cursors[c]);
-    if (cursors[c].Next != cursors[c].End && (!found || cursors[c].Next->Time < t)) {
-      t = cursors[c].Next->Time;
+    if (cursors[c].Next != cursors[c].End) {
       found = true;
+      if (cursors[c].Next->Time < t) t = cursors[c].Next->Time;
     }
   }
+  float* const values = row.data();
   while (found) {
     // One pass per record: take each channel's sample at time t (or the marker) and find the next record time
     // among the samples that remain.
     bool nextFound = false;
-    TTime next{};
+    TTime next = cLatest;
     for (size_t c = 0; c < n; ++c) {
       TCursor<TTime>& cur = cursors[c];
-      if (cur.Next != cur.End && cur.Next->Time == t) {
-        row[c] = cur.Next->Value;
-        ++cur.Next;
+      const TTimedValue<TTime>* p = cur.Next;
+      if (p == cur.End) {
+        values[c] = NoValueSingle();
+        continue;
+      }
+      if (p->Time == t) {
+        values[c] = p->Value;
+        ++p;
         ++result.Samples;
+        cur.Next = p;
         SkipUntimed(cur);
+        p = cur.Next;
+        if (p == cur.End) continue;
       } else {
-        row[c] = NoValueSingle();
+        values[c] = NoValueSingle();
       }
-      if (cur.Next != cur.End && (!nextFound || cur.Next->Time < next)) {
-        next = cur.Next->Time;
-        nextFound = true;
-      }
+      nextFound = true;
+      if (p->Time < next) next = p->Time;
     }
     ++result.Records;
     const bool emitted = writer.AddRecord(events.RecordTime ? events.RecordTime(t) : static_cast<double>(t), row);

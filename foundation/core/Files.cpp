@@ -1,6 +1,9 @@
 #include "Files.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -43,6 +46,17 @@ QString GetPathExtensionNoDot(const QString& path) { return GetPathExtension(pat
 QString ReplaceFileExt(const QString& path, const QString& newExt) {
   const qsizetype dot = ExtensionDot(path);
   return (dot < 0 ? path : path.left(dot)) + newExt;
+}
+
+bool IsSameFile(const QString& a, const QString& b) {
+  if (a == b) return true;
+  if (a.isEmpty() || b.isEmpty()) return false;
+  if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath())) return true;
+  struct stat sa = {};
+  struct stat sb = {};
+  if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+    return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool ForceFolders(const QString& folder) {

@@ -27,6 +27,10 @@ QString GetPathExtensionNoDot(const QString& path);
 // The path with its extension (as GetPathExtension finds it) replaced by newExt, which carries its own dot; a
 // path without extension gets newExt appended.
 QString ReplaceFileExt(const QString& path, const QString& newExt);
+// Whether two names name one file: equal texts, equal absolute paths once "." and ".." are resolved, or (when
+// both exist) one file on disk reached through either name (links, other spellings). Check this before a program
+// deletes or writes one file while it reads the other.
+bool IsSameFile(const QString& a, const QString& b);
 // Creates the folder and every missing parent; true when the folder exists afterwards. An empty name fails.
 bool ForceFolders(const QString& folder);
 // basePath + ext when no file of that name exists, else basePath + "_" + n + ext for the first n = 1, 2, ...

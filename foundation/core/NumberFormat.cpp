@@ -1,10 +1,14 @@
 #include "NumberFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "Win1252.h"
 
 namespace tz8 {
 
@@ -403,6 +407,212 @@ bool TryTextToFloat(QStringView text, double& value, QChar decimalSeparator) {
 }
 
 bool TryRegTextToFloat(QStringView text, double& value) { return TryTextToFloat(text, value, u'.'); }
+
+// ---- TFloatFormatter --------------------------------------------------------------------------------------------
+
+namespace {
+
+// The binary exponent of the lowest set bit of a (> 0, finite): a = odd * 2^result.
+int LowestBitExponent(double a) {
+  const uint64_t bits = std::bit_cast<uint64_t>(a);
+  const int biased = int((bits >> 52) & 0x7FF);
+  uint64_t mantissa = bits & ((uint64_t(1) << 52) - 1);
+  int e = -1074;
+  if (biased != 0) {
+    mantissa |= uint64_t(1) << 52;
+    e = biased - 1075;
+  }
+  return e + std::countr_zero(mantissa);
+}
+
+// a (> 0) lies exactly halfway between two results with p decimals: 2 * a * 10^p is an odd integer, which holds
+// exactly when the lowest set bit of a is 2^-(p+1). Only then may to_chars (halves to even) differ from the
+// suite's rounding (halves away from zero).
+bool IsFixedHalfway(double a, int p) { return a != 0 && LowestBitExponent(a) == -(p + 1); }
+
+// The same for n significant digits, where x is the decimal exponent to_chars reported (a rounding carry may have
+// raised it by one). Halfway needs lowest bit 2^-(n - x) (for large values also a factor 5^k): both exponents are
+// sent the exact way.
+bool MaybeSignificantHalfway(double a, int n, int x) {
+  if (a == 0) return false;
+  const int low = LowestBitExponent(a);
+  return low == x - n || low == x - 1 - n;
+}
+
+// Splits the text of to_chars(scientific): first digit, fraction digits, decimal exponent.
+struct TSciText {
+  char first = '0';
+  const char* frac = nullptr;
+  int fracLen = 0;
+  int exponent = 0;
+};
+
+TSciText SplitScientific(const char* begin, const char* end) {
+  TSciText t;
+  t.first = *begin;
+  const char* p = begin + 1;
+  if (p < end && *p == '.') {
+    t.frac = ++p;
+    while (p < end && *p != 'e') ++p;
+    t.fracLen = int(p - t.frac);
+  }
+  if (p < end && *p == 'e') {
+    ++p;
+    const bool negative = *p == '-';
+    ++p;
+    int e = 0;
+    for (; p < end; ++p) e = e * 10 + (*p - '0');
+    t.exponent = negative ? -e : e;
+  }
+  return t;
+}
+
+void AppendExponent(std::string& out, int exponent, bool plus, int digits) {
+  if (exponent < 0)
+    out += '-';
+  else if (plus)
+    out += '+';
+  char buf[8];
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::abs(exponent));
+  const int len = int(res.ptr - buf);
+  if (len < digits) out.append(size_t(digits - len), '0');
+  out.append(buf, res.ptr);
+}
+
+constexpr int cMAX_FAST_DIGITS = 60;
+
+}  // namespace
+
+TFloatFormatter::TFloatFormatter(const QString& format, QChar decimalSeparator)
+    : FFormat(format), FDecimalSeparator(decimalSeparator) {
+  const QByteArray sep = ToWin1252(QString(decimalSeparator));
+  FSeparatorByte = sep.isEmpty() ? '.' : sep[0];
+  const std::vector<QStringView> sections = SplitSections(format);
+  if (sections.size() != 1) return;  // fkOther
+  if (sections[0].isEmpty()) {
+    FKind = fkGeneral;
+    return;
+  }
+  const TSection sec = ParseSection(sections[0]);
+  if (sec.thousands || !HasDigitPlaceholder(sec) || sec.fracPh > cMAX_FAST_DIGITS) return;
+  if (std::any_of(sec.tokens.begin(), sec.tokens.end(), [](const TToken& t) { return t.kind == TToken::Literal; }))
+    return;
+  FFracDigits = sec.fracPh;
+  FFracRequired = sec.fracReq;
+  FIntRequired = sec.intReq;
+  if (!sec.scientific) {
+    FKind = fkFixed;
+    return;
+  }
+  // Scientific: one integer digit, the fraction, and the exponent as the last token.
+  if (sec.intPh != 1 || sec.tokens.back().kind != TToken::Exponent) return;
+  const TToken& e = sec.tokens.back();
+  FExpChar = char(e.expChar.unicode());
+  FExpPlus = e.expPlus;
+  FExpDigits = e.expDigits;
+  FKind = fkScientific;
+}
+
+void TFloatFormatter::AppendSlow(double value, std::string& out) const {
+  const QByteArray text = ToWin1252(FormatFloat(FFormat, value, FDecimalSeparator));
+  out.append(text.constData(), size_t(text.size()));
+}
+
+void TFloatFormatter::Append(double value, std::string& out) const {
+  if (FKind == fkOther || !std::isfinite(value)) return AppendSlow(value, out);
+  const double a = std::fabs(value);
+  char buf[400];
+  switch (FKind) {
+    case fkFixed: {
+      if (a >= 1e300 || IsFixedHalfway(a, FFracDigits)) return AppendSlow(value, out);
+      if (FIntRequired == 1 && FFracRequired == FFracDigits) {
+        // "0.000" and its kin: the text of to_chars with the separator, appended at once.
+        char* begin = buf + 1;
+        const auto res = std::to_chars(begin, buf + sizeof buf, a, std::chars_format::fixed, FFracDigits);
+        if (FFracDigits > 0) res.ptr[-FFracDigits - 1] = FSeparatorByte;
+        if (value < 0 && !std::all_of(begin, res.ptr, [this](char c) { return c == '0' || c == FSeparatorByte; }))
+          *--begin = '-';
+        out.append(begin, res.ptr);
+        return;
+      }
+      const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, FFracDigits);
+      const char* intEnd = FFracDigits > 0 ? res.ptr - FFracDigits - 1 : res.ptr;
+      const char* frac = FFracDigits > 0 ? intEnd + 1 : res.ptr;
+      const char* fracEnd = res.ptr;
+      if (value < 0 && !std::all_of(buf, res.ptr, [](char c) { return c == '0' || c == '.'; })) out += '-';
+      if (FFracRequired < FFracDigits)
+        while (fracEnd - frac > FFracRequired && fracEnd[-1] == '0') --fracEnd;
+      int intLen = int(intEnd - buf);
+      if (FIntRequired == 0 && intLen == 1 && buf[0] == '0') intLen = 0;  // no integer digit unless required
+      if (intLen < FIntRequired) out.append(size_t(FIntRequired - intLen), '0');
+      out.append(intEnd - intLen, intEnd);
+      if (fracEnd > frac) {
+        out += FSeparatorByte;
+        out.append(frac, fracEnd);
+      }
+      return;
+    }
+    case fkScientific: {
+      if (a == 0) return AppendSlow(value, out);
+      const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, FFracDigits);
+      const TSciText t = SplitScientific(buf, res.ptr);
+      if (MaybeSignificantHalfway(a, FFracDigits + 1, t.exponent)) return AppendSlow(value, out);
+      int fracLen = t.fracLen;
+      while (fracLen > FFracRequired && t.frac[fracLen - 1] == '0') --fracLen;
+      if (value < 0) out += '-';
+      out += t.first;
+      if (fracLen > 0) {
+        out += FSeparatorByte;
+        out.append(t.frac, size_t(fracLen));
+      }
+      out += FExpChar;
+      AppendExponent(out, t.exponent, FExpPlus, FExpDigits);
+      return;
+    }
+    case fkGeneral: {
+      if (a == 0) {
+        out += '0';
+        return;
+      }
+      constexpr int cPRECISION = 15;
+      const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, cPRECISION - 1);
+      const TSciText t = SplitScientific(buf, res.ptr);
+      if (MaybeSignificantHalfway(a, cPRECISION, t.exponent)) return AppendSlow(value, out);
+      char digits[cPRECISION + 1];
+      digits[0] = t.first;
+      std::copy(t.frac, t.frac + t.fracLen, digits + 1);
+      int n = 1 + t.fracLen;
+      while (n > 1 && digits[n - 1] == '0') --n;
+      const int exp = t.exponent + 1;  // value = 0.digits x 10^exp
+      if (value < 0) out += '-';
+      if (exp > cPRECISION || exp < -3) {
+        out += digits[0];
+        if (n > 1) {
+          out += FSeparatorByte;
+          out.append(digits + 1, size_t(n - 1));
+        }
+        out += 'E';
+        AppendExponent(out, exp - 1, false, 1);
+      } else if (exp <= 0) {
+        out += '0';
+        out += FSeparatorByte;
+        out.append(size_t(-exp), '0');
+        out.append(digits, size_t(n));
+      } else if (n <= exp) {
+        out.append(digits, size_t(n));
+        out.append(size_t(exp - n), '0');
+      } else {
+        out.append(digits, size_t(exp));
+        out += FSeparatorByte;
+        out.append(digits + exp, size_t(n - exp));
+      }
+      return;
+    }
+    case fkOther:
+      break;
+  }
+  AppendSlow(value, out);
+}
 
 double RegTextToFloat(QStringView text, double defaultValue) {
   double v = 0;

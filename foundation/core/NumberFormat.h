@@ -15,6 +15,7 @@
 // Examples with ".": "0.000" of 3.14159 is "3.142", "0.000E+00" of 1234.5 is "1.235E+03", "#.#" of 0 is "".
 #include <QString>
 #include <QStringView>
+#include <string>
 
 namespace tz8 {
 
@@ -39,5 +40,34 @@ bool TryRegTextToFloat(QStringView text, double& value);
 
 // The same grammar with another decimal separator.
 bool TryTextToFloat(QStringView text, double& value, QChar decimalSeparator);
+
+// A FormatFloat pattern prepared once for many values (CSV columns, tables). Append writes exactly the text of
+// FormatFloat(format, value, decimalSeparator), as Windows-1252 bytes. The plain forms ("0.000", "#.##",
+// "0.000E+00" and the general form) are written straight from std::to_chars; values that lie exactly halfway
+// between two results, and every other pattern, take the path of FormatFloat.
+class TFloatFormatter {
+ public:
+  TFloatFormatter() : TFloatFormatter(QString(), u'.') {}
+  TFloatFormatter(const QString& format, QChar decimalSeparator);
+
+  void Append(double value, std::string& out) const;
+  QString Format(double value) const { return FormatFloat(FFormat, value, FDecimalSeparator); }
+  const QString& Pattern() const { return FFormat; }
+
+ private:
+  enum TKind { fkGeneral, fkFixed, fkScientific, fkOther };
+  void AppendSlow(double value, std::string& out) const;
+
+  QString FFormat;
+  QChar FDecimalSeparator;
+  char FSeparatorByte = '.';
+  TKind FKind = fkOther;
+  int FFracDigits = 0;    // fixed and scientific: digits after the point
+  int FIntRequired = 0;   // fixed: least number of integer digits
+  int FFracRequired = 0;  // fixed and scientific: least number of fraction digits
+  char FExpChar = 'E';    // scientific
+  bool FExpPlus = false;  // scientific: "+" writes the sign always
+  int FExpDigits = 0;     // scientific: least number of exponent digits
+};
 
 }  // namespace tz8

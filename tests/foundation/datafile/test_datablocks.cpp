@@ -255,3 +255,22 @@ TEST(DataBlocks, WholeRecordsWrittenAndReadAtOnce) {
   ASSERT_TRUE(df->ReadBlock());
   EXPECT_THROW(ReadRecord(*df, values), EDataFileError);
 }
+
+TEST(DataBlocks, MergeKeepsSamplesAtTheLargestTimes) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("x.qlg");
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<std::vector<TTimedValue<double>>> channels = {{{1.0, 1.0f}, {inf, 2.0f}}, {{inf, 3.0f}}};
+  const std::vector<std::vector<TTimedValue<int64_t>>> counts = {{{INT64_MAX, 4.0f}}, {{5, 5.0f}}};
+  {
+    auto df = TDataFile::CreateSave(path);
+    EXPECT_EQ(WriteRecords(*df, channels).Records, 2);
+    EXPECT_EQ(WriteRecords(*df, counts).Records, 2);
+    df->Close();
+  }
+  const std::vector<TRecord> expected = {{1.0, {Bits(1.0f), NV}},
+                                         {inf, {Bits(2.0f), Bits(3.0f)}},
+                                         {5.0, {NV, Bits(5.0f)}},
+                                         {double(INT64_MAX), {Bits(4.0f), NV}}};
+  EXPECT_EQ(ReadRecords(path, 2), expected);
+}

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include "Files.h"
 
 using namespace tz8;
@@ -93,4 +95,37 @@ TEST(Files, DocumentsFolderFollowsHome) {
   qputenv("HOME", oldHome);
   qputenv("XDG_CONFIG_HOME", oldConfig);
   if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+}
+
+// Two spellings, a link or a hard link of one file are the same file; another file, or a missing one, is not.
+TEST(Files, IsSameFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString a = dir.filePath("a.qlg");
+  Touch(a);
+  Touch(dir.filePath("b.qlg"));
+  ASSERT_TRUE(QFile::link(a, dir.filePath("link.qlg")));
+  ASSERT_TRUE(QFile::copy(a, dir.filePath("copy.qlg")));
+  ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(dir.filePath("hard.qlg")).constData()), 0);
+  const QString saved = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  const struct {
+    QString other;
+    bool same;
+  } cases[] = {
+      {a, true},
+      {"a.qlg", true},
+      {"./a.qlg", true},
+      {dir.path() + "/sub/../a.qlg", true},
+      {dir.filePath("link.qlg"), true},
+      {"hard.qlg", true},
+      {"copy.qlg", false},
+      {"b.qlg", false},
+      {"A.qlg", false},
+      {"missing.qlg", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSameFile(a, c.other), c.same) << c.other.toStdString();
+  EXPECT_TRUE(IsSameFile("missing.qlg", "./missing.qlg"));  // one name, even before the file exists
+  QDir::setCurrent(saved);
 }

@@ -181,3 +181,55 @@ TEST(NumberTexts, GermanLocaleChangesNothing) {
   QLocale::setDefault(saved);
   if (!haveGerman) GTEST_LOG_(INFO) << "de_DE.UTF-8 is not installed: only the Qt default locale was German";
 }
+
+// The prepared formatter writes exactly what FormatFloat writes: the pattern vectors, then many values of every
+// scale (with exact halves, which take the exact path) for the plain patterns the CSV columns use.
+TEST(FloatFormatter, SameTextAsFormatFloat) {
+  for (const auto& c : cFmtCases) {
+    for (const QChar sep : {QChar(u'.'), QChar(u',')}) {
+      const QString f = QString::fromUtf16(c.format);
+      const TFloatFormatter fmt(f, sep);
+      std::string out = "x";
+      fmt.Append(c.value, out);
+      EXPECT_EQ(QString::fromLatin1(out.data() + 1, qsizetype(out.size() - 1)), FormatFloat(f, c.value, sep))
+          << f.toStdString() << " " << c.value;
+    }
+  }
+  const char16_t* patterns[] = {u"",       u"0.000",     u"0.000000", u"0",   u"0.0",      u"#.##",
+                                u"000.0#", u"0.000E+00", u"0.0e-0",   u"#.#E+000", u"0.00##E+00", u"0.0 \"V\""};
+  std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.0625, -0.0625, 1e-7, 9.9995, 99999.6,
+                                0.0005, -0.0005, 1e15, 1e16, 123456789012345678.0, 5e-324, 1e300, -1e-300};
+  uint64_t seed = 0x9E3779B97F4A7C15ull;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const int scale = int(next() % 30) - 15;
+    const double mantissa = double(int64_t(next() % 2000001) - 1000000) / 1000.0;
+    values.push_back(mantissa * std::pow(10.0, scale));
+    values.push_back(double(float(mantissa)));               // 32-bit samples as the data files hold them
+    values.push_back(double(int64_t(next() % 100000)) / 16);  // exact binary fractions: many halves
+  }
+  for (const char16_t* p : patterns) {
+    const QString f = QString::fromUtf16(p);
+    for (const QChar sep : {QChar(u'.'), QChar(u',')}) {
+      const TFloatFormatter fmt(f, sep);
+      for (double v : values) {
+        std::string out;
+        fmt.Append(v, out);
+        ASSERT_EQ(QString::fromLatin1(out.data(), qsizetype(out.size())), FormatFloat(f, v, sep))
+            << f.toStdString() << " " << v;
+      }
+    }
+  }
+}
+
+TEST(FloatFormatter, LiteralsAreWindows1252) {
+  const TFloatFormatter fmt(QStringLiteral("0.0 \"°C\""), u'.');
+  std::string out;
+  fmt.Append(21.25, out);
+  EXPECT_EQ(out, "21.3 \xB0" "C");
+}

@@ -1,0 +1,124 @@
+// The program tz8csv started as a child process under the offscreen platform: automatic conversion with two
+// arguments and with "q:y", the stored options, and the exit codes (cut to 8 bits by the system for 1000..1004).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "CsvTestUtil.h"
+#include "KeldaRegSettings.h"
+#include "WinTools.h"
+
+using namespace tz8;
+using namespace tz8::csv;
+using namespace tz8::csv::test;
+
+namespace {
+
+class CsvProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkpath("home/Documents");
+    QDir(dir.path()).mkpath("run");
+    QFile::setPermissions(dir.filePath("run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    registry = dir.filePath("registry.reg");
+    in = dir.filePath("in.qlg");
+    out = dir.filePath("out.csv");
+    WriteSampleFile(in);
+  }
+
+  // Runs the program to its end; the exit code as the system reports it.
+  int Run(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TZ8_REGISTRY_FILE", registry);
+    env.insert("HOME", dir.filePath("home"));  // the data folder is made below this home, never the user's
+    env.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
+    env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+    env.insert("LC_ALL", "C");
+    env.insert("LANG", "C");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(TZ8CSV_PROGRAM), args);
+    EXPECT_TRUE(p.waitForStarted(30000));
+    EXPECT_TRUE(p.waitForFinished(120000)) << args.join(' ').toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    return p.exitCode();
+  }
+
+  QByteArray Output(const QString& path) const {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  QTemporaryDir dir;
+  QString registry, in, out;
+};
+
+}  // namespace
+
+// With the stored options at their defaults: the system list separator (the C locale: ","), numbers and time by
+// the template (none here: general texts), no-values empty; the creator line names the program and its version.
+TEST_F(CsvProgram, TwoArgumentsConvertAndEndWithOne) {
+  EXPECT_EQ(Run({in, out}), 1);
+  const QByteArray text = Output(out);
+  EXPECT_TRUE(text.startsWith("*CREATOR\r\ntz8_reader,[V1.2]\r\ntz8csv,[V" +
+                              GetVersionString(QStringLiteral(TZ8CSV_PROGRAM)).toLatin1() + "]\r\n\r\n"));
+  EXPECT_EQ(DataLines(text), (QList<QByteArray>{"60,,41.25", "120,21.5,40"}));
+}
+
+TEST_F(CsvProgram, QuietModeConvertsWithoutWindow) {
+  EXPECT_EQ(Run({"q:y", in, out}), 1);
+  EXPECT_EQ(DataLines(Output(out)).size(), 2);
+  EXPECT_EQ(Run({"q:n", in, dir.filePath("shown.csv")}), 1);
+  EXPECT_EQ(DataLines(Output(dir.filePath("shown.csv"))).size(), 2);
+}
+
+// The stored options of the converter's section are used, and the program itself never writes them.
+TEST_F(CsvProgram, StoredOptionsAreUsed) {
+  qputenv("TZ8_REGISTRY_FILE", registry.toLocal8Bit());
+  SetDefaultSettings();
+  RegCsv.iListSeparator = 1;
+  RegCsv.iNumberFormat = 1;
+  RegCsv.iNanFormat = 2;
+  RegCsv.iTimeColumn = tcDateTimeAndMs;
+  RegCsv.iDecimalSeparator = 2;
+  SaveSettings(QString::fromLatin1(cKEY_CSV));
+  const QByteArray stored = Output(registry);
+  ASSERT_FALSE(stored.isEmpty());
+  EXPECT_EQ(Run({"q:y", in, out}), 1);
+  EXPECT_EQ(DataLines(Output(out)),
+            (QList<QByteArray>{"2013-05-21;12:01:00;000;NaN;41,250", "2013-05-21;12:02:00;000;21,500;40,000"}));
+  EXPECT_EQ(Output(registry), stored);
+}
+
+// The failures, with their exit codes as the system reports them (the designed code & 0xFF).
+TEST_F(CsvProgram, ExitCodesOfFailures) {
+  const QByteArray original = Output(in);
+  QFile text(dir.filePath("text.qlg"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("no data file");
+  text.close();
+  const struct {
+    const char* name;
+    QStringList args;
+    uint32_t result;
+  } cases[] = {
+      {"same names", {in, in}, cRESULT_SAME_FILE},
+      {"same file, other spelling", {"q:y", in, "./in.qlg"}, cRESULT_SAME_FILE},
+      {"missing input", {dir.filePath("missing.qlg"), out}, cRESULT_INPUT_FAILED},
+      {"unwritable output", {"q:y", in, dir.filePath("no/folder/out.csv")}, cRESULT_OUTPUT_FAILED},
+      {"not a data file", {dir.filePath("text.qlg"), out}, cRESULT_NONE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run(c.args), int(c.result & 0xFF));
+  }
+  EXPECT_EQ(Output(in), original);  // the input survives every attempt to write it
+}

@@ -1,0 +1,74 @@
+// tz8_loggersim: the logger simulator as a process of its own (see --help).
+#include <QFile>
+#include <QStringList>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include "LoggerSim.h"
+#include "SimOptions.h"
+
+using namespace tz8::loggersim;
+
+int main(int argc, char** argv) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  TSimOptions options;
+  QString error;
+  if (!ParseSimOptions(args, &options, &error)) {
+    std::fprintf(stderr, "tz8_loggersim: %s\nTry --help.\n", qPrintable(error));
+    return 2;
+  }
+  if (options.bHelp) {
+    std::fputs(SimHelpText().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
+
+  // The signals that end the simulator are taken by sigwait below; block them before any thread starts.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);  // a reader of the log that goes away must not end the simulator
+
+  TLoggerSim sim;
+  sim.Logger().SetSerial(options.dwSerial);
+  sim.Logger().SetName(options.sName);
+  sim.SetPacing(options.bPace);
+  sim.SetIdleResetMs(options.iIdleResetMs);
+  for (const QString& script : options.Faults) sim.AddFaults(script);
+
+  std::unique_ptr<QFile> logFile;
+  if (!options.bQuiet) {
+    logFile = std::make_unique<QFile>();
+    const bool opened = options.sLogFile.isEmpty() ? logFile->open(stderr, QIODevice::WriteOnly)
+                                                   : (logFile->setFileName(options.sLogFile),
+                                                      logFile->open(QIODevice::WriteOnly | QIODevice::Append));
+    if (!opened) {
+      std::fprintf(stderr, "tz8_loggersim: cannot write the log %s\n", qPrintable(options.sLogFile));
+      return 1;
+    }
+    QFile* out = logFile.get();
+    sim.SetFrameSink([out](const TSimFrameLogEntry& entry) {
+      out->write((entry.ToText() + '\n').toUtf8());
+      out->flush();
+    });
+  }
+
+  if (!sim.Open(&error, options.sLink)) {
+    std::fprintf(stderr, "tz8_loggersim: %s\n", qPrintable(error));
+    return 1;
+  }
+  std::printf("%s\n", qPrintable(sim.PortName()));
+  std::fflush(stdout);
+  if (!sim.Start(&error)) {
+    std::fprintf(stderr, "tz8_loggersim: %s\n", qPrintable(error));
+    return 1;
+  }
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  sim.Stop();
+  return 0;
+}
