@@ -12,7 +12,7 @@ using namespace tz8::viewer;
 
 namespace {
 
-struct CurveSpec {
+struct CurveDef {
   const char* modul;
   const char* channel;
   const char* unit;
@@ -24,14 +24,14 @@ class DataBaseTest : public ::testing::Test {
   DataBaseTest() : FDb(&FChart, [this](int a) { FActions.push_back(a); }) {}
 
   // Adds curves as the loading thread does: one series and one settings curve each.
-  void AddCurves(const std::vector<CurveSpec>& curves) {
-    for (const CurveSpec& spec : curves) {
+  void AddCurves(const std::vector<CurveDef>& curves) {
+    for (const CurveDef& def : curves) {
       auto* s = FChart.AddSeries<TFastLineSeries>();
-      for (auto [x, y] : spec.points) s->AddXY(x, y);
+      for (auto [x, y] : def.points) s->AddXY(x, y);
       auto c = std::make_unique<TMseSettingsCurve>();
-      c->sModulName.Value = spec.modul;
-      c->sChannelName.Value = spec.channel;
-      c->sUnit.Value = QString::fromUtf8(spec.unit);
+      c->sModulName.Value = def.modul;
+      c->sChannelName.Value = def.channel;
+      c->sUnit.Value = QString::fromUtf8(def.unit);
       FDb.Settings().CurveList.Add(std::move(c));
     }
   }
