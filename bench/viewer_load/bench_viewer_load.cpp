@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 
+#include "../../tests/viewer/ViewerFixtures.h"
 #include "ChartWidget.h"
 #include "DataBase.h"
 #include "DataBlocks.h"
@@ -117,17 +118,7 @@ std::unique_ptr<TLoaded> Load() {
   TDataBase& db = loaded->DataBase;
   db.Repaint(false);
   db.SetsFilename(gFile);
-  int result = 0;
-  QEventLoop loop;
-  TFileThread thread(
-      &db,
-      [&](int index, const QString&) {
-        if (index >= 0) return;
-        result = index;
-        loop.quit();
-      },
-      false);
-  loop.exec();
+  const int result = test::LoadToEnd(db);
   if (result != cFILE_RESULT_READ) {
     std::fprintf(stderr, "load failed: %d\n", result);
     std::exit(1);

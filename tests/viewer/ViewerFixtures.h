@@ -1,15 +1,20 @@
 #pragma once
-// Data files for the viewer's tests, written with the suite's data-file writer.
+// Data files for the viewer's tests and benchmark, written with the suite's data-file writer, and the loading of a
+// file into the model as the window does it.
+#include <QEventLoop>
 #include <QFile>
 #include <QString>
+#include <QTimer>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "DataBase.h"
 #include "DataBlocks.h"
 #include "DataFile.h"
+#include "FileThread.h"
 #include "Win1252.h"
 
 namespace tz8::test {
@@ -136,6 +141,35 @@ inline void WriteThreeCurveFile(const QString& path) {
   }
   w.Records(records);
   w.Close();
+}
+
+// The application object of a test program (QCoreApplication or QApplication), made on first use and never
+// destroyed: the exit handlers would otherwise free it after the statics of the test input devices.
+template <class TApp>
+TApp& TestApplication() {
+  static int argc = 1;
+  static char name[] = "tz8_test";
+  static char* argv[] = {name, nullptr};
+  static TApp* app = new TApp(argc, argv);
+  return *app;
+}
+
+// Loads the model's file through the loading thread, running the event loop until the final answer (60 s at
+// most); answers the result code (0 when none came).
+inline int LoadToEnd(viewer::TDataBase& db, bool bInternalMode = false) {
+  int result = 0;
+  QEventLoop loop;
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  viewer::TFileThread thread(
+      &db,
+      [&](int index, const QString&) {
+        if (index >= 0) return;
+        result = index;
+        loop.quit();
+      },
+      bInternalMode);
+  if (result == 0) loop.exec();
+  return result;
 }
 
 }  // namespace tz8::test

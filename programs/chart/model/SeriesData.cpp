@@ -84,25 +84,14 @@ void TSeriesData::SetAt(int i, double x, float y, bool isNull) {
 void TSeriesData::AppendSlow(double x, double y, bool isNull) {
   Unshare();
   Grow();
-  TChunk& c = FChunks.back();
-  const int k = c.Size++;
-  c.X[k] = x;
-  c.Y[k] = static_cast<float>(y);
-  if (isNull) c.Nulls[k >> 6] |= uint64_t{1} << (k & 63);
-  ++FCount;
-  NoteY(c.Y[k], isNull);
+  StoreNext(static_cast<float>(y), isNull)[0] = x;
   if (!FLabels.empty()) FLabels.emplace_back();
   if (!FColors.empty()) FColors.push_back(clTeeColor);
 }
 
 void TSeriesData::AppendYSlow(float y, bool isNull) {
   Grow();
-  TChunk& c = FChunks.back();
-  const int k = c.Size++;
-  c.Y[k] = y;
-  if (isNull) c.Nulls[k >> 6] |= uint64_t{1} << (k & 63);
-  ++FCount;
-  NoteY(y, isNull);
+  StoreNext(y, isNull);
   if (!FLabels.empty()) FLabels.emplace_back();
   if (!FColors.empty()) FColors.push_back(clTeeColor);
 }

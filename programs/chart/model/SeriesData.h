@@ -85,13 +85,7 @@ class TSeriesData {
       AppendSlow(x, y, isNull);
       return;
     }
-    TChunk& c = FChunks.back();
-    const int k = c.Size++;
-    c.X[k] = x;
-    c.Y[k] = static_cast<float>(y);
-    if (isNull) c.Nulls[k >> 6] |= uint64_t{1} << (k & 63);
-    ++FCount;
-    NoteY(c.Y[k], isNull);
+    StoreNext(static_cast<float>(y), isNull)[0] = x;
   }
   // Inserts a point so that x stays ascending (after every point with an equal x); returns its index.
   int InsertSorted(double x, double y, bool isNull);
@@ -111,12 +105,7 @@ class TSeriesData {
       AppendYSlow(y, isNull);
       return;
     }
-    TChunk& c = FChunks.back();
-    const int k = c.Size++;
-    c.Y[k] = y;
-    if (isNull) c.Nulls[k >> 6] |= uint64_t{1} << (k & 63);
-    ++FCount;
-    NoteY(y, isNull);
+    StoreNext(y, isNull);
   }
   // Gives the series its own copy of its x values.
   void Unshare();
@@ -150,6 +139,17 @@ class TSeriesData {
   const TChunk& Chunk(int i) const { return FChunks[static_cast<size_t>(i) >> cChunkBits]; }
   TChunk& Chunk(int i) { return FChunks[static_cast<size_t>(i) >> cChunkBits]; }
   void Grow();
+  // Puts y and the null flag of the next point into the last chunk (which has room); answers where its x goes
+  // (meaningful only while the series holds its own x).
+  double* StoreNext(float y, bool isNull) {
+    TChunk& c = FChunks.back();
+    const int k = c.Size++;
+    c.Y[k] = y;
+    if (isNull) c.Nulls[k >> 6] |= uint64_t{1} << (k & 63);
+    ++FCount;
+    NoteY(y, isNull);
+    return c.X ? c.X.get() + k : nullptr;
+  }
   void AppendSlow(double x, double y, bool isNull);
   void AppendYSlow(float y, bool isNull);
   void SetAt(int i, double x, float y, bool isNull);

@@ -343,6 +343,13 @@ class TLegendSeriesItem final : public QCPAbstractLegendItem {
   }
 
   int SeriesIndex() const { return FSeriesIndex; }
+  // The check box with a little room around it; empty without check boxes.
+  QRect CheckBoxHitRect() const {
+    if (!FCheckBox) return {};
+    const QFontMetrics fm(mFont);
+    const int cy = mRect.top() + std::max(fm.height(), cCheckBoxSize) / 2;
+    return QRect(mRect.left() - 2, cy - cCheckBoxSize / 2 - 2, cCheckBoxSize + 4, cCheckBoxSize + 4);
+  }
 
  protected:
   QSize minimumOuterSizeHint() const override {
@@ -664,7 +671,7 @@ TChartWidget::TChartWidget(TChart* chart, QWidget* parent) : QWidget(parent), FI
     auto* entry = dynamic_cast<TLegendSeriesItem*>(item);
     if (!entry) return;
     const int index = entry->SeriesIndex();
-    if (FImpl->Chart->Legend().CheckBoxes) {
+    if (e && entry->CheckBoxHitRect().contains(e->position().toPoint())) {
       if (TChartSeries* s = FImpl->Chart->Series(index)) s->SetActive(!s->Active());
     }
     emit LegendClicked(index, e ? e->modifiers() : Qt::NoModifier);
@@ -686,6 +693,15 @@ TChartWidget::TChartWidget(TChart* chart, QWidget* parent) : QWidget(parent), FI
 TChartWidget::~TChartWidget() = default;
 
 TChart* TChartWidget::Chart() const { return FImpl->Chart; }
+
+QRect TChartWidget::LegendEntryRect(int seriesIndex) const {
+  QCPLegend* legend = FImpl->Plot->legend;
+  for (int i = 0; i < legend->itemCount(); ++i) {
+    auto* entry = dynamic_cast<TLegendSeriesItem*>(legend->item(i));
+    if (entry && entry->SeriesIndex() == seriesIndex) return entry->rect();
+  }
+  return {};
+}
 
 QWidget* TChartWidget::PlotWidget() const { return FImpl->Plot; }
 

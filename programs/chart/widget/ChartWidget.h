@@ -36,9 +36,12 @@ class TChartWidget : public QWidget {
   bool SaveImage(const QString& fileName, int width, int height, const char* format = nullptr);
   // Draws the chart into a painter's rectangle (printing, reports).
   void Render(QPainter* painter, const QRect& target);
+  // Where the legend shows a series' entry on the widget as last drawn (its check box at the left); empty when the
+  // legend does not show it.
+  QRect LegendEntryRect(int seriesIndex) const;
 
  signals:
-  // A legend entry was clicked (index of its series); with check boxes its series has already been switched.
+  // A legend entry was clicked (index of its series); a click on its check box has already switched the series.
   void LegendClicked(int seriesIndex, Qt::KeyboardModifiers modifiers);
   void MousePressed(QMouseEvent* event);
   void MouseMoved(QMouseEvent* event);

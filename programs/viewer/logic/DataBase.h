@@ -268,6 +268,7 @@ class TDataBase {
   chart::TColorLineTool* LimitTool(int Position) const;
   void SetLimitLine(int Position, const chart::TChartSeries& series);
 
+  bool Table_MakeRow(bool bAfter, TDataBaseRow& row);
   void Table_AddRowAfter();
   void Table_AddRowBefore();
   void Table_DeleteFirstRow();

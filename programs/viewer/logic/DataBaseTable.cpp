@@ -81,59 +81,29 @@ void TDataBase::Table_SetFirstRow(double Time) {
   if (FActionProc) FActionProc(0);
 }
 
-void TDataBase::Table_AddRowAfter() {
-  const int n = FTable_LastRow.Count();
+// The next row after the window (bAfter) or the row before it: the smallest (largest) x among each available
+// curve's point after (before) the window; the curves with a point at that time get it as their item and their
+// positions move past it.
+bool TDataBase::Table_MakeRow(bool bAfter, TDataBaseRow& row) {
+  TDataBaseRow& from = bAfter ? FTable_LastRow : FTable_FirstRow;
+  const int n = from.Count();
   std::vector<int> candidates(n, -1);
   bool any = false;
   double time = 0;
   for (int c = 0; c < n; ++c) {
     if (!Curve_IsAvailable(c)) continue;
-    const int p = FTable_LastRow.GetItem(c);
-    candidates[c] = p == -2 ? 0 : p;
+    const int p = from.GetItem(c);
+    if (bAfter) {
+      candidates[c] = p == -2 ? 0 : p;
+    } else {
+      candidates[c] = p == -2 ? -1 : p == -1 ? FChart->Series(c)->Count() - 1 : p;
+    }
     if (candidates[c] < 0) continue;
     const double x = FChart->Series(c)->XValue(candidates[c]);
-    if (!any || x < time) time = x;
+    if (!any || (bAfter ? x < time : x > time)) time = x;
     any = true;
   }
-  if (!any) return;
-  TDataBaseRow row;
-  row.FTime = time;
-  for (int c = 0; c < n; ++c) {
-    const int k = candidates[c];
-    if (k < 0) {
-      row.Add(-1);
-      continue;
-    }
-    if (FChart->Series(c)->XValue(k) != time) {
-      row.Add(-1);
-      continue;
-    }
-    row.Add(k);
-    if (FTable_FirstRow.GetItem(c) == FTable_LastRow.GetItem(c)) {
-      FTable_FirstRow.SetItem(c, Table_PrevIndex(c, k));
-    }
-    FTable_LastRow.SetItem(c, Table_NextIndex(c, k));
-  }
-  FTable_Rows.Add(std::move(row));
-  if (FTable_Rows.Count() > cTABLE_MAX_ROWS) Table_DeleteFirstRow();
-}
-
-void TDataBase::Table_AddRowBefore() {
-  const int n = FTable_FirstRow.Count();
-  std::vector<int> candidates(n, -1);
-  bool any = false;
-  double time = 0;
-  for (int c = 0; c < n; ++c) {
-    if (!Curve_IsAvailable(c)) continue;
-    const int p = FTable_FirstRow.GetItem(c);
-    candidates[c] = p == -2 ? -1 : p == -1 ? FChart->Series(c)->Count() - 1 : p;
-    if (candidates[c] < 0) continue;
-    const double x = FChart->Series(c)->XValue(candidates[c]);
-    if (!any || x > time) time = x;
-    any = true;
-  }
-  if (!any) return;
-  TDataBaseRow row;
+  if (!any) return false;
   row.FTime = time;
   for (int c = 0; c < n; ++c) {
     const int k = candidates[c];
@@ -142,11 +112,28 @@ void TDataBase::Table_AddRowBefore() {
       continue;
     }
     row.Add(k);
-    if (FTable_FirstRow.GetItem(c) == FTable_LastRow.GetItem(c)) {
+    const bool atEdge = FTable_FirstRow.GetItem(c) == FTable_LastRow.GetItem(c);
+    if (bAfter) {
+      if (atEdge) FTable_FirstRow.SetItem(c, Table_PrevIndex(c, k));
       FTable_LastRow.SetItem(c, Table_NextIndex(c, k));
+    } else {
+      if (atEdge) FTable_LastRow.SetItem(c, Table_NextIndex(c, k));
+      FTable_FirstRow.SetItem(c, Table_PrevIndex(c, k));
     }
-    FTable_FirstRow.SetItem(c, Table_PrevIndex(c, k));
   }
+  return true;
+}
+
+void TDataBase::Table_AddRowAfter() {
+  TDataBaseRow row;
+  if (!Table_MakeRow(true, row)) return;
+  FTable_Rows.Add(std::move(row));
+  if (FTable_Rows.Count() > cTABLE_MAX_ROWS) Table_DeleteFirstRow();
+}
+
+void TDataBase::Table_AddRowBefore() {
+  TDataBaseRow row;
+  if (!Table_MakeRow(false, row)) return;
   FTable_Rows.Insert(std::move(row));
   if (FTable_Rows.Count() > cTABLE_MAX_ROWS) Table_DeleteLastRow();
 }

@@ -21,13 +21,7 @@ using namespace tz8::viewer;
 
 namespace {
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_viewer_loader";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
+QCoreApplication& App() { return TestApplication<QCoreApplication>(); }
 
 // Runs the event loop until the condition holds (checked at every answer and every 20 ms; at most 60 s).
 bool RunUntil(const std::function<bool()>& done) {

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "../ViewerFixtures.h"
@@ -22,13 +23,7 @@ using namespace tz8::viewer;
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_viewer_render";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& App() { return TestApplication<QApplication>(); }
 
 bool IsColor(QRgb px, TColor c) {
   return std::abs(qRed(px) - ColorRed(c)) < 40 && std::abs(qGreen(px) - ColorGreen(c)) < 40 &&
@@ -49,19 +44,7 @@ TEST(Render, LoadedThreeCurveFile) {
   // as the main window loads a file
   db.Repaint(false);
   db.SetsFilename(path);
-  int result = 0;
-  QEventLoop loop;
-  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-  TFileThread thread(
-      &db,
-      [&](int index, const QString&) {
-        if (index >= 0) return;
-        result = index;
-        loop.quit();
-      },
-      false);
-  loop.exec();
-  ASSERT_EQ(result, cFILE_RESULT_READ);
+  ASSERT_EQ(LoadToEnd(db), cFILE_RESULT_READ);
   db.DeleteEmptyCurves();
   db.CheckExtView();
   db.Ini_CreateOriginalNames();
@@ -159,6 +142,42 @@ TEST(Render, ThePlotFillsTheWidthWithoutTexts) {
   ASSERT_FALSE(image.isNull());
   EXPECT_GT(chart.ChartRect().width(), 1300);
   EXPECT_GT(chart.ChartRect().height(), 800);
+}
+
+}  // namespace
+
+namespace {
+
+// A click on an entry's check box shows or hides its series; a click on its text only reports the entry.
+TEST(Render, LegendCheckBoxesSwitchTheirSeries) {
+  App();
+  TChart chart;
+  for (int c = 0; c < 3; ++c) {
+    auto* s = chart.AddSeries<TFastLineSeries>();
+    s->SetTitle(QStringLiteral("Curve %1").arg(c));
+    for (int i = 0; i < 10; ++i) s->AddXY(i, c * i);
+  }
+  TChartLegend legend = chart.Legend();
+  legend.CheckBoxes = true;
+  chart.SetLegend(legend);
+  TChartWidget widget(&chart);
+  widget.resize(800, 500);
+  widget.show();
+  widget.ReplotNow();
+  widget.ReplotNow();
+  std::vector<int> clicked;
+  QObject::connect(&widget, &TChartWidget::LegendClicked,
+                   [&](int index, Qt::KeyboardModifiers) { clicked.push_back(index); });
+  const QRect entry = widget.LegendEntryRect(1);
+  ASSERT_FALSE(entry.isEmpty());
+  const QPoint box(entry.left() + 4, entry.center().y());
+  QTest::mouseClick(widget.PlotWidget(), Qt::LeftButton, Qt::NoModifier, box);
+  EXPECT_FALSE(chart.Series(1)->Active());
+  QTest::mouseClick(widget.PlotWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(entry.right() - 4, box.y()));
+  EXPECT_FALSE(chart.Series(1)->Active());
+  QTest::mouseClick(widget.PlotWidget(), Qt::LeftButton, Qt::NoModifier, box);
+  EXPECT_TRUE(chart.Series(1)->Active());
+  EXPECT_EQ(clicked, (std::vector<int>{1, 1, 1}));
 }
 
 }  // namespace
