@@ -8,6 +8,12 @@ function(tz8_glob_library name dir)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${dir}/*.h)
+  # Qt's automatic moc step does not notice a file added to an existing target (its time stamp depends only on
+  # the files it knew and on the CMake files read). Writing the file list into a CMake file that is read here makes
+  # a new or removed file count as a changed CMake file, so moc runs again.
+  string(REPLACE ";" "\n# " listing "${srcs};${hdrs}")
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.files.cmake CONTENT "# ${listing}\n")
+  include(${CMAKE_CURRENT_BINARY_DIR}/${name}.files.cmake)
   if(srcs)
     add_library(${name} STATIC ${srcs} ${hdrs})
     target_compile_options(${name} PRIVATE ${TZ8_WARNINGS})

@@ -2,7 +2,6 @@
 // Model names of the maker's device classes and the text form of firmware version words. Linked by every device
 // program and by the device finder.
 #include <QString>
-
 #include <cstdint>
 
 namespace tz8 {

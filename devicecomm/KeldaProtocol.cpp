@@ -1,12 +1,13 @@
 #include "KeldaProtocol.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "CommThreadCrc8.h"
 #include "Convert.h"
 #include "KeldaDateTime.h"
+#include "RS232c.h"
 #include "Win1252.h"
-
-
-#include <cmath>
 
 namespace tz8 {
 
@@ -53,7 +54,9 @@ bool HasGuard(std::span<const uint8_t> b, TField<uint8_t> first, const TGuard& g
   return b[first.Pos] == guard[0] && b[first.Pos + 1] == guard[1];
 }
 
-std::array<uint8_t, 8> TKeldaRequest::Frame() const { return BuildRequestFrame(B[0], B[1], B[2], B[3], B[4], B[5], B[6]); }
+std::array<uint8_t, 8> TKeldaRequest::Frame() const {
+  return BuildRequestFrame(B[0], B[1], B[2], B[3], B[4], B[5], B[6]);
+}
 
 TKeldaRequest TKeldaRequest::FromFrame(std::span<const uint8_t> frame) {
   TKeldaRequest r;
@@ -102,6 +105,113 @@ void PutProbeIdent(std::span<uint8_t> reply, const TIdent& id) {
   reply[3] = static_cast<uint8_t>(id.Class);
   reply[4] = static_cast<uint8_t>(id.VerPC >> 8);
   reply[5] = static_cast<uint8_t>(id.VerPC);
+}
+
+// ---- port probe ----------------------------------------------------------------------------------------------
+
+TKeldaRequest MakeProbeHandshakeRequest() {
+  TKeldaRequest rq(cRQ_HANDSHAKE);
+  std::copy(cPROBE_HANDSHAKE.begin(), cPROBE_HANDSHAKE.end(), rq.B.begin() + 2);
+  return rq;
+}
+
+bool IsProbeHandshakeRequest(const TKeldaRequest& rq) {
+  return rq.Code() == cRQ_HANDSHAKE && std::equal(cPROBE_HANDSHAKE.begin(), cPROBE_HANDSHAKE.end(), rq.B.begin() + 2);
+}
+
+bool IsProbeHandshakeAnswer(std::span<const uint8_t> reply) {
+  return reply.size() >= 4 && reply[2] == cPROBE_ANSWER[0] && reply[3] == cPROBE_ANSWER[1];
+}
+
+void PutProbeHandshakeAnswer(std::span<uint8_t> reply) {
+  reply[2] = cPROBE_ANSWER[0];
+  reply[3] = cPROBE_ANSWER[1];
+}
+
+TKeldaRequest MakeProbeIdentRequest() { return TKeldaRequest(cRQ_PROBE_IDENT).Set(cFLD_PROBE_IDENT, uint8_t{1}); }
+
+TKeldaRequest MakeProbeSerialRequest() { return TKeldaRequest(cRQ_START).Set(cFLD_PROBE_SERIAL, cPROBE_SERIAL_FLAG); }
+
+bool IsProbeSerialRequest(const TKeldaRequest& rq) {
+  return rq.Code() == cRQ_START && GetField(rq.Bytes(), cFLD_PROBE_SERIAL) == cPROBE_SERIAL_FLAG;
+}
+
+TKeldaRequest MakeTextPartRequest(uint8_t part) { return TKeldaRequest(cRQ_TEXT_PART).Set(cFLD_PART, part); }
+
+// ---- the other device family's probe ---------------------------------------------------------------------------
+
+namespace {
+uint16_t Crc16Of6(std::span<const uint8_t> b) { return CalcCrc16(b.data(), 6); }
+bool Crc16Checks(std::span<const uint8_t> b) { return b.size() == 8 && BytesToWord(b[6], b[7]) == Crc16Of6(b); }
+}  // namespace
+
+std::array<uint8_t, 8> BuildCrc16Frame(const TKeldaRequest& rq) {
+  std::array<uint8_t, 8> f{};
+  const auto bytes = rq.Frame();
+  std::copy_n(bytes.begin(), 6, f.begin());
+  const uint16_t crc = Crc16Of6(f);
+  f[6] = static_cast<uint8_t>(crc >> 8);
+  f[7] = static_cast<uint8_t>(crc);
+  return f;
+}
+
+bool ReadCrc16Frame(std::span<const uint8_t> frame, TKeldaRequest& rq) {
+  if (!Crc16Checks(frame) || (frame[0] & cSTATUS16_REPLY) == 0) return false;
+  rq = TKeldaRequest::FromFrame(std::array<uint8_t, 7>{frame[0], frame[1], frame[2], frame[3], frame[4], frame[5], 0});
+  return true;
+}
+
+bool IsCrc16ReplyOk(std::span<const uint8_t> reply) { return Crc16Checks(reply) && (reply[0] & cSTATUS16_REPLY) == 0; }
+
+void FinishCrc16Reply(std::span<uint8_t> reply) {
+  const uint16_t crc = Crc16Of6(reply);
+  reply[6] = static_cast<uint8_t>(crc >> 8);
+  reply[7] = static_cast<uint8_t>(crc);
+}
+
+TKeldaRequest MakeCrc16HandshakeRequest() {
+  TKeldaRequest rq(cRQ16_HANDSHAKE);
+  std::copy(cPROBE_HANDSHAKE.begin() + 1, cPROBE_HANDSHAKE.end(), rq.B.begin() + 2);
+  return rq;
+}
+
+bool IsCrc16HandshakeRequest(const TKeldaRequest& rq) {
+  return rq.Code() == cRQ16_HANDSHAKE &&
+         std::equal(cPROBE_HANDSHAKE.begin() + 1, cPROBE_HANDSHAKE.end(), rq.B.begin() + 2);
+}
+
+bool IsCrc16HandshakeAnswer(std::span<const uint8_t> reply) {
+  return reply.size() >= 3 && reply[1] == cPROBE_ANSWER[0] && reply[2] == cPROBE_ANSWER[1];
+}
+
+void PutCrc16HandshakeAnswer(std::span<uint8_t> reply) {
+  reply[1] = cPROBE_ANSWER[0];
+  reply[2] = cPROBE_ANSWER[1];
+}
+
+TKeldaRequest MakeCrc16IdentRequest() { return TKeldaRequest(cRQ16_IDENT).Set(cFLD16_IDENT, uint8_t{1}); }
+
+uint16_t GetCrc16Class(std::span<const uint8_t> reply) { return BytesToWord(reply[2], reply[3]); }
+
+void PutCrc16Class(std::span<uint8_t> reply, uint16_t deviceClass) {
+  reply[2] = static_cast<uint8_t>(deviceClass >> 8);
+  reply[3] = static_cast<uint8_t>(deviceClass);
+}
+
+TKeldaRequest MakeCrc16IndirectRequest(uint8_t address) {
+  return TKeldaRequest(cRQ16_INDIRECT).Set(cFLD16_ADDRESS, address);
+}
+
+TKeldaRequest MakeCrc16FetchRequest() { return TKeldaRequest(cRQ16_FETCH); }
+
+uint32_t GetCrc16Serial(std::span<const uint8_t> reply) {
+  return (uint32_t(reply[2]) << 16) | (uint32_t(reply[3]) << 8) | reply[4];
+}
+
+void PutCrc16Serial(std::span<uint8_t> reply, uint32_t serial) {
+  reply[2] = static_cast<uint8_t>(serial >> 16);
+  reply[3] = static_cast<uint8_t>(serial >> 8);
+  reply[4] = static_cast<uint8_t>(serial);
 }
 
 // ---- requests with computed bytes ------------------------------------------------------------------------------
@@ -170,8 +280,8 @@ void PutPackedClock(std::span<uint8_t> request, double value) {
 
 bool GetPackedClock(std::span<const uint8_t> request, double& value) {
   const int second = (request[3] >> 5) + 8 * (request[4] >> 5);
-  return Encode(request[6] + 2000, request[5] + 1, (request[4] & 0x1F) + 1, request[3] & 0x1F,
-                           request[2], second, value);
+  return Encode(request[6] + 2000, request[5] + 1, (request[4] & 0x1F) + 1, request[3] & 0x1F, request[2], second,
+                value);
 }
 
 void PutMinuteTime(std::span<uint8_t> b, double value) {

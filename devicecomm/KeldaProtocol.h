@@ -9,7 +9,6 @@
 // the CRC-8. Words, smallints, longs and singles inside frames are little-endian; request bytes not named are 0.
 #include <QByteArray>
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <span>
@@ -183,23 +182,23 @@ constexpr TField<uint8_t> cFLD_GROUP{2};    // group of four display views, 3/7 
 constexpr TField<uint8_t> cFLD_BLOCK{2};    // block of 5/5, 5/4, 15/7, 15/6
 constexpr TField<uint8_t> cFLD_SPEED{2};    // speed index of 5/1
 constexpr std::array<TField<uint8_t>, 3> cFLD_LIVE_CHANNELS{{{2}, {3}, {4}}};  // 2/2
-constexpr TField<uint8_t> cFLD_GUARD1{3};   // guard pair of 5/2, 5/5, 5/4, 15/0, 15/7, 15/6
+constexpr TField<uint8_t> cFLD_GUARD1{3};  // guard pair of 5/2, 5/5, 5/4, 15/0, 15/7, 15/6
 constexpr TField<uint8_t> cFLD_GUARD2{4};
 constexpr TField<uint8_t> cFLD_FORMAT_GUARD1{5};  // guard pair of 10/6
 constexpr TField<uint8_t> cFLD_FORMAT_GUARD2{6};
-constexpr TField<uint8_t> cFLD_TIMER_USE{3};      // 4/0: 0 no task, 1 tasks, 2 tasks on timer 7
-constexpr TField<uint16_t> cFLD_TIMER_TASKS{5};   // 4/0 task mask; also word 5 of the 3/0 reply
-constexpr TField<uint32_t> cFLD_PERIOD{3};        // 4/1 period; also long 3 of the 3/1 reply
-constexpr TField<uint8_t> cFLD_START_MODE{2};     // 4/2 and the 3/2 reply
+constexpr TField<uint8_t> cFLD_TIMER_USE{3};     // 4/0: 0 no task, 1 tasks, 2 tasks on timer 7
+constexpr TField<uint16_t> cFLD_TIMER_TASKS{5};  // 4/0 task mask; also word 5 of the 3/0 reply
+constexpr TField<uint32_t> cFLD_PERIOD{3};       // 4/1 period; also long 3 of the 3/1 reply
+constexpr TField<uint8_t> cFLD_START_MODE{2};    // 4/2 and the 3/2 reply
 constexpr TField<uint8_t> cFLD_STOP_MODE{3};
 constexpr TField<uint8_t> cFLD_REC_OPT{4};
-constexpr TTextField cFLD_TEXT_WORD{3, 4};        // 4/5 and 15/20: four text-area bytes
-constexpr TField<uint8_t> cFLD_VW_CTRL{3};        // 4/6 and the 3/6 reply
+constexpr TTextField cFLD_TEXT_WORD{3, 4};  // 4/5 and 15/20: four text-area bytes
+constexpr TField<uint8_t> cFLD_VW_CTRL{3};  // 4/6 and the 3/6 reply
 constexpr TField<uint8_t> cFLD_VW_DMV_VIEW{4};
 constexpr TField<uint8_t> cFLD_VW_DMC_CHANNEL{5};
-constexpr TTextField cFLD_VIEWS{3, 4};            // 4/7 and the 3/7 reply: four views
-constexpr TField<uint8_t> cFLD_ACC_SPEED{3};      // 4/8: 1 fast, 2 peak, 0 slow
-constexpr TField<uint8_t> cFLD_ADC_SELECT{2};     // 4/10: 0 fast rate, 1 pre-trigger time
+constexpr TTextField cFLD_VIEWS{3, 4};         // 4/7 and the 3/7 reply: four views
+constexpr TField<uint8_t> cFLD_ACC_SPEED{3};   // 4/8: 1 fast, 2 peak, 0 slow
+constexpr TField<uint8_t> cFLD_ADC_SELECT{2};  // 4/10: 0 fast rate, 1 pre-trigger time
 constexpr TField<uint16_t> cFLD_ADC_VALUE{3};
 constexpr TField<uint8_t> cFLD_HUMIDITY_FAST{3};  // 4/12
 constexpr TField<uint8_t> cFLD_USER_CFG_LOW{3};   // 4/14: the low byte of the user configuration word twice
@@ -207,63 +206,63 @@ constexpr TField<uint8_t> cFLD_USER_CFG_LOW2{4};
 constexpr TField<uint16_t> cFLD_MEASURE_MASK{3};  // 6/3
 constexpr TField<uint8_t> cFLD_PROBE_SERIAL{3};   // 6/0 with 0x10: the port probe's serial-number request
 constexpr uint8_t cPROBE_SERIAL_FLAG = 0x10;
-constexpr TField<uint8_t> cFLD_PROBE_IDENT{6};    // 1/1 with 1
-constexpr TField<uint8_t> cFLD_INFO_BYTE{3};  // display format (9/0, 15/11, 15/13) or option (9/1, 15/12, 15/14)
-constexpr TTextField cFLD_TEXT3{4, 3};            // three name or unit characters
-constexpr TField<float> cFLD_VALUE{3};            // gain, offset, calibration points (9/4.., 15/15, 15/16)
-constexpr TField<uint8_t> cFLD_LIMIT_WHICH{3};    // 9/21: 0 limit 1 with modes, 1 limit 2
+constexpr TField<uint8_t> cFLD_PROBE_IDENT{6};  // 1/1 with 1
+constexpr TField<uint8_t> cFLD_INFO_BYTE{3};    // display format (9/0, 15/11, 15/13) or option (9/1, 15/12, 15/14)
+constexpr TTextField cFLD_TEXT3{4, 3};          // three name or unit characters
+constexpr TField<float> cFLD_VALUE{3};          // gain, offset, calibration points (9/4.., 15/15, 15/16)
+constexpr TField<uint8_t> cFLD_LIMIT_WHICH{3};  // 9/21: 0 limit 1 with modes, 1 limit 2
 constexpr TField<uint8_t> cFLD_LIMIT_MODES{4};
 constexpr TField<int16_t> cFLD_LIMIT_RAW{5};
 constexpr TField<uint32_t> cFLD_CLEAR_LIMITS{3};  // 9/20: all 0xFF
 constexpr uint32_t cCLEAR_LIMITS_VALUE = 0xFFFFFFFF;
 constexpr TField<uint16_t> cFLD_ERASE_PAGE{3};    // 10/6
-constexpr TField<uint8_t> cFLD_MEMORY_SOURCE{2};   // 11/0: 0 a flash page, 1 the page the logger fills in RAM
+constexpr TField<uint8_t> cFLD_MEMORY_SOURCE{2};  // 11/0: 0 a flash page, 1 the page the logger fills in RAM
 constexpr uint8_t cMEMORY_FLASH = 0;
 constexpr uint8_t cMEMORY_RAM = 1;
-constexpr TField<uint16_t> cFLD_MEMORY_PAGE{3};    // 11/0 flash page number (0 for the RAM page)
-constexpr TField<uint16_t> cFLD_MEMORY_LENGTH{5};  // 11/0 bytes to read
-constexpr TField<uint16_t> cFLD_INT_CHANNEL_HW{3};      // 15/2 and the 15/1 reply
+constexpr TField<uint16_t> cFLD_MEMORY_PAGE{3};     // 11/0 flash page number (0 for the RAM page)
+constexpr TField<uint16_t> cFLD_MEMORY_LENGTH{5};   // 11/0 bytes to read
+constexpr TField<uint16_t> cFLD_INT_CHANNEL_HW{3};  // 15/2 and the 15/1 reply
 constexpr TField<uint16_t> cFLD_INT_CHANNEL_ACTIVE{5};
-constexpr TField<uint16_t> cFLD_INT_CFG{3};              // 15/4 and the 15/3 reply
+constexpr TField<uint16_t> cFLD_INT_CFG{3};  // 15/4 and the 15/3 reply
 constexpr TField<uint16_t> cFLD_INT_ACCU{5};
-constexpr TField<uint32_t> cFLD_FM_SN{3};                // 15/5
+constexpr TField<uint32_t> cFLD_FM_SN{3};  // 15/5
 
 // Reply fields.
-constexpr TField<uint32_t> cRPL_SERIAL{1};           // 1/3
-constexpr TField<uint8_t> cRPL_SPEED_INDEX{3};       // 1/2
-constexpr TField<uint16_t> cRPL_ACCU{1};             // 1/4
-constexpr TField<uint16_t> cRPL_CONFIG_WORD{3};      // 1/4
-constexpr TField<uint8_t> cRPL_STATE{6};             // 2/0
-constexpr TField<uint8_t> cRPL_REC_CTRL{1};          // 2/1
+constexpr TField<uint32_t> cRPL_SERIAL{1};       // 1/3
+constexpr TField<uint8_t> cRPL_SPEED_INDEX{3};   // 1/2
+constexpr TField<uint16_t> cRPL_ACCU{1};         // 1/4
+constexpr TField<uint16_t> cRPL_CONFIG_WORD{3};  // 1/4
+constexpr TField<uint8_t> cRPL_STATE{6};         // 2/0
+constexpr TField<uint8_t> cRPL_REC_CTRL{1};      // 2/1
 constexpr TField<uint16_t> cRPL_REC_PAGE{3};
 constexpr TField<uint16_t> cRPL_RAM_FILL{5};
 constexpr std::array<TField<int16_t>, 3> cRPL_LIVE_VALUES{{{1}, {3}, {5}}};  // 2/2
-constexpr TField<uint16_t> cRPL_START_PAGE{1};       // 2/3
+constexpr TField<uint16_t> cRPL_START_PAGE{1};                               // 2/3
 constexpr TField<uint16_t> cRPL_STOP_PAGE{3};
-constexpr TTextField cRPL_TEXT_PART{1, 6};           // 3/5
-constexpr TField<uint8_t> cRPL_VW_MODE{1};           // 3/6
-constexpr TField<uint8_t> cRPL_ACC_MODE{1};          // 3/8
+constexpr TTextField cRPL_TEXT_PART{1, 6};   // 3/5
+constexpr TField<uint8_t> cRPL_VW_MODE{1};   // 3/6
+constexpr TField<uint8_t> cRPL_ACC_MODE{1};  // 3/8
 constexpr TField<uint8_t> cRPL_ACC_SPEED{2};
-constexpr TField<uint8_t> cRPL_ADC_MODE{1};          // 3/10
+constexpr TField<uint8_t> cRPL_ADC_MODE{1};  // 3/10
 constexpr TField<uint8_t> cRPL_ADC_FAST{2};
 constexpr TField<uint16_t> cRPL_ADC_FASTRATE{3};
 constexpr TField<uint16_t> cRPL_ADC_PRETIME{5};
-constexpr TField<uint16_t> cRPL_USER_CFG{3};         // 3/14
-constexpr TField<uint32_t> cRPL_PROBE_SERIAL{3};     // 6/0 with 0x10
-constexpr TField<uint16_t> cRPL_CHANNEL_MASK{1};     // 7/0
-constexpr TField<uint8_t> cRPL_TASK{2};              // 7/1
+constexpr TField<uint16_t> cRPL_USER_CFG{3};      // 3/14
+constexpr TField<uint32_t> cRPL_PROBE_SERIAL{3};  // 6/0 with 0x10
+constexpr TField<uint16_t> cRPL_CHANNEL_MASK{1};  // 7/0
+constexpr TField<uint8_t> cRPL_TASK{2};           // 7/1
 constexpr TField<uint8_t> cRPL_DEVICE_OPTION{3};
-constexpr TTextField cRPL_TEXT6{1, 6};               // names and units of functions 7 and 8
-constexpr TField<uint8_t> cRPL_INFO_BYTE{1};         // display format (x/4, 7/8, 8/10) or option (x/5, 7/9, 8/11)
-constexpr TField<float> cRPL_VALUE{3};               // gain, offset, calibration points
-constexpr TField<uint8_t> cRPL_CAL_FLAGS{1};         // 8/12: bit 7 set = calibration off
+constexpr TTextField cRPL_TEXT6{1, 6};        // names and units of functions 7 and 8
+constexpr TField<uint8_t> cRPL_INFO_BYTE{1};  // display format (x/4, 7/8, 8/10) or option (x/5, 7/9, 8/11)
+constexpr TField<float> cRPL_VALUE{3};        // gain, offset, calibration points
+constexpr TField<uint8_t> cRPL_CAL_FLAGS{1};  // 8/12: bit 7 set = calibration off
 constexpr uint8_t cCAL_OFF_BIT = 0x80;
-constexpr TField<uint16_t> cRPL_LIMIT_MASK_A{3};     // 8/20: word 3 or word 5
+constexpr TField<uint16_t> cRPL_LIMIT_MASK_A{3};  // 8/20: word 3 or word 5
 constexpr TField<uint16_t> cRPL_LIMIT_MASK_B{5};
-constexpr TField<uint8_t> cRPL_LIMIT_MODES{1};       // 8/21
+constexpr TField<uint8_t> cRPL_LIMIT_MODES{1};  // 8/21
 constexpr TField<int16_t> cRPL_LIMIT1{3};
 constexpr TField<int16_t> cRPL_LIMIT2{5};
-constexpr TField<uint8_t> cRPL_FORMAT_STATUS{1};     // 10/3: bit 7 set = ready
+constexpr TField<uint8_t> cRPL_FORMAT_STATUS{1};  // 10/3: bit 7 set = ready
 constexpr uint8_t cFORMAT_READY_BIT = 0x80;
 
 // ---- request and reply bytes ------------------------------------------------------------------------------------
@@ -345,6 +344,62 @@ void PutIdent(std::span<uint8_t> reply, const TIdent& id);
 TIdent GetProbeIdent(std::span<const uint8_t> reply);
 void PutProbeIdent(std::span<uint8_t> reply, const TIdent& id);
 
+// ---- port probe (CRC-8 frames at 9600 baud) --------------------------------------------------------------------
+// The probe's requests are ordinary requests of the table above; these build them and check their answers.
+
+// 0/6 with the probe handshake bytes in [2..6].
+TKeldaRequest MakeProbeHandshakeRequest();
+// The 0/6 request carries the probe handshake bytes (what the logger checks).
+bool IsProbeHandshakeRequest(const TKeldaRequest& rq);
+// The 0/6 reply carries the two handshake answer bytes in [2], [3].
+bool IsProbeHandshakeAnswer(std::span<const uint8_t> reply);
+void PutProbeHandshakeAnswer(std::span<uint8_t> reply);
+// 1/1 with [6] 1.
+TKeldaRequest MakeProbeIdentRequest();
+// 6/0 with [3] 0x10: the serial number of the oldest classes (reply long 3).
+TKeldaRequest MakeProbeSerialRequest();
+bool IsProbeSerialRequest(const TKeldaRequest& rq);
+// 3/5 part p of the text area.
+TKeldaRequest MakeTextPartRequest(uint8_t part);
+
+// ---- the other device family's probe (CRC-16 frames at 115200 baud) --------------------------------------------
+// Frame: [0] 0x80 + (function & 0x3F), [1] sub-function, [2..5] four parameters, [6] high and [7] low byte of the
+// CRC-16 of [0..5]. A reply is 8 bytes with the same check; bit 7 of its [0] is clear (a request has it set), and
+// bit 6 set refuses the request. Data the device keeps elsewhere are read indirectly: the request names the
+// address, and after a pause the fetch request 10/0 brings the data ([2..5] of its reply).
+constexpr TRequestCode cRQ16_HANDSHAKE{0, 1};  // [2..5] the last four probe handshake bytes; reply [1], [2] the answer
+constexpr TRequestCode cRQ16_IDENT{1, 0};      // [5] 1; reply: class [2] * 256 + [3]
+constexpr TRequestCode cRQ16_INDIRECT{0x27, 0};  // [2] address
+constexpr TRequestCode cRQ16_FETCH{10, 0};
+constexpr TField<uint8_t> cFLD16_IDENT{5};
+constexpr TField<uint8_t> cFLD16_ADDRESS{2};
+constexpr uint8_t cADDR16_SERIAL = 5;                                   // serial number: [2] * 65536 + [3] * 256 + [4]
+constexpr std::array<uint8_t, 4> cADDR16_NAME{0x50, 0x54, 0x58, 0x5C};  // four name characters each, [2..5]
+constexpr TTextField cRPL16_NAME_PART{2, 4};
+constexpr uint16_t cCLASS16_DEVICE = 1;      // the only class of this family the suite knows
+constexpr uint8_t cSTATUS16_REPLY = 0x80;    // [0] bit 7: set in requests, clear in replies
+constexpr uint8_t cSTATUS16_REFUSED = 0x40;  // [0] bit 6: the request was refused (no data)
+
+// The frame of a request (B[0..5]; B[6] is not sent).
+std::array<uint8_t, 8> BuildCrc16Frame(const TKeldaRequest& rq);
+// The request carried by a frame whose CRC-16 checks; false for any other bytes.
+bool ReadCrc16Frame(std::span<const uint8_t> frame, TKeldaRequest& rq);
+// All 8 bytes, the CRC-16 of [0..5] in [6] (high) and [7] (low), and [0] bit 7 clear.
+bool IsCrc16ReplyOk(std::span<const uint8_t> reply);
+// Writes the CRC-16 of [0..5] into [6], [7].
+void FinishCrc16Reply(std::span<uint8_t> reply);
+TKeldaRequest MakeCrc16HandshakeRequest();
+bool IsCrc16HandshakeRequest(const TKeldaRequest& rq);
+bool IsCrc16HandshakeAnswer(std::span<const uint8_t> reply);
+void PutCrc16HandshakeAnswer(std::span<uint8_t> reply);
+TKeldaRequest MakeCrc16IdentRequest();
+uint16_t GetCrc16Class(std::span<const uint8_t> reply);
+void PutCrc16Class(std::span<uint8_t> reply, uint16_t deviceClass);
+TKeldaRequest MakeCrc16IndirectRequest(uint8_t address);
+TKeldaRequest MakeCrc16FetchRequest();
+uint32_t GetCrc16Serial(std::span<const uint8_t> reply);
+void PutCrc16Serial(std::span<uint8_t> reply, uint32_t serial);
+
 // ---- requests with computed bytes --------------------------------------------------------------------------------
 
 // 4/0: [3] 0 without tasks, else 2 for timer 7 and 1 for the others; [5..6] the task mask.
@@ -380,14 +435,14 @@ bool GetMinuteTime(std::span<const uint8_t> b, double& value);
 constexpr int cTEXT_AREA_SIZE = 48;
 constexpr int cTEXT_PART_SIZE = 6;
 constexpr int cTEXT_WORD_SIZE = 4;
-constexpr int cTEXT_NAME_POS = 0;       // NAME, 12 characters
-constexpr int cTEXT_CAL_DATE_POS = 12;  // CAL_DATE: year - 2000, month - 1, day - 1, 0
-constexpr int cTEXT_CAL_INFO_POS = 16;  // CAL_INFO, 8 characters
-constexpr int cTEXT_LOG_NAME_POS = 24;  // LOG_NAME, 12 characters
-constexpr int cTEXT_LOG_MODEL_POS = 36; // LOG_MODEL, 12 characters
+constexpr int cTEXT_NAME_POS = 0;        // NAME, 12 characters
+constexpr int cTEXT_CAL_DATE_POS = 12;   // CAL_DATE: year - 2000, month - 1, day - 1, 0
+constexpr int cTEXT_CAL_INFO_POS = 16;   // CAL_INFO, 8 characters
+constexpr int cTEXT_LOG_NAME_POS = 24;   // LOG_NAME, 12 characters
+constexpr int cTEXT_LOG_MODEL_POS = 36;  // LOG_MODEL, 12 characters
 constexpr int cTEXT_NAME_LEN = 12;
 constexpr int cTEXT_CAL_INFO_LEN = 8;
-constexpr int cCHANNEL_TEXT_LEN = 6;    // channel names and units
+constexpr int cCHANNEL_TEXT_LEN = 6;  // channel names and units
 constexpr int cSERVICE_TEXT_FIRST_WORD = 6;
 
 // A text as 8-bit characters, padded with blanks (or cut) to len bytes.

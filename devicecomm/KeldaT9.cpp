@@ -1,12 +1,11 @@
 #include "KeldaT9.h"
 
-#include "KeldaID.h"
-#include "KeldaRegSettings.h"
-
 #include <QLocale>
-
 #include <cmath>
 #include <limits>
+
+#include "KeldaID.h"
+#include "KeldaRegSettings.h"
 
 namespace tz8 {
 
@@ -27,17 +26,26 @@ struct TRange {
 
 TRange GetRange(uint8_t ch, bool quentrixEdition) {
   switch (ch) {
-    case 0: return {true, 0, 14000};
-    case 1: return {true, -40, 125};
+    case 0:
+      return {true, 0, 14000};
+    case 1:
+      return {true, -40, 125};
     case 2:
     case 3:
-    case 4: return {true, -20, 20};
-    case 5: return {true, 0, 100};
-    case 6: return quentrixEdition ? TRange{true, -150, 250} : TRange{true, -40, 123.8f};
-    case 7: return quentrixEdition ? TRange{true, 0, 100} : TRange{true, -55, 125};
-    case 8: return quentrixEdition ? TRange{true, -150, 250} : TRange{false, 0, 0};
-    case 14: return {true, 0, 10};
-    default: return {false, 0, 0};
+    case 4:
+      return {true, -20, 20};
+    case 5:
+      return {true, 0, 100};
+    case 6:
+      return quentrixEdition ? TRange{true, -150, 250} : TRange{true, -40, 123.8f};
+    case 7:
+      return quentrixEdition ? TRange{true, 0, 100} : TRange{true, -55, 125};
+    case 8:
+      return quentrixEdition ? TRange{true, -150, 250} : TRange{false, 0, 0};
+    case 14:
+      return {true, 0, 10};
+    default:
+      return {false, 0, 0};
   }
 }
 
@@ -51,11 +59,11 @@ struct TFactoryRow {
 
 // Factory channel descriptions of the Tz8 variant (offset always 0).
 constexpr TFactoryRow cFactoryTz8[cKELDA_CHANNELS] = {
-    {"p", "mbar", 0.1, 1, 0},        {"T_p", "°C", 0.1, 1, 0},        {"ACCx", "g", 0.004, 2, 0},
-    {"ACCy", "g", 0.004, 2, 0},      {"ACCz", "g", 0.004, 2, 0},      {"RH1", "%rH", 0.1, 1, 2},
-    {"T1", "°C", 0.1, 1, 2},         {"RH2", "%rH", 0.1, 1, 2},       {"T2", "°C", 0.1, 1, 2},
-    {"L", "kLux", 0.004, 2, 0},      {"A1", "V", 0.0006104, 2, 0},    {"A2", "V", 0.0006104, 2, 0},
-    {"A3", "V", 0.0006104, 2, 0},    {"A4", "V", 0.0006104, 2, 0},    {"BAT", "V", 0.001465, 2, 3},
+    {"p", "mbar", 0.1, 1, 0},     {"T_p", "°C", 0.1, 1, 0},     {"ACCx", "g", 0.004, 2, 0},
+    {"ACCy", "g", 0.004, 2, 0},   {"ACCz", "g", 0.004, 2, 0},   {"RH1", "%rH", 0.1, 1, 2},
+    {"T1", "°C", 0.1, 1, 2},      {"RH2", "%rH", 0.1, 1, 2},    {"T2", "°C", 0.1, 1, 2},
+    {"L", "kLux", 0.004, 2, 0},   {"A1", "V", 0.0006104, 2, 0}, {"A2", "V", 0.0006104, 2, 0},
+    {"A3", "V", 0.0006104, 2, 0}, {"A4", "V", 0.0006104, 2, 0}, {"BAT", "V", 0.001465, 2, 3},
 };
 // Rows of the other variant where it differs.
 constexpr TFactoryRow cFactoryOther5to8[4] = {
@@ -151,13 +159,11 @@ bool TKelda::IsValidValue(uint8_t ch, float value) const {
   return IsValidValue(ch, value, RegGeneral.bRegCheckRange, QuentrixEdition);
 }
 
-QString TKelda::GetTypeName() const {
-  return FM_INT_CFG.Contains(cINT_USER_NAME) ? LOG_NAME : GetModelName(ID_CLASS);
-}
+QString TKelda::GetTypeName() const { return FM_INT_CFG.Contains(cINT_USER_NAME) ? LOG_NAME : GetModelName(ID_CLASS); }
 
 TINT_CFG_SET TKelda::Word2Cfg(uint16_t w) {
-  return TINT_CFG_SET::FromBits(w & ((1u << cINT_MS_14BAR) | (1u << cINT_MS_TC) | (1u << cINT_MS_NEG) |
-                                     (1u << cINT_USER_NAME)));
+  return TINT_CFG_SET::FromBits(
+      w & ((1u << cINT_MS_14BAR) | (1u << cINT_MS_TC) | (1u << cINT_MS_NEG) | (1u << cINT_USER_NAME)));
 }
 uint16_t TKelda::Cfg2Word(TINT_CFG_SET cfg) { return static_cast<uint16_t>(cfg.Bits()); }
 TUSR_CFG_SET TKelda::Word2UserCfg(uint16_t w) { return TUSR_CFG_SET::FromBits(w & (1u << cUSR_POWER_DOWN)); }
@@ -182,8 +188,8 @@ void TKelda::SetDefault(bool quentrixEdition) {
       if (ch >= 5 && ch <= 8) row = cFactoryOther5to8[ch - 5];
       if (ch >= 10 && ch <= 13) row.Fmt = 3;
     }
-    c.DeviceInfo = TKeldaChannelInfo{QString::fromUtf8(row.Name), QString::fromUtf8(row.Unit), row.Gain, 0.0,
-                                     row.Fmt, row.Option};
+    c.DeviceInfo =
+        TKeldaChannelInfo{QString::fromUtf8(row.Name), QString::fromUtf8(row.Unit), row.Gain, 0.0, row.Fmt, row.Option};
   }
 }
 
@@ -207,11 +213,16 @@ bool IsSupportedDevice(uint16_t deviceClass, uint16_t versionPC) {
 
 QString GetDisplayFormat(uint8_t fmt) {
   switch (fmt & 7) {
-    case 1: return QStringLiteral("0.0");
-    case 2: return QStringLiteral("0.00");
-    case 3: return QStringLiteral("0.000");
-    case 4: return QStringLiteral("0.0000");
-    default: return QStringLiteral("0");
+    case 1:
+      return QStringLiteral("0.0");
+    case 2:
+      return QStringLiteral("0.00");
+    case 3:
+      return QStringLiteral("0.000");
+    case 4:
+      return QStringLiteral("0.0000");
+    default:
+      return QStringLiteral("0");
   }
 }
 

@@ -3,10 +3,9 @@
 // read and edit it while no command runs. It also converts raw 16-bit channel values into physical values and
 // back, checks values against plausibility ranges and knows the factory channel descriptions.
 #include <QString>
-
 #include <array>
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -91,8 +90,8 @@ using TUSR_CFG_SET = TSmallSet<TUSR_CFG>;
 struct TKeldaChannelInfo {
   QString sName;
   QString sUnit;
-  double dGain = 1.0;  // sent as Single
-  double dOfs = 0.0;   // sent as Single
+  double dGain = 1.0;    // sent as Single
+  double dOfs = 0.0;     // sent as Single
   uint8_t nDispFmt = 0;  // low 3 bits: decimals (GetDisplayFormat)
   uint8_t nOption = 0;
   friend bool operator==(const TKeldaChannelInfo&, const TKeldaChannelInfo&) = default;
@@ -106,19 +105,19 @@ struct TKeldaChannelCal {
 };
 
 struct TKeldaChannel {
-  bool bEnabled = false;    // the channel exists (CHANNEL_MASK)
-  int16_t iValue = 0;       // last raw value read
-  TKeldaChannelInfo Info;   // description in force; every conversion uses it
-  TKeldaChannelInfo DeviceInfo;  // factory description (service data)
-  bool bBaseActive = false;      // editing flag of the set-up program
-  TKeldaChannelInfo BaseInfo;    // user's base description
-  bool bDispActive = false;      // editing flag of the set-up program
-  TKeldaChannelInfo DispInfo;    // description for the logger's display
-  bool bCalActive = false;       // editing flag of the set-up program
-  TKeldaChannelCal Cal;          // user calibration
-  bool bLimit = false;           // limits set
-  uint8_t lmRec = 0;             // recording mode of the limits (0..7)
-  uint8_t lmAlarm = 0;           // alarm mode (0..7)
+  bool bEnabled = false;             // the channel exists (CHANNEL_MASK)
+  int16_t iValue = 0;                // last raw value read
+  TKeldaChannelInfo Info;            // description in force; every conversion uses it
+  TKeldaChannelInfo DeviceInfo;      // factory description (service data)
+  bool bBaseActive = false;          // editing flag of the set-up program
+  TKeldaChannelInfo BaseInfo;        // user's base description
+  bool bDispActive = false;          // editing flag of the set-up program
+  TKeldaChannelInfo DispInfo;        // description for the logger's display
+  bool bCalActive = false;           // editing flag of the set-up program
+  TKeldaChannelCal Cal;              // user calibration
+  bool bLimit = false;               // limits set
+  uint8_t lmRec = 0;                 // recording mode of the limits (0..7)
+  uint8_t lmAlarm = 0;               // alarm mode (0..7)
   float lmValue1 = 0, lmValue2 = 0;  // the two limits in physical units
   uint8_t nTask = 0;                 // measuring task that feeds the channel
   friend bool operator==(const TKeldaChannel&, const TKeldaChannel&) = default;
@@ -135,7 +134,7 @@ class TKelda {
   uint32_t SN = 0;
   uint8_t STATE = 0;  // bit 0 set: inactive
   bool VALID_DIFFTIME = false;
-  int32_t DIFFTIME = 0;  // PC clock minus logger clock, whole seconds
+  int32_t DIFFTIME = 0;      // PC clock minus logger clock, whole seconds
   double REC_STARTTIME = 0;  // days since 1899-12-30
   double REC_STOPTIME = 0;
   uint8_t REC_STARTMODE = 0;
@@ -145,8 +144,8 @@ class TKelda {
   uint16_t REC_PAGE = 0;
   uint16_t START_PAGE = 0;
   uint16_t STOP_PAGE = 0;
-  std::array<uint8_t, cKELDA_TASKS> TASK{};     // timer number + 1 of each task; 0 = task off
-  std::array<uint32_t, cKELDA_TIMERS> TMR{};    // timer periods in 1/512 s
+  std::array<uint8_t, cKELDA_TASKS> TASK{};   // timer number + 1 of each task; 0 = task off
+  std::array<uint32_t, cKELDA_TIMERS> TMR{};  // timer periods in 1/512 s
   TUSR_CFG_SET USR_CFG;
   QString NAME;
   QString CAL_INFO;

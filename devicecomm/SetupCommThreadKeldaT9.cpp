@@ -1,10 +1,10 @@
 #include "SetupCommThreadKeldaT9.h"
 
-#include "KeldaDateTime.h"
-#include "ProtocolClock.h"
-
 #include <chrono>
 #include <cmath>
+
+#include "KeldaDateTime.h"
+#include "ProtocolClock.h"
 
 namespace tz8 {
 
@@ -182,7 +182,8 @@ void TSetupCommThread_KeldaT9::Dispatch(int iCmd) {
       CheckNotRecording();
       WriteFactoryChannels();
       break;
-    default: TCommThread::CmdExecute();  // unknown command
+    default:
+      TCommThread::CmdExecute();  // unknown command
   }
 }
 
@@ -455,8 +456,8 @@ void TSetupCommThread_KeldaT9::RestartDevice() {
 void TSetupCommThread_KeldaT9::ReadGeneralBlock(bool keepPowerDown) {
   TKelda& k = Kelda();
   const QByteArray part2 = ReplyText(Ask(TKeldaRequest(cRQ_TEXT_PART).Set(cFLD_PART, uint8_t{2})), cRPL_TEXT_PART);
-  k.CAL_DATE = BytesToCalDate(static_cast<uint8_t>(part2[0]), static_cast<uint8_t>(part2[1]),
-                              static_cast<uint8_t>(part2[2]));
+  k.CAL_DATE =
+      BytesToCalDate(static_cast<uint8_t>(part2[0]), static_cast<uint8_t>(part2[1]), static_cast<uint8_t>(part2[2]));
   const QByteArray part3 = ReplyText(Ask(TKeldaRequest(cRQ_TEXT_PART).Set(cFLD_PART, uint8_t{3})), cRPL_TEXT_PART);
   k.CAL_INFO = BytesToTrimmedText(part2.mid(4, 2) + part3);
   const bool powerDown = k.USR_CFG.Contains(cUSR_POWER_DOWN);
@@ -567,8 +568,7 @@ void TSetupCommThread_KeldaT9::ReadCalibration() {
   }
 }
 
-void TSetupCommThread_KeldaT9::WriteInfoBlock(uint8_t block, uint8_t firstSub,
-                                              TKeldaChannelInfo TKeldaChannel::*info) {
+void TSetupCommThread_KeldaT9::WriteInfoBlock(uint8_t block, uint8_t firstSub, TKeldaChannelInfo TKeldaChannel::*info) {
   TKelda& k = Kelda();
   Ask(MakeGuardedRequest(cRQ_BEGIN_BLOCK, cSESSION_GUARD, block));
   const auto sub = [&](TRequestCode c) { return TRequestCode{c.Func, static_cast<uint8_t>(c.Sub + firstSub)}; };
@@ -592,7 +592,9 @@ void TSetupCommThread_KeldaT9::WriteInfoBlock(uint8_t block, uint8_t firstSub,
   Ask(MakeGuardedRequest(cRQ_END_BLOCK, cSESSION_GUARD, block));
 }
 
-void TSetupCommThread_KeldaT9::WriteBaseInfo() { WriteInfoBlock(cBLOCK_BASE, cSUB_BASE_FIRST, &TKeldaChannel::BaseInfo); }
+void TSetupCommThread_KeldaT9::WriteBaseInfo() {
+  WriteInfoBlock(cBLOCK_BASE, cSUB_BASE_FIRST, &TKeldaChannel::BaseInfo);
+}
 
 void TSetupCommThread_KeldaT9::WriteDispInfo() {
   WriteInfoBlock(cBLOCK_DISP_INFO, cSUB_DISP_FIRST, &TKeldaChannel::DispInfo);
@@ -649,7 +651,9 @@ void TSetupCommThread_KeldaT9::WriteInternalBlock() {
   Ask(TKeldaRequest(cRQ_SET_INT_CHANNELS)
           .Set(cFLD_INT_CHANNEL_HW, k.FM_INT_CHANNEL_HW)
           .Set(cFLD_INT_CHANNEL_ACTIVE, k.FM_INT_CHANNEL_ACTIVE));
-  Ask(TKeldaRequest(cRQ_SET_INT_CONFIG).Set(cFLD_INT_CFG, TKelda::Cfg2Word(k.FM_INT_CFG)).Set(cFLD_INT_ACCU, k.FM_ACCU));
+  Ask(TKeldaRequest(cRQ_SET_INT_CONFIG)
+          .Set(cFLD_INT_CFG, TKelda::Cfg2Word(k.FM_INT_CFG))
+          .Set(cFLD_INT_ACCU, k.FM_ACCU));
   Ask(TKeldaRequest(cRQ_SET_SERIAL).Set(cFLD_FM_SN, k.FM_SN));
   k.SN = k.FM_SN;
   WriteTextWords(cRQ_SET_SERVICE_TEXT_WORD, cSERVICE_TEXT_FIRST_WORD,

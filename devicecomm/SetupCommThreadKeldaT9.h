@@ -14,12 +14,12 @@
 //  16 switch the logger off (7)                 17 rewrite the general block (7)
 //  20 read the factory channel descriptions (7) 21 write them (7)
 // Any other number ends with code 4.
+#include <functional>
+#include <span>
+
 #include "CommThreadCrc8.h"
 #include "KeldaProtocol.h"
 #include "KeldaT9.h"
-
-#include <functional>
-#include <span>
 
 namespace tz8 {
 
@@ -75,8 +75,8 @@ class TSetupCommThread_KeldaT9 : public TCommThread {
 
   bool IsSameDevice() const;
   bool IsRecordActive();
-  void CheckSameDevice();   // guard 42
-  void CheckNotRecording(); // guard 7
+  void CheckSameDevice();    // guard 42
+  void CheckNotRecording();  // guard 7
 
   // Reading (identification, status, clock, channels, recording set-up, live values).
   void ReadInfo(bool readClock);

@@ -12,10 +12,19 @@ QList<TSerialPortEntry> ExtraSerialPorts() {
   return ports;
 }
 
+namespace {
+bool SystemPortsHidden() {
+  const QByteArray value = qgetenv("TZ8_NO_SYSTEM_PORTS");
+  return !value.isEmpty() && value != "0";
+}
+}  // namespace
+
 QList<TSerialPortEntry> ListSerialPorts() {
   QList<TSerialPortEntry> ports;
   QSet<QString> seen;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+  const QList<QSerialPortInfo> system =
+      SystemPortsHidden() ? QList<QSerialPortInfo>() : QSerialPortInfo::availablePorts();
+  for (const QSerialPortInfo& info : system) {
     const QString name = info.portName();
     if (name.isEmpty() || seen.contains(name)) continue;
     seen.insert(name);

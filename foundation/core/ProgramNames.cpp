@@ -1,6 +1,7 @@
 #include "ProgramNames.h"
 
-#include <QCoreApplication>
+#include "SelfPath.h"
+
 #include <QFileInfo>
 
 namespace tz8 {
@@ -21,11 +22,7 @@ QString MapSuiteExeName(const QString& windowsName) {
   return windowsName;
 }
 
-QString GetProgramFolder() {
-  QString dir = QCoreApplication::applicationDirPath();
-  if (!dir.endsWith(u'/')) dir += u'/';
-  return dir;
-}
+QString GetProgramFolder() { return SelfExecutableFolder(); }
 
 QString GetSuiteProgramPath(TSuiteProgram program) { return GetProgramFolder() + GetSuiteExeName(program); }
 

@@ -1,11 +1,11 @@
-#include "KeldaID.h"
-#include "KeldaRegSettings.h"
-#include "KeldaT9.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "KeldaID.h"
+#include "KeldaRegSettings.h"
+#include "KeldaT9.h"
 
 using namespace tz8;
 
@@ -42,9 +42,18 @@ TEST(KeldaModel, InverseRoundsHalvesToEvenAndFailsToZero) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {2.5f, 1, 0, 2},       {3.5f, 1, 0, 4},        {-2.5f, 1, 0, -2},  {-3.5f, 1, 0, -4},  {2.4999f, 1, 0, 2},
-      {10.0f, 0.1f, 0, 100}, {20.0f, 0.1f, 0, 200},  {5.0f, 0.5f, 1, 8}, {1.0f, 0, 0, 0},    {nan, 1, 0, 0},
-      {inf, 1, 0, 0},        {1e30f, 1e-10f, 0, 0},  // beyond every integer
+      {2.5f, 1, 0, 2},
+      {3.5f, 1, 0, 4},
+      {-2.5f, 1, 0, -2},
+      {-3.5f, 1, 0, -4},
+      {2.4999f, 1, 0, 2},
+      {10.0f, 0.1f, 0, 100},
+      {20.0f, 0.1f, 0, 200},
+      {5.0f, 0.5f, 1, 8},
+      {1.0f, 0, 0, 0},
+      {nan, 1, 0, 0},
+      {inf, 1, 0, 0},
+      {1e30f, 1e-10f, 0, 0},                                  // beyond every integer
       {40000.0f, 1, 0, static_cast<int16_t>(40000 - 65536)},  // kept to its low 16 bits
   };
   for (const auto& c : cases) EXPECT_EQ(TKelda::CalcInvValue(c.value, c.gain, c.ofs), c.expected) << c.value;
@@ -58,9 +67,9 @@ TEST(KeldaModel, RangeChecks) {
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {
-      {6, 200, true, true, true},    {6, 200, true, false, false}, {6, 200, false, false, true},
-      {6, nan, false, true, false},  {0, -0.1f, true, true, false}, {0, 14000, true, true, true},
-      {8, 1e6f, true, false, true},  {8, 251, true, true, false},   {9, -1e9f, true, true, true},
+      {6, 200, true, true, true},     {6, 200, true, false, false},  {6, 200, false, false, true},
+      {6, nan, false, true, false},   {0, -0.1f, true, true, false}, {0, 14000, true, true, true},
+      {8, 1e6f, true, false, true},   {8, 251, true, true, false},   {9, -1e9f, true, true, true},
       {14, 10.5f, true, true, false}, {20, 1e9f, true, true, true},  {2, -20, true, true, true},
   };
   for (const auto& c : cases)
@@ -94,7 +103,8 @@ TEST(KeldaModel, NamesUnitsAndFormats) {
   const struct {
     uint8_t fmt;
     const char* pattern;
-  } patterns[] = {{0, "0"}, {1, "0.0"}, {2, "0.00"}, {3, "0.000"}, {4, "0.0000"}, {5, "0"}, {0xFF, "0"}, {0x0B, "0.000"}};
+  } patterns[] = {{0, "0"},      {1, "0.0"}, {2, "0.00"}, {3, "0.000"},
+                  {4, "0.0000"}, {5, "0"},   {0xFF, "0"}, {0x0B, "0.000"}};
   for (const auto& p : patterns) EXPECT_EQ(GetDisplayFormat(p.fmt), p.pattern) << int(p.fmt);
   EXPECT_EQ(FormatDisplayValue(1, -0.04), "0.0");
   EXPECT_EQ(FormatDisplayValue(2, -12.5), "-12.50");
@@ -106,8 +116,8 @@ TEST(KeldaModel, ModelNamesAndVersionWords) {
   EXPECT_EQ(GetModelName(0x1234), "? [4660]");
   EXPECT_EQ(GetModelName(0), "? [0]");
   EXPECT_NE(GetModelName(0x660E, false), "LOG-TZ8");
-  for (uint16_t known : {0x0001, 0x6400, 0x6500, 0x6590, 0x6600, 0x6604, 0x6606, 0x6608, 0x660B, 0x660C, 0x6615,
-                         0x6617, 0xC800, 0xC801})
+  for (uint16_t known :
+       {0x0001, 0x6400, 0x6500, 0x6590, 0x6600, 0x6604, 0x6606, 0x6608, 0x660B, 0x660C, 0x6615, 0x6617, 0xC800, 0xC801})
     EXPECT_FALSE(GetModelName(known).startsWith("?")) << known;
   for (uint16_t unknown : {0x6609, 0x660A, 0x660D, 0x6614, 0x6618, 0xC802})
     EXPECT_TRUE(GetModelName(unknown).startsWith("? [")) << unknown;
@@ -125,8 +135,8 @@ TEST(KeldaModel, SupportedDevices) {
     bool tz8, expected;
   };
   const Case cases[] = {
-      {0x660E, 0x010C, true, true},  {0x660E, 0x0106, true, false}, {0x660E, 0x010D, true, false},
-      {0x6605, 0x010C, true, false}, {0x6605, 0x010E, false, true}, {0x6605, 0x010F, false, false},
+      {0x660E, 0x010C, true, true},  {0x660E, 0x0106, true, false},  {0x660E, 0x010D, true, false},
+      {0x6605, 0x010C, true, false}, {0x6605, 0x010E, false, true},  {0x6605, 0x010F, false, false},
       {0x6605, 0x0100, false, true}, {0x6605, 0x0200, false, false}, {0x660E, 0x010C, false, false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSupportedDevice(c.cls, c.pc, c.tz8), c.expected) << c.cls << " " << c.pc;

@@ -1,9 +1,9 @@
-#include "KeldaDateTime.h"
-#include "KeldaProtocol.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "KeldaDateTime.h"
+#include "KeldaProtocol.h"
 
 using namespace tz8;
 
@@ -26,29 +26,43 @@ TEST(KeldaProtocol, RequestVectors) {
   const uint8_t text[4] = {'A', 'B', ' ', ' '};
   const Case cases[] = {
       {"1/0 identification", TKeldaRequest(cRQ_IDENT), {0x81, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xAA}},
-      {"5/1 speed 4", TKeldaRequest(cRQ_SPEED).Set(cFLD_SPEED, uint8_t{4}),
+      {"5/1 speed 4",
+       TKeldaRequest(cRQ_SPEED).Set(cFLD_SPEED, uint8_t{4}),
        {0x85, 0x01, 0x04, 0x00, 0x00, 0x00, 0x00, 0x76}},
       {"4/0 timer 7 with tasks", MakeTimerMaskRequest(7, 0x0181), {0x84, 0x00, 0x07, 0x02, 0x00, 0x81, 0x01, 0x80}},
       {"4/0 timer 2 with tasks", MakeTimerMaskRequest(2, 0x0004), {0x84, 0x00, 0x02, 0x01, 0x00, 0x04, 0x00, 0x54}},
       {"4/0 unused timer", MakeTimerMaskRequest(5, 0), {0x84, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0xB1}},
-      {"4/1 period", TKeldaRequest(cRQ_SET_TIMER_PERIOD).Set(cFLD_TIMER, uint8_t{3}).Set(cFLD_PERIOD, 0x12345678u),
+      {"4/1 period",
+       TKeldaRequest(cRQ_SET_TIMER_PERIOD).Set(cFLD_TIMER, uint8_t{3}).Set(cFLD_PERIOD, 0x12345678u),
        {0x84, 0x01, 0x03, 0x78, 0x56, 0x34, 0x12, 0x33}},
-      {"4/5 text word", TKeldaRequest(cRQ_SET_TEXT_WORD).Set(cFLD_WORD, uint8_t{0}).Set(cFLD_TEXT_WORD, text),
+      {"4/5 text word",
+       TKeldaRequest(cRQ_SET_TEXT_WORD).Set(cFLD_WORD, uint8_t{0}).Set(cFLD_TEXT_WORD, text),
        {0x84, 0x05, 0x00, 0x41, 0x42, 0x20, 0x20, 0x7B}},
-      {"9/4 gain 0.1", TKeldaRequest(cRQ_SET_GAIN).Set(cFLD_CHANNEL, uint8_t{2}).Set(cFLD_VALUE, 0.1f),
+      {"9/4 gain 0.1",
+       TKeldaRequest(cRQ_SET_GAIN).Set(cFLD_CHANNEL, uint8_t{2}).Set(cFLD_VALUE, 0.1f),
        {0x89, 0x04, 0x02, 0xCD, 0xCC, 0xCC, 0x3D, 0xF2}},
-      {"9/21 limit 1", TKeldaRequest(cRQ_SET_LIMIT).Set(cFLD_CHANNEL, uint8_t{6}).Set(cFLD_LIMIT_WHICH, uint8_t{0})
-                           .Set(cFLD_LIMIT_MODES, PackLimitModes(3, 5)).Set(cFLD_LIMIT_RAW, int16_t{-10}),
+      {"9/21 limit 1",
+       TKeldaRequest(cRQ_SET_LIMIT)
+           .Set(cFLD_CHANNEL, uint8_t{6})
+           .Set(cFLD_LIMIT_WHICH, uint8_t{0})
+           .Set(cFLD_LIMIT_MODES, PackLimitModes(3, 5))
+           .Set(cFLD_LIMIT_RAW, int16_t{-10}),
        {0x89, 0x15, 0x06, 0x00, 0x2B, 0xF6, 0xFF, 0x24}},
-      {"9/20 clear limits", TKeldaRequest(cRQ_CLEAR_LIMITS).Set(cFLD_CLEAR_LIMITS, cCLEAR_LIMITS_VALUE),
+      {"9/20 clear limits",
+       TKeldaRequest(cRQ_CLEAR_LIMITS).Set(cFLD_CLEAR_LIMITS, cCLEAR_LIMITS_VALUE),
        {0x89, 0x14, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x51}},
-      {"6/3 measure", TKeldaRequest(cRQ_MEASURE).Set(cFLD_MEASURE_MASK, uint16_t{0x00FF}),
+      {"6/3 measure",
+       TKeldaRequest(cRQ_MEASURE).Set(cFLD_MEASURE_MASK, uint16_t{0x00FF}),
        {0x86, 0x03, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xAB}},
-      {"5/5 session block 3", MakeGuardedRequest(cRQ_BEGIN_BLOCK, cSESSION_GUARD, 3),
+      {"5/5 session block 3",
+       MakeGuardedRequest(cRQ_BEGIN_BLOCK, cSESSION_GUARD, 3),
        {0x85, 0x05, 0x03, 0x5A, 0xC3, 0x00, 0x00, 0x8F}},
-      {"5/2 restart", MakeGuardedRequest(cRQ_RESTART, cRESTART_GUARD), {0x85, 0x02, 0x00, 0xB0, 0x07, 0x00, 0x00, 0xDB}},
+      {"5/2 restart",
+       MakeGuardedRequest(cRQ_RESTART, cRESTART_GUARD),
+       {0x85, 0x02, 0x00, 0xB0, 0x07, 0x00, 0x00, 0xDB}},
       {"10/6 erase 1023", MakeEraseRequest(1023), {0x8A, 0x06, 0x00, 0xFF, 0x03, 0xF0, 0x6D, 0xA0}},
-      {"15/5 serial", TKeldaRequest(cRQ_SET_SERIAL).Set(cFLD_FM_SN, 305419896u),
+      {"15/5 serial",
+       TKeldaRequest(cRQ_SET_SERIAL).Set(cFLD_FM_SN, 305419896u),
        {0x8F, 0x05, 0x00, 0x78, 0x56, 0x34, 0x12, 0x17}},
   };
   for (const auto& c : cases) {
@@ -131,8 +145,11 @@ TEST(KeldaProtocol, ClockBytes) {
 TEST(KeldaProtocol, TextsAndDates) {
   EXPECT_EQ(TextToBytes("AB", 12), QByteArray("AB          "));
   EXPECT_EQ(TextToBytes("ABCDEFGHIJKLMN", 12), QByteArray("ABCDEFGHIJKL"));
-  EXPECT_EQ(TextToBytes("°C", 6), QByteArray("\xB0" "C    "));
-  EXPECT_EQ(BytesToTrimmedText(QByteArray("\xB0" "C    ")), "°C");
+  EXPECT_EQ(TextToBytes("°C", 6), QByteArray("\xB0"
+                                             "C    "));
+  EXPECT_EQ(BytesToTrimmedText(QByteArray("\xB0"
+                                          "C    ")),
+            "°C");
   // A leading blank is kept only where the text is trimmed at its end alone.
   EXPECT_EQ(BytesToTrimmedText(" p    "), "p");
   EXPECT_EQ(BytesToRightTrimmedText(" p    "), " p");
@@ -158,4 +175,71 @@ TEST(KeldaProtocol, ClockSecondsComeFromTheMillisecondRoundedTime) {
   PutMinuteTime(b, Dt(2000, 1, 1, 23, 59, 59) + 0.9999 / 86400);  // rounds to the next day
   EXPECT_EQ(b[4], 1);
   EXPECT_EQ(b[3], 0);
+}
+
+TEST(KeldaProtocol, PortProbeRequests) {
+  EXPECT_EQ(MakeProbeHandshakeRequest().Frame(), (Frame8{0x80, 0x06, 0x54, 0x5A, 0x38, 0x3F, 0x21, 0xDF}));
+  EXPECT_EQ(MakeProbeIdentRequest().Frame(), (Frame8{0x81, 0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0xC3}));
+  EXPECT_EQ(MakeProbeSerialRequest().Frame(), (Frame8{0x86, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x21}));
+  EXPECT_EQ(MakeTextPartRequest(1).Frame(), (Frame8{0x83, 0x05, 0x01, 0x00, 0x00, 0x00, 0x00, 0xF6}));
+
+  EXPECT_TRUE(IsProbeHandshakeRequest(MakeProbeHandshakeRequest()));
+  TKeldaRequest wrong = MakeProbeHandshakeRequest();
+  wrong.B[6] ^= 1;
+  EXPECT_FALSE(IsProbeHandshakeRequest(wrong));
+  EXPECT_TRUE(IsProbeSerialRequest(MakeProbeSerialRequest()));
+  EXPECT_FALSE(IsProbeSerialRequest(TKeldaRequest(cRQ_START)));
+
+  std::array<uint8_t, 8> reply{0x01, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(IsProbeHandshakeAnswer(reply));
+  PutProbeHandshakeAnswer(reply);
+  EXPECT_EQ(reply[2], 0x4B);
+  EXPECT_EQ(reply[3], 0x38);
+  EXPECT_TRUE(IsProbeHandshakeAnswer(reply));
+}
+
+TEST(KeldaProtocol, Crc16ProbeFrames) {
+  struct Case {
+    const char* what;
+    TKeldaRequest request;
+    Frame8 frame;
+  };
+  const Case cases[] = {
+      {"0/1 handshake", MakeCrc16HandshakeRequest(), {0x80, 0x01, 0x5A, 0x38, 0x3F, 0x21, 0xE6, 0x60}},
+      {"1/0 class", MakeCrc16IdentRequest(), {0x81, 0x00, 0, 0, 0, 0x01, 0xCA, 0xDF}},
+      {"0x27 serial address", MakeCrc16IndirectRequest(cADDR16_SERIAL), {0xA7, 0x00, 0x05, 0, 0, 0, 0xC0, 0x19}},
+      {"10 fetch", MakeCrc16FetchRequest(), {0x8A, 0, 0, 0, 0, 0, 0x71, 0x1F}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BuildCrc16Frame(c.request), c.frame) << c.what;
+    TKeldaRequest back;
+    ASSERT_TRUE(ReadCrc16Frame(c.frame, back)) << c.what;
+    EXPECT_EQ(back, c.request) << c.what;
+    Frame8 bad = c.frame;
+    bad[7] ^= 1;
+    EXPECT_FALSE(ReadCrc16Frame(bad, back)) << c.what;
+  }
+  EXPECT_TRUE(IsCrc16HandshakeRequest(MakeCrc16HandshakeRequest()));
+
+  // Replies: the handshake answer in [1], [2]; bit 7 of [0] must be clear.
+  Frame8 reply{0x00, 0, 0, 0, 0, 0, 0, 0};
+  PutCrc16HandshakeAnswer(reply);
+  FinishCrc16Reply(reply);
+  EXPECT_EQ(reply, (Frame8{0x00, 0x4B, 0x38, 0, 0, 0, 0x75, 0xA9}));
+  EXPECT_TRUE(IsCrc16ReplyOk(reply));
+  EXPECT_TRUE(IsCrc16HandshakeAnswer(reply));
+  Frame8 request = reply;
+  request[0] = 0x80;
+  FinishCrc16Reply(request);
+  EXPECT_FALSE(IsCrc16ReplyOk(request)) << "a request frame is no reply";
+  EXPECT_FALSE(IsCrc16ReplyOk(std::span<const uint8_t>(reply.data(), 7))) << "a short reply";
+
+  Frame8 data{};
+  PutCrc16Class(data, 0x0001);
+  PutCrc16Serial(data, 0x123456);
+  EXPECT_EQ(data[2], 0x12);
+  EXPECT_EQ(data[4], 0x56);
+  EXPECT_EQ(GetCrc16Serial(data), 0x123456u);
+  PutCrc16Class(data, 0xABCD);
+  EXPECT_EQ(GetCrc16Class(data), 0xABCD);
 }

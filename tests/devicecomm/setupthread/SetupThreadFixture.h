@@ -1,24 +1,31 @@
 #pragma once
 // Runs set-up commands against the logger simulator over a real pseudo-terminal, with the protocol's fixed waits
 // scaled down, and collects the messages the command thread posts to its window.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QThread>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "KeldaDateTime.h"
 #include "KeldaT9.h"
 #include "LoggerSim.h"
 #include "ProtocolClock.h"
 #include "SetupCommThreadKeldaT9.h"
 #include "WindowMessage.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QPointer>
-#include <QThread>
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <utility>
-#include <vector>
-
 namespace tz8::testing {
+
+// A date-time that must exist.
+inline double Dt(int y, int mo, int d, int h, int mi, int s) {
+  double v = 0;
+  EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, 0, v));
+  return v;
+}
 
 // The window: records every WM_COMMTHREAD message in arrival order.
 class TMessageWindow : public QObject {
@@ -114,9 +121,7 @@ class SetupThreadTest : public ::testing::Test {
     // A command that ends with the restart request (no reply) is done as soon as the frame is written: wait until
     // the simulator has taken it.
     if (result.Error() < 0 && IsRestartingCommand(cmd))
-      while (SimRestarts() == restartsBefore &&
-             !deadline.hasExpired())
-        QThread::msleep(1);
+      while (SimRestarts() == restartsBefore && !deadline.hasExpired()) QThread::msleep(1);
     return result;
   }
 

@@ -10,12 +10,6 @@ using namespace tz8::testing;
 using loggersim::TSimLogger;
 
 namespace {
-double Dt(int y, int mo, int d, int h, int mi, int s) {
-  double v = 0;
-  EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, 0, v));
-  return v;
-}
-
 using TCodes = std::vector<std::pair<int, int>>;
 
 TCodes Codes(const std::vector<TReceived>& r) {
@@ -38,8 +32,7 @@ TEST_F(SetupThreadTest, EveryCommandRunsToDone) {
   // In an order that keeps the guards open: the recording start comes last.
   for (int cmd : {1, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 17, 20, 21, 16, 2}) {
     const TCommandResult r = Run(cmd);
-    const std::vector<std::pair<qintptr, qintptr>> expected{
-        {cMSG_BAUDRATE, 9600}, {cMSG_START, cmd}, {cMSG_DONE, cmd}};
+    const std::vector<std::pair<qintptr, qintptr>> expected{{cMSG_BAUDRATE, 9600}, {cMSG_START, cmd}, {cMSG_DONE, cmd}};
     EXPECT_EQ(r.Messages, expected) << "command " << cmd;
   }
   EXPECT_TRUE(Logger([](TSimLogger& l) { return l.Setup.SwitchedOff; }));
@@ -64,19 +57,45 @@ TEST_F(SetupThreadTest, GuardsStopBeforeAnythingElseIsSent) {
     int expected;  // error code, -1 done
   };
   const Case cases[] = {
-      {4, true, 0, false, 42},  {5, true, 0, false, 42},  {6, true, 0, false, 42},  {7, true, 0, false, 42},
-      {10, true, 0, false, 42}, {11, true, 0, false, 42}, {12, true, 0, false, 42}, {13, true, 0, false, 42},
-      {14, true, 0, false, 42}, {15, true, 0, false, 42}, {5, true, 2, false, 42},  // 42 is tested first
-      {2, false, 2, false, 7},  {4, false, 1, false, 7},  {5, false, 2, false, 7},  {6, false, 2, false, 7},
-      {7, false, 1, false, 7},  {10, false, 2, false, 7}, {11, false, 2, false, 7}, {13, false, 2, false, 7},
-      {16, false, 2, false, 7}, {17, false, 1, false, 7}, {20, false, 2, false, 7}, {21, false, 2, false, 7},
-      {7, true, 0, true, -1},   {7, true, 2, true, 7},    // freeze: the display goes to any logger, not to a recording one
-      {11, false, 0, false, -1}, {12, false, 2, false, -1}, {14, false, 2, false, -1}, {15, false, 2, false, -1},
-      {1, true, 2, false, -1},  {3, true, 2, false, -1},  {16, true, 0, false, -1},  {2, true, 0, false, -1},
+      {4, true, 0, false, 42},
+      {5, true, 0, false, 42},
+      {6, true, 0, false, 42},
+      {7, true, 0, false, 42},
+      {10, true, 0, false, 42},
+      {11, true, 0, false, 42},
+      {12, true, 0, false, 42},
+      {13, true, 0, false, 42},
+      {14, true, 0, false, 42},
+      {15, true, 0, false, 42},
+      {5, true, 2, false, 42},  // 42 is tested first
+      {2, false, 2, false, 7},
+      {4, false, 1, false, 7},
+      {5, false, 2, false, 7},
+      {6, false, 2, false, 7},
+      {7, false, 1, false, 7},
+      {10, false, 2, false, 7},
+      {11, false, 2, false, 7},
+      {13, false, 2, false, 7},
+      {16, false, 2, false, 7},
+      {17, false, 1, false, 7},
+      {20, false, 2, false, 7},
+      {21, false, 2, false, 7},
+      {7, true, 0, true, -1},
+      {7, true, 2, true, 7},  // freeze: the display goes to any logger, not to a recording
+                              // one
+      {11, false, 0, false, -1},
+      {12, false, 2, false, -1},
+      {14, false, 2, false, -1},
+      {15, false, 2, false, -1},
+      {1, true, 2, false, -1},
+      {3, true, 2, false, -1},
+      {16, true, 0, false, -1},
+      {2, true, 0, false, -1},
   };
   const uint32_t serial = Sim.Logger().Serial();
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "command " << c.cmd << " other " << c.otherLogger << " rec " << int(c.recCtrl));
+    SCOPED_TRACE(::testing::Message() << "command " << c.cmd << " other " << c.otherLogger << " rec "
+                                      << int(c.recCtrl));
     Model() = TKelda();
     Model().SN = c.otherLogger ? serial + 1 : serial;
     Model().FM_SN = Model().SN;
@@ -168,7 +187,9 @@ TEST_F(SetupThreadTest, ReadsStatusChannelsAndRecordingSetup) {
     s.AccMode = 1;
     s.AccSpeed = 2;
     l.Setup.Channels[6].Info.Name = " T1   ";  // a leading blank is dropped from the name in force
-    l.Setup.Channels[6].Info.Unit = "\xB0" "C    ";
+    l.Setup.Channels[6].Info.Unit =
+        "\xB0"
+        "C    ";
     s.Channels[0].Info.Gain = 0.1f;
     s.Channels[0].Info.Ofs = 0;
     s.Channels[0].LimitModes = PackLimitModes(3, 5);
@@ -178,7 +199,7 @@ TEST_F(SetupThreadTest, ReadsStatusChannelsAndRecordingSetup) {
     s.Channels[9].Info.Ofs = 1.0f;
     s.Channels[9].Limit1 = 4;
     s.Channels[9].Limit2 = 6;
-    s.LimitMask = 0x0201;  // channel 0 in word 3, channel 9 in word 5
+    s.LimitMask = 0x0201;    // channel 0 in word 3, channel 9 in word 5
     s.ChannelMask = 0x7FF7;  // channel 3 missing
     s.Channels[2].Task = 9;
     s.Channels[2].Device.Option = 4;
@@ -198,9 +219,9 @@ TEST_F(SetupThreadTest, ReadsStatusChannelsAndRecordingSetup) {
   EXPECT_TRUE(k.FM_INT_CFG.Contains(cINT_MS_14BAR));
   EXPECT_EQ(k.LOG_NAME, "MyType");
   EXPECT_EQ(k.GetTypeName(), "MyType");
-  EXPECT_EQ(k.TASK[0], 1);   // timers 0 and 2: the first one counts
+  EXPECT_EQ(k.TASK[0], 1);  // timers 0 and 2: the first one counts
   EXPECT_EQ(k.TASK[1], 2);
-  EXPECT_EQ(k.TASK[9], 3);   // timer 5 is not asked
+  EXPECT_EQ(k.TASK[9], 3);  // timer 5 is not asked
   EXPECT_EQ(k.TASK[15], 8);
   EXPECT_EQ(k.TASK[4], 0);
   EXPECT_EQ(k.TMR[2], 2048u);
@@ -245,15 +266,15 @@ TEST_F(SetupThreadTest, ClockDifferenceTruncatesTowardZeroAndRefusesTenDays) {
   };
   const double day = 1.0;
   const Case cases[] = {
-      {Dt(2014, 5, 7, 11, 58, 20), false, true, 100},     // 100.7 s behind
-      {Dt(2014, 5, 7, 12, 1, 40), false, true, -99},      // 99.3 s ahead: toward zero, not -100
+      {Dt(2014, 5, 7, 11, 58, 20), false, true, 100},  // 100.7 s behind
+      {Dt(2014, 5, 7, 12, 1, 40), false, true, -99},   // 99.3 s ahead: toward zero, not -100
       {Dt(2014, 5, 7, 12, 0, 0), false, true, 0},
-      {Dt(2014, 5, 7, 12, 0, 1), false, true, 0},         // -0.3 s
-      {Dt(2014, 4, 27, 12, 0, 1), false, true, 863999},   // just under ten days
-      {Dt(2014, 4, 27, 12, 0, 0), false, false, 1234},    // ten days: not stored
-      {Dt(2014, 5, 17, 12, 0, 1), false, false, 1234},    // ten days ahead
+      {Dt(2014, 5, 7, 12, 0, 1), false, true, 0},        // -0.3 s
+      {Dt(2014, 4, 27, 12, 0, 1), false, true, 863999},  // just under ten days
+      {Dt(2014, 4, 27, 12, 0, 0), false, false, 1234},   // ten days: not stored
+      {Dt(2014, 5, 17, 12, 0, 1), false, false, 1234},   // ten days ahead
       {Dt(2014, 5, 7, 12, 0, 0) - 400 * day, false, false, 1234},
-      {Dt(2014, 5, 7, 11, 0, 0), true, false, 1234},      // no date in the bytes
+      {Dt(2014, 5, 7, 11, 0, 0), true, false, 1234},  // no date in the bytes
   };
   for (const auto& c : cases) {
     Logger([&](TSimLogger& l) {

@@ -1,12 +1,12 @@
 // Set-up command thread against the simulated logger: write-then-read round trips of the configuration, display,
 // internal and factory blocks, the recording start, limits on another logger, and formatting.
+#include <algorithm>
+
 #include "KeldaDateTime.h"
 #include "KeldaProtocol.h"
 #include "SetupThreadFixture.h"
 #include "SimMemory.h"
 #include "SimSetupRequests.h"
-
-#include <algorithm>
 
 using namespace tz8;
 using namespace tz8::testing;
@@ -14,20 +14,14 @@ using loggersim::TSimChannelInfo;
 using loggersim::TSimLogger;
 
 namespace {
-double Dt(int y, int mo, int d, int h, int mi, int s) {
-  double v = 0;
-  EXPECT_TRUE(TryEncodeDateTime(y, mo, d, h, mi, s, 0, v));
-  return v;
-}
-
 TSimChannelInfo SimInfo(const TKeldaChannelInfo& i) {
   return {TextToBytes(i.sName, 6), TextToBytes(i.sUnit, 6), float(i.dGain), float(i.dOfs), i.nDispFmt, i.nOption};
 }
 
 // Descriptions whose gains and offsets survive the way through a single.
 TKeldaChannelInfo Info(const char* prefix, int ch, int variant) {
-  return {QString("%1%2").arg(prefix).arg(ch), QString("u%1").arg(ch + variant), 0.5 * (ch + 1) + variant,
-          -0.25 * ch, uint8_t((ch + variant) % 5), uint8_t((ch + variant) % 3)};
+  return {QString("%1%2").arg(prefix).arg(ch), QString("u%1").arg(ch + variant), 0.5 * (ch + 1) + variant, -0.25 * ch,
+          uint8_t((ch + variant) % 5),         uint8_t((ch + variant) % 3)};
 }
 
 std::vector<TReceived> Only(const std::vector<TReceived>& all, int func, int sub) {
@@ -47,7 +41,9 @@ class SetupWriteTest : public SetupThreadTest {
     Logger([](TSimLogger& l) { l.Setup.ChannelMask = cChannelsWithout3; });
     ReadLogger();
   }
-  int Restarts() { return Logger([](TSimLogger& l) { return l.Setup.Restarts; }); }
+  int Restarts() {
+    return Logger([](TSimLogger& l) { return l.Setup.Restarts; });
+  }
 };
 
 TEST_F(SetupWriteTest, ConfigurationRoundTrip) {
@@ -168,8 +164,7 @@ TEST_F(SetupWriteTest, InternalBlockRoundTripWithANewSerialNumber) {
     EXPECT_EQ(l.wCfgWord, 0x0021);
     EXPECT_EQ(l.wAccu, 2400);
     EXPECT_EQ(l.dwSerial, 8765432u);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&l.acTextArea[24]), 24),
-              QByteArray("Freezer     TZ8-P14     "));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&l.acTextArea[24]), 24), QByteArray("Freezer     TZ8-P14     "));
     EXPECT_FALSE(l.Setup.ServiceMode);  // the restart ends service mode
     EXPECT_EQ(l.Setup.Restarts, 1);
   });
@@ -421,9 +416,8 @@ TEST_F(SetupWriteTest, LimitsOnAnotherLoggerUseItsOwnScaling) {
     const auto all = Received();
     const auto firstLimit =
         std::find_if(all.begin(), all.end(), [](const TReceived& r) { return r.Func == 9 && r.Sub == 21; });
-    const bool askedGain = std::any_of(all.begin(), firstLimit, [](const TReceived& r) {
-      return r.Func == 7 && r.Sub == 4 && r.P[0] == 0;
-    });
+    const bool askedGain = std::any_of(all.begin(), firstLimit,
+                                       [](const TReceived& r) { return r.Func == 7 && r.Sub == 4 && r.P[0] == 0; });
     EXPECT_EQ(askedGain, c.otherLogger);
   }
 }

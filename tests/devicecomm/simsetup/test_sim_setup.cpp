@@ -1,11 +1,11 @@
 // The simulated logger refuses what a logger refuses: writes outside their block, wrong guard bytes, service data
 // outside service mode, erasing outside a format. The command-thread tests rely on it to catch wrong sequences.
+#include <gtest/gtest.h>
+
 #include "KeldaDateTime.h"
 #include "KeldaProtocol.h"
 #include "SimRequests.h"
 #include "SimSetupRequests.h"
-
-#include <gtest/gtest.h>
 
 using namespace tz8;
 using namespace tz8::loggersim;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "ChildFiles.h"
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -97,24 +99,10 @@ namespace {
 
 const char kChildFilter[] = "--gtest_filter=InstanceChild.Run";
 
-QByteArray ReadFile(const QString& fileName) {
-  QFile f(fileName);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tz8::test::AppendFile;
+using tz8::test::ReadFile;
+using tz8::test::WaitForText;
 
-void AppendFile(const QString& fileName, const QByteArray& bytes) {
-  QFile f(fileName);
-  if (f.open(QIODevice::Append)) f.write(bytes);
-}
-
-bool WaitForText(const QString& fileName, const QByteArray& text, int timeoutMs = 60000) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!ReadFile(fileName).contains(text)) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(10);
-  }
-  return true;
-}
 
 // A child that has to stay alive ends once its test's runtime folder is gone (bounded).
 bool RuntimeGone() { return !QFileInfo::exists(QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"))); }

@@ -27,3 +27,17 @@ TEST(SerialPortList, ExtraPortsFollowTheSystemPortsOnceEachAndCountAsVirtual) {
   EXPECT_TRUE(ExtraSerialPorts().isEmpty());
   EXPECT_EQ(ListSerialPorts().size(), all.size() - 2);
 }
+
+TEST(SerialPortList, TestsCanHideTheSystemPorts) {
+  qputenv("TZ8_EXTRA_PORTS", "/tmp/a:/tmp/b");
+  qputenv("TZ8_NO_SYSTEM_PORTS", "1");
+  const QList<TSerialPortEntry> only = ListSerialPorts();
+  ASSERT_EQ(only.size(), 2);
+  EXPECT_EQ(only[0].Name, "/tmp/a");
+  EXPECT_EQ(only[1].Name, "/tmp/b");
+  qputenv("TZ8_NO_SYSTEM_PORTS", "0");  // "0" shows them again
+  const qsizetype withSystem = ListSerialPorts().size();
+  qunsetenv("TZ8_NO_SYSTEM_PORTS");
+  EXPECT_EQ(withSystem, ListSerialPorts().size());
+  qunsetenv("TZ8_EXTRA_PORTS");
+}

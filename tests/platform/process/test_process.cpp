@@ -1,6 +1,8 @@
 // Process start, the single-instance lock and the application-title endpoint, each checked against a child
 // process: this test program started again in a child role (ProcessChild.Run, chosen by TZ8_TEST_CHILD_MODE).
 #include <gtest/gtest.h>
+
+#include "ChildFiles.h"
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -24,25 +26,10 @@ namespace {
 
 const char kChildFilter[] = "--gtest_filter=ProcessChild.Run";
 
-QByteArray ReadFile(const QString& fileName) {
-  QFile f(fileName);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tz8::test::AppendFile;
+using tz8::test::ReadFile;
+using tz8::test::WaitForText;
 
-void AppendFile(const QString& fileName, const QByteArray& bytes) {
-  QFile f(fileName);
-  if (f.open(QIODevice::Append)) f.write(bytes);
-}
-
-// Waits (bounded) until the file holds the text.
-bool WaitForText(const QString& fileName, const QByteArray& text, int timeoutMs = 60000) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!ReadFile(fileName).contains(text)) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(10);
-  }
-  return true;
-}
 
 // Ended: gone, or a zombie that its parent has not reaped yet.
 bool Ended(qint64 pid) {

@@ -46,6 +46,7 @@ const TSimHandlerTable::TEntry* TSimHandlerTable::Find(uint8_t func, uint8_t sub
 void RegisterStandardHandlers(TSimHandlerTable& table) {
   RegisterIdentHandlers(table);
   RegisterSetupHandlers(table);
+  RegisterProbeHandlers(table);
 }
 
 }  // namespace tz8::loggersim

@@ -86,4 +86,8 @@ void RegisterIdentHandlers(TSimHandlerTable& table);
 // (SimSetupRequests.cpp).
 void RegisterSetupHandlers(TSimHandlerTable& table);
 
+// The port probe: handshake 0/6 and the serial number of the oldest classes, 6/0 with 0x10 (SimProbeHandlers.cpp).
+// Registered after the others: it passes every other 6/0 on to the handler before it.
+void RegisterProbeHandlers(TSimHandlerTable& table);
+
 }  // namespace tz8::loggersim

@@ -28,9 +28,7 @@ void SetTextAreaBytes(TSimLogger& l, int pos, const QByteArray& bytes) {
   for (int i = 0; i < bytes.size() && pos + i < cTEXT_AREA_SIZE; ++i) l.acTextArea[pos + i] = uint8_t(bytes[i]);
 }
 
-void PutInfoByteAndValue(TKeldaReply& reply, uint8_t b, float v) {
-  reply.Set(cRPL_INFO_BYTE, b).Set(cRPL_VALUE, v);
-}
+void PutInfoByteAndValue(TKeldaReply& reply, uint8_t b, float v) { reply.Set(cRPL_INFO_BYTE, b).Set(cRPL_VALUE, v); }
 
 // 2/2: the live raw values of three channels.
 A LiveValues(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
@@ -59,20 +57,29 @@ A ConfigRead(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
       reply.Set(cFLD_START_MODE, s.StartMode).Set(cFLD_STOP_MODE, s.StopMode).Set(cFLD_REC_OPT, s.RecOpt);
       return A::Reply;
     case 6:
-      reply.Set(cRPL_VW_MODE, s.VwMode).Set(cFLD_VW_CTRL, s.VwCtrl).Set(cFLD_VW_DMV_VIEW, s.VwDmvView)
+      reply.Set(cRPL_VW_MODE, s.VwMode)
+          .Set(cFLD_VW_CTRL, s.VwCtrl)
+          .Set(cFLD_VW_DMV_VIEW, s.VwDmvView)
           .Set(cFLD_VW_DMC_CHANNEL, s.VwDmcChannel);
       return A::Reply;
     case 7:
       if (p2 > 3) return A::Error;
       reply.Set(cFLD_VIEWS, std::span<const uint8_t>(s.Views.data() + 4 * p2, 4));
       return A::Reply;
-    case 8: reply.Set(cRPL_ACC_MODE, s.AccMode).Set(cRPL_ACC_SPEED, s.AccSpeed); return A::Reply;
-    case 10:
-      reply.Set(cRPL_ADC_MODE, s.AdcMode).Set(cRPL_ADC_FAST, uint8_t{s.AdcFast})
-          .Set(cRPL_ADC_FASTRATE, s.AdcFastRate).Set(cRPL_ADC_PRETIME, s.AdcPretime);
+    case 8:
+      reply.Set(cRPL_ACC_MODE, s.AccMode).Set(cRPL_ACC_SPEED, s.AccSpeed);
       return A::Reply;
-    case 14: reply.Set(cRPL_USER_CFG, s.UserCfg); return A::Reply;
-    default: return A::Unknown;
+    case 10:
+      reply.Set(cRPL_ADC_MODE, s.AdcMode)
+          .Set(cRPL_ADC_FAST, uint8_t{s.AdcFast})
+          .Set(cRPL_ADC_FASTRATE, s.AdcFastRate)
+          .Set(cRPL_ADC_PRETIME, s.AdcPretime);
+      return A::Reply;
+    case 14:
+      reply.Set(cRPL_USER_CFG, s.UserCfg);
+      return A::Reply;
+    default:
+      return A::Unknown;
   }
 }
 
@@ -115,7 +122,9 @@ A ConfigWrite(TSimLogger& l, const TKeldaRequest& rq) {
       for (int j = 0; j < 4; ++j) s.Views[4 * p2 + j] = static_cast<uint8_t>(v[j]);
       return A::Reply;
     }
-    case 8: s.AccSpeed = GetField(b, cFLD_ACC_SPEED); return A::Reply;
+    case 8:
+      s.AccSpeed = GetField(b, cFLD_ACC_SPEED);
+      return A::Reply;
     case 10: {
       const uint16_t v = GetField(b, cFLD_ADC_VALUE);
       if (GetField(b, cFLD_ADC_SELECT) == 0) {
@@ -127,12 +136,15 @@ A ConfigWrite(TSimLogger& l, const TKeldaRequest& rq) {
       s.AdcPretime = v;
       return A::Reply;
     }
-    case 12: s.HumidityFast = GetField(b, cFLD_HUMIDITY_FAST); return A::Reply;
+    case 12:
+      s.HumidityFast = GetField(b, cFLD_HUMIDITY_FAST);
+      return A::Reply;
     case 14:
       if (!inBlock(cBLOCK_GENERAL)) return A::Error;
       s.UserCfg = GetField(b, cFLD_USER_CFG_LOW);
       return A::Reply;
-    default: return A::Unknown;
+    default:
+      return A::Unknown;
   }
 }
 
@@ -159,7 +171,8 @@ A Session(TSimLogger& l, const TKeldaRequest& rq) {
       if (!HasGuard(b, cFLD_GUARD1, cSESSION_GUARD) || GetField(b, cFLD_BLOCK) != s.OpenBlock) return A::Error;
       s.OpenBlock = -1;
       return A::Reply;
-    default: return A::Unknown;
+    default:
+      return A::Unknown;
   }
 }
 
@@ -171,7 +184,7 @@ A Control(TSimLogger& l, const TKeldaRequest& rq) {
       if (GetField(rq.Bytes(), cFLD_PROBE_SERIAL) == cPROBE_SERIAL_FLAG) return A::Unknown;
       ++s.Starts;
       l.bRecCtrl = static_cast<uint8_t>((l.bRecCtrl & ~(cREC_CTRL_WAITING | cREC_CTRL_RECORDING)) |
-                                       (s.StartMode == cSTART_IMMEDIATELY ? cREC_CTRL_RECORDING : cREC_CTRL_WAITING));
+                                        (s.StartMode == cSTART_IMMEDIATELY ? cREC_CTRL_RECORDING : cREC_CTRL_WAITING));
       return A::Reply;
     case 1:
       ++s.Stops;
@@ -181,8 +194,11 @@ A Control(TSimLogger& l, const TKeldaRequest& rq) {
       s.LastMeasureMask = GetField(rq.Bytes(), cFLD_MEASURE_MASK);
       ++s.Measurements;
       return A::Reply;
-    case 4: s.SwitchedOff = true; return A::Reply;
-    default: return A::Unknown;
+    case 4:
+      s.SwitchedOff = true;
+      return A::Reply;
+    default:
+      return A::Unknown;
   }
 }
 
@@ -199,15 +215,25 @@ A ChannelRead(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
   const TSimChannel& c = s.Channels[ch];
   const TSimChannelInfo& i = rq.Sub() >= 6 ? c.Device : c.Info;
   switch (rq.Sub()) {
-    case 1: reply.Set(cRPL_TASK, c.Task).Set(cRPL_DEVICE_OPTION, c.Device.Option); break;
+    case 1:
+      reply.Set(cRPL_TASK, c.Task).Set(cRPL_DEVICE_OPTION, c.Device.Option);
+      break;
     case 2:
-    case 6: PutText6(reply, i.Name); break;
+    case 6:
+      PutText6(reply, i.Name);
+      break;
     case 3:
-    case 7: PutText6(reply, i.Unit); break;
+    case 7:
+      PutText6(reply, i.Unit);
+      break;
     case 4:
-    case 8: PutInfoByteAndValue(reply, i.Fmt, i.Gain); break;
+    case 8:
+      PutInfoByteAndValue(reply, i.Fmt, i.Gain);
+      break;
     case 5:
-    case 9: PutInfoByteAndValue(reply, i.Option, i.Ofs); break;
+    case 9:
+      PutInfoByteAndValue(reply, i.Option, i.Ofs);
+      break;
   }
   return A::Reply;
 }
@@ -224,20 +250,47 @@ A UserRead(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
   if (ch > 14) return A::Error;
   const TSimChannel& c = s.Channels[ch];
   switch (rq.Sub()) {
-    case 0: PutText6(reply, c.Base.Name); break;
-    case 2: PutText6(reply, c.Base.Unit); break;
-    case 4: PutInfoByteAndValue(reply, c.Base.Fmt, c.Base.Gain); break;
-    case 5: PutInfoByteAndValue(reply, c.Base.Option, c.Base.Ofs); break;
-    case 6: PutText6(reply, c.Disp.Name); break;
-    case 8: PutText6(reply, c.Disp.Unit); break;
-    case 10: PutInfoByteAndValue(reply, c.Disp.Fmt, c.Disp.Gain); break;
-    case 11: PutInfoByteAndValue(reply, c.Disp.Option, c.Disp.Ofs); break;
-    case 12: PutInfoByteAndValue(reply, c.CalOn ? 0 : cCAL_OFF_BIT, c.P1S); break;
-    case 13: reply.Set(cRPL_VALUE, c.P1I); break;
-    case 14: reply.Set(cRPL_VALUE, c.P2S); break;
-    case 15: reply.Set(cRPL_VALUE, c.P2I); break;
-    case 21: reply.Set(cRPL_LIMIT_MODES, c.LimitModes).Set(cRPL_LIMIT1, c.Limit1).Set(cRPL_LIMIT2, c.Limit2); break;
-    default: return A::Unknown;
+    case 0:
+      PutText6(reply, c.Base.Name);
+      break;
+    case 2:
+      PutText6(reply, c.Base.Unit);
+      break;
+    case 4:
+      PutInfoByteAndValue(reply, c.Base.Fmt, c.Base.Gain);
+      break;
+    case 5:
+      PutInfoByteAndValue(reply, c.Base.Option, c.Base.Ofs);
+      break;
+    case 6:
+      PutText6(reply, c.Disp.Name);
+      break;
+    case 8:
+      PutText6(reply, c.Disp.Unit);
+      break;
+    case 10:
+      PutInfoByteAndValue(reply, c.Disp.Fmt, c.Disp.Gain);
+      break;
+    case 11:
+      PutInfoByteAndValue(reply, c.Disp.Option, c.Disp.Ofs);
+      break;
+    case 12:
+      PutInfoByteAndValue(reply, c.CalOn ? 0 : cCAL_OFF_BIT, c.P1S);
+      break;
+    case 13:
+      reply.Set(cRPL_VALUE, c.P1I);
+      break;
+    case 14:
+      reply.Set(cRPL_VALUE, c.P2S);
+      break;
+    case 15:
+      reply.Set(cRPL_VALUE, c.P2I);
+      break;
+    case 21:
+      reply.Set(cRPL_LIMIT_MODES, c.LimitModes).Set(cRPL_LIMIT1, c.Limit1).Set(cRPL_LIMIT2, c.Limit2);
+      break;
+    default:
+      return A::Unknown;
   }
   return A::Reply;
 }
@@ -246,12 +299,26 @@ A UserRead(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
 void WriteInfo(TSimChannelInfo& i, uint8_t k, const TKeldaRequest& rq) {
   const auto b = rq.Bytes();
   switch (k) {
-    case 0: i.Fmt = GetField(b, cFLD_INFO_BYTE); SetHalf(i.Name, 0, rq); break;
-    case 1: i.Option = GetField(b, cFLD_INFO_BYTE); SetHalf(i.Name, 1, rq); break;
-    case 2: SetHalf(i.Unit, 0, rq); break;
-    case 3: SetHalf(i.Unit, 1, rq); break;
-    case 4: i.Gain = GetField(b, cFLD_VALUE); break;
-    case 5: i.Ofs = GetField(b, cFLD_VALUE); break;
+    case 0:
+      i.Fmt = GetField(b, cFLD_INFO_BYTE);
+      SetHalf(i.Name, 0, rq);
+      break;
+    case 1:
+      i.Option = GetField(b, cFLD_INFO_BYTE);
+      SetHalf(i.Name, 1, rq);
+      break;
+    case 2:
+      SetHalf(i.Unit, 0, rq);
+      break;
+    case 3:
+      SetHalf(i.Unit, 1, rq);
+      break;
+    case 4:
+      i.Gain = GetField(b, cFLD_VALUE);
+      break;
+    case 5:
+      i.Ofs = GetField(b, cFLD_VALUE);
+      break;
   }
 }
 
@@ -282,11 +349,23 @@ A UserWrite(TSimLogger& l, const TKeldaRequest& rq) {
     if (s.OpenBlock != cBLOCK_CALIBRATION) return A::Error;
     const float v = GetField(b, cFLD_VALUE);
     switch (sub) {
-      case 12: c.P1S = v; break;
-      case 13: c.P1I = v; break;
-      case 14: c.P2S = v; break;
-      case 15: c.P2I = v; c.CalOn = false; break;
-      case 16: c.P2I = v; c.CalOn = true; break;
+      case 12:
+        c.P1S = v;
+        break;
+      case 13:
+        c.P1I = v;
+        break;
+      case 14:
+        c.P2S = v;
+        break;
+      case 15:
+        c.P2I = v;
+        c.CalOn = false;
+        break;
+      case 16:
+        c.P2I = v;
+        c.CalOn = true;
+        break;
     }
     return A::Reply;
   }
@@ -307,8 +386,12 @@ A UserWrite(TSimLogger& l, const TKeldaRequest& rq) {
 A Format(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
   TSimSetupState& s = l.Setup;
   switch (rq.Sub()) {
-    case 1: s.Formatting = true; return A::Reply;
-    case 2: s.Formatting = false; return A::Reply;
+    case 1:
+      s.Formatting = true;
+      return A::Reply;
+    case 2:
+      s.Formatting = false;
+      return A::Reply;
     case 3: {
       const bool ready = !s.NeverReady && s.BusyPolls <= 0;
       if (s.BusyPolls > 0) --s.BusyPolls;
@@ -325,7 +408,8 @@ A Format(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
       s.BusyPolls = s.PollsUntilReady;
       return A::Reply;
     }
-    default: return A::Unknown;
+    default:
+      return A::Unknown;
   }
 }
 
@@ -339,8 +423,12 @@ A Clock(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
       PutClock(reply.Bytes(), s.Clock.Now());
       if (s.InvalidClock) reply.B[5] = 0xFF;  // month 256: no date
       return A::Reply;
-    case 1203: PutMinuteTime(reply.Bytes(), s.StartTime); return A::Reply;
-    case 1204: PutMinuteTime(reply.Bytes(), s.StopTime); return A::Reply;
+    case 1203:
+      PutMinuteTime(reply.Bytes(), s.StartTime);
+      return A::Reply;
+    case 1204:
+      PutMinuteTime(reply.Bytes(), s.StopTime);
+      return A::Reply;
     case 1300:
       if (!GetPackedClock(b, v)) return A::Error;
       if (s.Clock.Frozen())
@@ -354,7 +442,8 @@ A Clock(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
       if (!GetMinuteTime(b, v)) return A::Error;
       (rq.Sub() == 2 ? s.StartTime : s.StopTime) = v;
       return A::Reply;
-    default: return A::Unknown;
+    default:
+      return A::Unknown;
   }
 }
 
@@ -379,7 +468,9 @@ A Service(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
     case 1:
       reply.Set(cFLD_INT_CHANNEL_HW, s.IntChannelHw).Set(cFLD_INT_CHANNEL_ACTIVE, s.IntChannelActive);
       return A::Reply;
-    case 3: reply.Set(cFLD_INT_CFG, l.wCfgWord).Set(cFLD_INT_ACCU, l.wAccu); return A::Reply;
+    case 3:
+      reply.Set(cFLD_INT_CFG, l.wCfgWord).Set(cFLD_INT_ACCU, l.wAccu);
+      return A::Reply;
     case 7: {
       const int block = GetField(b, cFLD_BLOCK);
       if (!HasGuard(b, cFLD_GUARD1, cSERVICE_BLOCK_GUARD) || s.OpenServiceBlock != -1 ||
@@ -424,16 +515,33 @@ A Service(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
       TSimChannelInfo& d = s.Channels[ch].Device;
       const uint8_t k = GetField(b, cFLD_INFO_BYTE);
       switch (sub) {
-        case 11: d.Fmt = k; SetHalf(d.Name, 0, rq); break;
-        case 12: d.Option = k; SetHalf(d.Name, 1, rq); break;
-        case 13: d.Fmt = k; SetHalf(d.Unit, 0, rq); break;
-        case 14: d.Option = k; SetHalf(d.Unit, 1, rq); break;
-        case 15: d.Gain = GetField(b, cFLD_VALUE); break;
-        case 16: d.Ofs = GetField(b, cFLD_VALUE); break;
+        case 11:
+          d.Fmt = k;
+          SetHalf(d.Name, 0, rq);
+          break;
+        case 12:
+          d.Option = k;
+          SetHalf(d.Name, 1, rq);
+          break;
+        case 13:
+          d.Fmt = k;
+          SetHalf(d.Unit, 0, rq);
+          break;
+        case 14:
+          d.Option = k;
+          SetHalf(d.Unit, 1, rq);
+          break;
+        case 15:
+          d.Gain = GetField(b, cFLD_VALUE);
+          break;
+        case 16:
+          d.Ofs = GetField(b, cFLD_VALUE);
+          break;
       }
       return A::Reply;
     }
-    default: return A::Unknown;
+    default:
+      return A::Unknown;
   }
 }
 
@@ -441,19 +549,31 @@ A Service(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
 
 TSimAnswer HandleSetupRequest(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
   switch (rq.Func()) {
-    case 2: return rq.Sub() == 2 ? LiveValues(l, rq, reply) : A::Unknown;
-    case 3: return ConfigRead(l, rq, reply);
-    case 4: return ConfigWrite(l, rq);
-    case 5: return Session(l, rq);
-    case 6: return Control(l, rq);
-    case 7: return ChannelRead(l, rq, reply);
-    case 8: return UserRead(l, rq, reply);
-    case 9: return UserWrite(l, rq);
-    case 10: return Format(l, rq, reply);
+    case 2:
+      return rq.Sub() == 2 ? LiveValues(l, rq, reply) : A::Unknown;
+    case 3:
+      return ConfigRead(l, rq, reply);
+    case 4:
+      return ConfigWrite(l, rq);
+    case 5:
+      return Session(l, rq);
+    case 6:
+      return Control(l, rq);
+    case 7:
+      return ChannelRead(l, rq, reply);
+    case 8:
+      return UserRead(l, rq, reply);
+    case 9:
+      return UserWrite(l, rq);
+    case 10:
+      return Format(l, rq, reply);
     case 12:
-    case 13: return Clock(l, rq, reply);
-    case 15: return Service(l, rq, reply);
-    default: return A::Unknown;
+    case 13:
+      return Clock(l, rq, reply);
+    case 15:
+      return Service(l, rq, reply);
+    default:
+      return A::Unknown;
   }
 }
 
@@ -464,9 +584,13 @@ void Answer(TSimLogger& l, const TSimRequest& q, TSimReply& r) {
     case A::Reply:
       for (size_t i = 1; i <= 6; ++i) r.Set(i, reply.B[i]);
       break;
-    case A::NoReply: r.NoReply(); break;
+    case A::NoReply:
+      r.NoReply();
+      break;
     case A::Error:
-    case A::Unknown: r.SetStatus(uint8_t(l.bStatus | cSIM_STATUS_ERROR)); break;
+    case A::Unknown:
+      r.SetStatus(uint8_t(l.bStatus | cSIM_STATUS_ERROR));
+      break;
   }
 }
 }  // namespace

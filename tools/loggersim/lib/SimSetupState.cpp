@@ -28,8 +28,12 @@ void TSimClock::Freeze(double value) {
 
 namespace {
 TSimChannelInfo FromModel(const TKeldaChannelInfo& i) {
-  return {TextToBytes(i.sName, cCHANNEL_TEXT_LEN), TextToBytes(i.sUnit, cCHANNEL_TEXT_LEN),
-          static_cast<float>(i.dGain), static_cast<float>(i.dOfs), i.nDispFmt, i.nOption};
+  return {TextToBytes(i.sName, cCHANNEL_TEXT_LEN),
+          TextToBytes(i.sUnit, cCHANNEL_TEXT_LEN),
+          static_cast<float>(i.dGain),
+          static_cast<float>(i.dOfs),
+          i.nDispFmt,
+          i.nOption};
 }
 
 // The task of each channel: pressure pair, acceleration, humidity pair 1, humidity pair 2, light, analog, battery.

@@ -6,7 +6,6 @@
 // program wrote.
 #include <QByteArray>
 #include <QElapsedTimer>
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -35,10 +34,10 @@ struct TSimChannel {
   TSimChannelInfo Disp;    // description for the display (block 4)
   bool CalOn = false;      // calibration (block 3)
   float P1S = 0, P1I = 0, P2S = 0, P2I = 0;
-  uint8_t Task = 0;        // measuring task that feeds the channel (7/1)
-  uint8_t LimitModes = 0;  // recording mode bits 0..2, alarm mode bits 3..5
+  uint8_t Task = 0;                // measuring task that feeds the channel (7/1)
+  uint8_t LimitModes = 0;          // recording mode bits 0..2, alarm mode bits 3..5
   int16_t Limit1 = 0, Limit2 = 0;  // raw limits
-  int16_t Raw = 0;         // live raw value (2/2)
+  int16_t Raw = 0;                 // live raw value (2/2)
 };
 
 // The logger's clock: runs from a set value at host speed, or stands still.
@@ -71,13 +70,13 @@ struct TSimSetupState {
   bool AdcFast = false;
   uint16_t AdcFastRate = 100;
   uint16_t AdcPretime = 0;
-  uint8_t AccMode = 1;                 // acceleration speed option present
-  uint8_t AccSpeed = 0;                // 0 slow, 1 fast, 2 peak
+  uint8_t AccMode = 1;   // acceleration speed option present
+  uint8_t AccSpeed = 0;  // 0 slow, 1 fast, 2 peak
   uint8_t HumidityFast = 0;
   uint16_t UserCfg = 0;
   uint16_t IntChannelHw = 0x7FFF;
   uint16_t IntChannelActive = 0x7FFF;
-  uint8_t VwMode = 1;                  // display present
+  uint8_t VwMode = 1;  // display present
   uint8_t VwCtrl = 0, VwDmvView = 0, VwDmcChannel = 0;
   std::array<uint8_t, 16> Views{};
   uint16_t ChannelMask = 0x7FFF;
@@ -94,8 +93,8 @@ struct TSimSetupState {
 
   // Formatting (10/1 .. 10/2): the erase of one unit n clears pages 8n .. 8n + 7 through the erase hook.
   bool Formatting = false;
-  int PollsUntilReady = 0;    // 10/3 polls that answer "busy" after each erase
-  bool NeverReady = false;    // fault: 10/3 never answers "ready"
+  int PollsUntilReady = 0;  // 10/3 polls that answer "busy" after each erase
+  bool NeverReady = false;  // fault: 10/3 never answers "ready"
   int BusyPolls = 0;
   std::function<void(uint16_t unit)> EraseHook;
   int EraseCount = 0;
@@ -110,6 +109,5 @@ struct TSimSetupState {
   int Measurements = 0;
   int TimerWrites = 0;
 };
-
 
 }  // namespace tz8::loggersim
