@@ -1,0 +1,55 @@
+#pragma once
+// The widget that draws a TChart. It holds no data of its own: each series is drawn straight from the point
+// storage the model's series holds (shared, never copied), and axes, texts, legend and tools are rebuilt from the
+// model whenever the model reports a change while its automatic repainting is on.
+//
+// The drawing library stays inside this widget's source file, so windows that use the widget compile without it.
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+#include "Chart.h"
+
+class QPainter;
+class QMouseEvent;
+
+namespace tz8::chart {
+
+class TChartWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TChartWidget(TChart* chart, QWidget* parent = nullptr);
+  ~TChartWidget() override;
+
+  TChart* Chart() const;
+  // The surface that receives the mouse (for zoom, scroll, cursors and notes).
+  QWidget* PlotWidget() const;
+
+  // Takes the model's state over and draws it at the next event loop pass.
+  void Refresh();
+  // Takes the model's state over and draws it at once.
+  void ReplotNow();
+  // Draws the chart into an image of the given size (the widget itself keeps its size).
+  QImage RenderImage(int width, int height);
+  // Saves RenderImage in the format the file name's extension names (or the given one); false on failure.
+  bool SaveImage(const QString& fileName, int width, int height, const char* format = nullptr);
+  // Draws the chart into a painter's rectangle (printing, reports).
+  void Render(QPainter* painter, const QRect& target);
+  // Where the legend shows a series' entry on the widget as last drawn (its check box at the left); empty when the
+  // legend does not show it.
+  QRect LegendEntryRect(int seriesIndex) const;
+
+ signals:
+  // A legend entry was clicked (index of its series); a click on its check box has already switched the series.
+  void LegendClicked(int seriesIndex, Qt::KeyboardModifiers modifiers);
+  void MousePressed(QMouseEvent* event);
+  void MouseMoved(QMouseEvent* event);
+  void MouseReleased(QMouseEvent* event);
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+}  // namespace tz8::chart

@@ -1,0 +1,175 @@
+#pragma once
+// Data files for the viewer's tests and benchmark, written with the suite's data-file writer, and the loading of a
+// file into the model as the window does it.
+#include <QEventLoop>
+#include <QFile>
+#include <QString>
+#include <QTimer>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "DataBase.h"
+#include "DataBlocks.h"
+#include "DataFile.h"
+#include "FileThread.h"
+#include "Win1252.h"
+
+namespace tz8::test {
+
+// Builds a data file block by block.
+class TFixtureWriter {
+ public:
+  explicit TFixtureWriter(const QString& path) : FFile(TDataFile::CreateSave(path)) {}
+
+  TFixtureWriter& Strings(uint16_t type, const std::vector<QString>& items) {
+    FFile->NewBlock(type);
+    for (const QString& s : items) FFile->WriteString(ToWin1252(s));
+    FFile->WriteBlock();
+    return *this;
+  }
+  TFixtureWriter& Creator(const QString& name) {
+    FFile->NewBlock(cBLOCK_CREATOR);
+    FFile->WriteString(ToWin1252(name));
+    FFile->WriteWord(1);
+    FFile->WriteWord(0);
+    FFile->WriteBlock();
+    return *this;
+  }
+  TFixtureWriter& StartTime(double days) {
+    FFile->NewBlock(cBLOCK_STARTTIME);
+    FFile->WriteDouble(days);
+    FFile->WriteBlock();
+    return *this;
+  }
+  struct Limit {
+    uint16_t alarm, record;
+    float v1, v2;
+  };
+  TFixtureWriter& Limits(const std::vector<Limit>& limits) {
+    FFile->NewBlock(cBLOCK_LIMITS);
+    for (const Limit& l : limits) {
+      FFile->WriteWord(l.alarm);
+      FFile->WriteWord(l.record);
+      FFile->WriteSingle(l.v1);
+      FFile->WriteSingle(l.v2);
+    }
+    FFile->WriteBlock();
+    return *this;
+  }
+  // One record block; each record is a time in days and raw sample bits per channel.
+  struct Record {
+    double days;
+    std::vector<uint32_t> bits;
+  };
+  TFixtureWriter& Records(const std::vector<Record>& records) {
+    FFile->NewBlock(cBLOCK_DATA);
+    for (const Record& r : records) {
+      FFile->WriteDouble(r.days);
+      for (uint32_t b : r.bits) FFile->WriteSingle(std::bit_cast<float>(b));
+    }
+    FFile->WriteBlock();
+    return *this;
+  }
+  // Any block, filled by the caller.
+  TFixtureWriter& Block(uint16_t type, const std::function<void(TDataFile&)>& fill) {
+    FFile->NewBlock(type);
+    fill(*FFile);
+    FFile->WriteBlock();
+    return *this;
+  }
+  void Close() { FFile->Close(); }
+
+ private:
+  std::unique_ptr<TDataFile> FFile;
+};
+
+inline uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+
+// A block as it stands in the decompressed stream: type, length, payload.
+inline QByteArray RawBlock(uint16_t type, const QByteArray& payload) {
+  QByteArray b;
+  b.append(static_cast<char>(type & 0xFF)).append(static_cast<char>(type >> 8));
+  b.append(static_cast<char>(payload.size() & 0xFF)).append(static_cast<char>(payload.size() >> 8));
+  return b + payload;
+}
+
+// A string item: u16 length and the 8-bit characters.
+inline QByteArray RawString(const QByteArray& text) {
+  QByteArray b;
+  b.append(static_cast<char>(text.size() & 0xFF)).append(static_cast<char>(text.size() >> 8));
+  return b + text;
+}
+
+// The header block of every data file.
+inline QByteArray RawHeader() {
+  return RawBlock(cBLOCK_HEADER, RawString("TREMALVIX") + QByteArray("\x01\x00\x00\x00", 4));
+}
+
+// Writes a file holding the given decompressed stream, for layouts the writer never produces.
+inline bool WriteRawFile(const QString& path, const QByteArray& stream) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  f.write(qCompress(stream, 1).mid(4));  // without the length prefix: a plain zlib stream
+  return f.error() == QFile::NoError;
+}
+
+// A file of three curves (temperature and humidity of one logger on the left and right axes, and a pressure):
+// one sample every 10 s for two hours, a limit on the temperature, a gap in the humidity.
+inline void WriteThreeCurveFile(const QString& path) {
+  TFixtureWriter w(path);
+  w.Creator("tz8_reader.exe").StartTime(4889.25);
+  w.Strings(cBLOCK_MODUL, {"LOG1234", "LOG1234", "LOG1234"});
+  w.Strings(cBLOCK_NAME, {"Kühlbox", "Kühlbox", "Kühlbox"});
+  w.Strings(cBLOCK_CHANNEL, {"Temperature", "Humidity", "Pressure"});
+  w.Strings(cBLOCK_UNIT, {"°C", "%rH", "hPa"});
+  w.Limits({{2, 0, 24.0f, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
+  std::vector<TFixtureWriter::Record> records;
+  for (int i = 0; i <= 720; ++i) {
+    const double s = i * 10.0;
+    const float t = static_cast<float>(20 + 5 * std::sin(s / 900.0));
+    const float h = static_cast<float>(55 + 10 * std::cos(s / 1300.0));
+    const float p = static_cast<float>(1013 + 2 * std::sin(s / 3000.0));
+    const bool gap = i >= 300 && i < 330;
+    records.push_back({s / 86400, {Bits(t), gap ? (i == 300 ? cGAP_BITS : cNOVALUE_BITS) : Bits(h), Bits(p)}});
+    if (records.size() == 100) {
+      w.Records(records);
+      records.clear();
+    }
+  }
+  w.Records(records);
+  w.Close();
+}
+
+// The application object of a test program (QCoreApplication or QApplication), made on first use and never
+// destroyed: the exit handlers would otherwise free it after the statics of the test input devices.
+template <class TApp>
+TApp& TestApplication() {
+  static int argc = 1;
+  static char name[] = "tz8_test";
+  static char* argv[] = {name, nullptr};
+  static TApp* app = new TApp(argc, argv);
+  return *app;
+}
+
+// Loads the model's file through the loading thread, running the event loop until the final answer (60 s at
+// most); answers the result code (0 when none came).
+inline int LoadToEnd(viewer::TDataBase& db, bool bInternalMode = false) {
+  int result = 0;
+  QEventLoop loop;
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  viewer::TFileThread thread(
+      &db,
+      [&](int index, const QString&) {
+        if (index >= 0) return;
+        result = index;
+        loop.quit();
+      },
+      bInternalMode);
+  if (result == 0) loop.exec();
+  return result;
+}
+
+}  // namespace tz8::test
