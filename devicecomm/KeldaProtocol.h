@@ -152,11 +152,11 @@ constexpr TRequestCode cRQ_SET_DEVICE_OFS{15, 16};
 constexpr TRequestCode cRQ_SET_SERVICE_TEXT_WORD{15, 20};
 
 // Configuration blocks of 5/5 ... 5/4.
-constexpr uint8_t cBLOCK_GENERAL = 0;
-constexpr uint8_t cBLOCK_DISPLAY = 1;
-constexpr uint8_t cBLOCK_BASE = 2;
-constexpr uint8_t cBLOCK_CALIBRATION = 3;
-constexpr uint8_t cBLOCK_DISP_INFO = 4;
+constexpr uint8_t cCONFIG_BLOCK_GENERAL = 0;
+constexpr uint8_t cCONFIG_BLOCK_DISPLAY = 1;
+constexpr uint8_t cCONFIG_BLOCK_BASE = 2;
+constexpr uint8_t cCONFIG_BLOCK_CALIBRATION = 3;
+constexpr uint8_t cCONFIG_BLOCK_DISP_INFO = 4;
 // Service blocks of 15/7 ... 15/6.
 constexpr uint8_t cSERVICE_BLOCK_INTERNAL = 1;
 constexpr uint8_t cSERVICE_BLOCK_FACTORY = 2;

@@ -479,7 +479,7 @@ void TSetupCommThread_KeldaT9::WriteTextWords(TRequestCode code, int firstWord, 
 
 void TSetupCommThread_KeldaT9::WriteGeneralBlock() {
   TKelda& k = Kelda();
-  Ask(MakeGuardedRequest(cRQ_BEGIN_BLOCK, cSESSION_GUARD, cBLOCK_GENERAL));
+  Ask(MakeGuardedRequest(cRQ_BEGIN_BLOCK, cSESSION_GUARD, cCONFIG_BLOCK_GENERAL));
   const auto date = CalDateToBytes(k.CAL_DATE);
   const QByteArray bytes = TextToBytes(k.NAME, cTEXT_NAME_LEN) +
                            QByteArray(reinterpret_cast<const char*>(date.data()), 4) +
@@ -489,7 +489,7 @@ void TSetupCommThread_KeldaT9::WriteGeneralBlock() {
     Ask(TKeldaRequest(cRQ_SET_ADC).Set(cFLD_ADC_SELECT, uint8_t{1}).Set(cFLD_ADC_VALUE, k.ADC_PRETIME));
   const uint8_t low = static_cast<uint8_t>(TKelda::UserCfg2Word(k.USR_CFG));
   Ask(TKeldaRequest(cRQ_SET_USER_CFG).Set(cFLD_USER_CFG_LOW, low).Set(cFLD_USER_CFG_LOW2, low));
-  Ask(MakeGuardedRequest(cRQ_END_BLOCK, cSESSION_GUARD, cBLOCK_GENERAL));
+  Ask(MakeGuardedRequest(cRQ_END_BLOCK, cSESSION_GUARD, cCONFIG_BLOCK_GENERAL));
 }
 
 void TSetupCommThread_KeldaT9::ReadDisplayBlock() {
@@ -508,7 +508,7 @@ void TSetupCommThread_KeldaT9::ReadDisplayBlock() {
 
 void TSetupCommThread_KeldaT9::WriteDisplayBlock() {
   TKelda& k = Kelda();
-  Ask(MakeGuardedRequest(cRQ_BEGIN_BLOCK, cSESSION_GUARD, cBLOCK_DISPLAY));
+  Ask(MakeGuardedRequest(cRQ_BEGIN_BLOCK, cSESSION_GUARD, cCONFIG_BLOCK_DISPLAY));
   if (k.VW_MODE == 1) {
     Ask(TKeldaRequest(cRQ_SET_DISPLAY)
             .Set(cFLD_VW_CTRL, k.VW_CTRL)
@@ -519,7 +519,7 @@ void TSetupCommThread_KeldaT9::WriteDisplayBlock() {
               .Set(cFLD_GROUP, g)
               .Set(cFLD_VIEWS, std::span<const uint8_t>(k.VW_VIEWS.data() + 4 * g, 4)));
   }
-  Ask(MakeGuardedRequest(cRQ_END_BLOCK, cSESSION_GUARD, cBLOCK_DISPLAY));
+  Ask(MakeGuardedRequest(cRQ_END_BLOCK, cSESSION_GUARD, cCONFIG_BLOCK_DISPLAY));
 }
 
 void TSetupCommThread_KeldaT9::ReadTextsOfChannels(TRequestCode name, TRequestCode unit, TRequestCode gain,
@@ -593,16 +593,16 @@ void TSetupCommThread_KeldaT9::WriteInfoBlock(uint8_t block, uint8_t firstSub, T
 }
 
 void TSetupCommThread_KeldaT9::WriteBaseInfo() {
-  WriteInfoBlock(cBLOCK_BASE, cSUB_BASE_FIRST, &TKeldaChannel::BaseInfo);
+  WriteInfoBlock(cCONFIG_BLOCK_BASE, cSUB_BASE_FIRST, &TKeldaChannel::BaseInfo);
 }
 
 void TSetupCommThread_KeldaT9::WriteDispInfo() {
-  WriteInfoBlock(cBLOCK_DISP_INFO, cSUB_DISP_FIRST, &TKeldaChannel::DispInfo);
+  WriteInfoBlock(cCONFIG_BLOCK_DISP_INFO, cSUB_DISP_FIRST, &TKeldaChannel::DispInfo);
 }
 
 void TSetupCommThread_KeldaT9::WriteCalibration() {
   TKelda& k = Kelda();
-  Ask(MakeGuardedRequest(cRQ_BEGIN_BLOCK, cSESSION_GUARD, cBLOCK_CALIBRATION));
+  Ask(MakeGuardedRequest(cRQ_BEGIN_BLOCK, cSESSION_GUARD, cCONFIG_BLOCK_CALIBRATION));
   for (uint8_t ch = 0; ch < cKELDA_CHANNELS; ++ch) {
     const auto& c = k.CHANNELS[ch];
     if (!c.bEnabled) continue;
@@ -613,7 +613,7 @@ void TSetupCommThread_KeldaT9::WriteCalibration() {
             .Set(cFLD_CHANNEL, ch)
             .Set(cFLD_VALUE, c.Cal.P2I));
   }
-  Ask(MakeGuardedRequest(cRQ_END_BLOCK, cSESSION_GUARD, cBLOCK_CALIBRATION));
+  Ask(MakeGuardedRequest(cRQ_END_BLOCK, cSESSION_GUARD, cCONFIG_BLOCK_CALIBRATION));
 }
 
 void TSetupCommThread_KeldaT9::WriteConfiguration() {

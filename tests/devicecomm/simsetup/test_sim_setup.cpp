@@ -33,19 +33,19 @@ TEST(SimSetup, BlockWritesNeedTheirOpenBlock) {
     int block;  // the block it belongs to
   };
   const Case cases[] = {
-      {"4/5 text word", TKeldaRequest(cRQ_SET_TEXT_WORD).Set(cFLD_TEXT_WORD, cText), cBLOCK_GENERAL},
-      {"4/14 user configuration", TKeldaRequest(cRQ_SET_USER_CFG), cBLOCK_GENERAL},
-      {"4/10 pre-trigger time", TKeldaRequest(cRQ_SET_ADC).Set(cFLD_ADC_SELECT, uint8_t{1}), cBLOCK_GENERAL},
-      {"4/6 display", TKeldaRequest(cRQ_SET_DISPLAY), cBLOCK_DISPLAY},
-      {"4/7 views", TKeldaRequest(cRQ_SET_VIEWS), cBLOCK_DISPLAY},
-      {"9/0 base name", TKeldaRequest(cRQ_SET_NAME1), cBLOCK_BASE},
-      {"9/10 display gain", TKeldaRequest({9, 10}), cBLOCK_DISP_INFO},
-      {"9/16 calibration", TKeldaRequest(cRQ_SET_CAL_P2I_ON), cBLOCK_CALIBRATION},
+      {"4/5 text word", TKeldaRequest(cRQ_SET_TEXT_WORD).Set(cFLD_TEXT_WORD, cText), cCONFIG_BLOCK_GENERAL},
+      {"4/14 user configuration", TKeldaRequest(cRQ_SET_USER_CFG), cCONFIG_BLOCK_GENERAL},
+      {"4/10 pre-trigger time", TKeldaRequest(cRQ_SET_ADC).Set(cFLD_ADC_SELECT, uint8_t{1}), cCONFIG_BLOCK_GENERAL},
+      {"4/6 display", TKeldaRequest(cRQ_SET_DISPLAY), cCONFIG_BLOCK_DISPLAY},
+      {"4/7 views", TKeldaRequest(cRQ_SET_VIEWS), cCONFIG_BLOCK_DISPLAY},
+      {"9/0 base name", TKeldaRequest(cRQ_SET_NAME1), cCONFIG_BLOCK_BASE},
+      {"9/10 display gain", TKeldaRequest({9, 10}), cCONFIG_BLOCK_DISP_INFO},
+      {"9/16 calibration", TKeldaRequest(cRQ_SET_CAL_P2I_ON), cCONFIG_BLOCK_CALIBRATION},
   };
   for (const auto& c : cases) {
     TSimLogger l;
     EXPECT_EQ(Ask(l, c.request), TSimAnswer::Error) << c.what << " outside any block";
-    const int other = c.block == cBLOCK_GENERAL ? cBLOCK_BASE : cBLOCK_GENERAL;
+    const int other = c.block == cCONFIG_BLOCK_GENERAL ? cCONFIG_BLOCK_BASE : cCONFIG_BLOCK_GENERAL;
     ASSERT_EQ(Ask(l, Begin(uint8_t(other))), TSimAnswer::Reply);
     EXPECT_EQ(Ask(l, c.request), TSimAnswer::Error) << c.what << " in another block";
     ASSERT_EQ(Ask(l, End(uint8_t(other))), TSimAnswer::Reply);

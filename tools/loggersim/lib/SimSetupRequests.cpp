@@ -106,18 +106,18 @@ A ConfigWrite(TSimLogger& l, const TKeldaRequest& rq) {
       s.RecOpt = GetField(b, cFLD_REC_OPT);
       return A::Reply;
     case 5: {
-      if (!inBlock(cBLOCK_GENERAL) || p2 > 5) return A::Error;
+      if (!inBlock(cCONFIG_BLOCK_GENERAL) || p2 > 5) return A::Error;
       SetTextAreaBytes(l, p2 * cTEXT_WORD_SIZE, GetField(b, cFLD_TEXT_WORD));
       return A::Reply;
     }
     case 6:
-      if (!inBlock(cBLOCK_DISPLAY)) return A::Error;
+      if (!inBlock(cCONFIG_BLOCK_DISPLAY)) return A::Error;
       s.VwCtrl = GetField(b, cFLD_VW_CTRL);
       s.VwDmvView = GetField(b, cFLD_VW_DMV_VIEW);
       s.VwDmcChannel = GetField(b, cFLD_VW_DMC_CHANNEL);
       return A::Reply;
     case 7: {
-      if (!inBlock(cBLOCK_DISPLAY) || p2 > 3) return A::Error;
+      if (!inBlock(cCONFIG_BLOCK_DISPLAY) || p2 > 3) return A::Error;
       const QByteArray v = GetField(b, cFLD_VIEWS);
       for (int j = 0; j < 4; ++j) s.Views[4 * p2 + j] = static_cast<uint8_t>(v[j]);
       return A::Reply;
@@ -132,7 +132,7 @@ A ConfigWrite(TSimLogger& l, const TKeldaRequest& rq) {
         if (v != 0) s.AdcFastRate = v;  // a slow setting keeps the rate chosen last
         return A::Reply;
       }
-      if (!inBlock(cBLOCK_GENERAL)) return A::Error;
+      if (!inBlock(cCONFIG_BLOCK_GENERAL)) return A::Error;
       s.AdcPretime = v;
       return A::Reply;
     }
@@ -140,7 +140,7 @@ A ConfigWrite(TSimLogger& l, const TKeldaRequest& rq) {
       s.HumidityFast = GetField(b, cFLD_HUMIDITY_FAST);
       return A::Reply;
     case 14:
-      if (!inBlock(cBLOCK_GENERAL)) return A::Error;
+      if (!inBlock(cCONFIG_BLOCK_GENERAL)) return A::Error;
       s.UserCfg = GetField(b, cFLD_USER_CFG_LOW);
       return A::Reply;
     default:
@@ -163,7 +163,7 @@ A Session(TSimLogger& l, const TKeldaRequest& rq) {
       return A::NoReply;
     case 5: {
       const int block = GetField(b, cFLD_BLOCK);
-      if (!HasGuard(b, cFLD_GUARD1, cSESSION_GUARD) || block > cBLOCK_DISP_INFO || s.OpenBlock != -1) return A::Error;
+      if (!HasGuard(b, cFLD_GUARD1, cSESSION_GUARD) || block > cCONFIG_BLOCK_DISP_INFO || s.OpenBlock != -1) return A::Error;
       s.OpenBlock = block;
       return A::Reply;
     }
@@ -336,17 +336,17 @@ A UserWrite(TSimLogger& l, const TKeldaRequest& rq) {
   if (ch > 14) return A::Error;
   TSimChannel& c = s.Channels[ch];
   if (sub <= 5) {
-    if (s.OpenBlock != cBLOCK_BASE) return A::Error;
+    if (s.OpenBlock != cCONFIG_BLOCK_BASE) return A::Error;
     WriteInfo(c.Base, sub, rq);
     return A::Reply;
   }
   if (sub <= 11) {
-    if (s.OpenBlock != cBLOCK_DISP_INFO) return A::Error;
+    if (s.OpenBlock != cCONFIG_BLOCK_DISP_INFO) return A::Error;
     WriteInfo(c.Disp, static_cast<uint8_t>(sub - cSUB_DISP_FIRST), rq);
     return A::Reply;
   }
   if (sub <= 16) {
-    if (s.OpenBlock != cBLOCK_CALIBRATION) return A::Error;
+    if (s.OpenBlock != cCONFIG_BLOCK_CALIBRATION) return A::Error;
     const float v = GetField(b, cFLD_VALUE);
     switch (sub) {
       case 12:
