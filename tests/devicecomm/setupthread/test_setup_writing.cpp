@@ -474,13 +474,13 @@ TEST_F(SetupWriteTest, ALoggerThatNeverGetsReadyGivesCode41) {
 }
 
 TEST_F(SetupWriteTest, FormattingClearsTheMemoryPages) {
-  sim::TSimMemory memory;
-  const std::vector<uint8_t> data(sim::cSIM_PAGE_SIZE, 0x5A);
+  loggersim::TSimMemory memory;
+  const std::vector<uint8_t> data(loggersim::cSIM_PAGE_SIZE, 0x5A);
   for (uint16_t page : {0, 7, 8, 4095, 8183, 8184, 8191}) memory.WritePage(page, data);
   loggersim::ConnectFormatToMemory(Sim.Logger(), memory);
   auto erased = [&](uint16_t page) {
     const auto p = memory.Page(page);
-    return std::all_of(p.begin(), p.end(), [](uint8_t b) { return b == sim::cSIM_ERASED; });
+    return std::all_of(p.begin(), p.end(), [](uint8_t b) { return b == loggersim::cSIM_ERASED; });
   };
 
   // A logger that stops answering "ready" after the first unit: only pages 8184..8191 are gone.

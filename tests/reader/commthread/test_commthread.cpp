@@ -21,7 +21,7 @@
 
 using namespace tz8;
 using namespace tz8::reader;
-using namespace tz8::sim;
+using namespace tz8::loggersim;
 using tz8::loggersim::TLoggerSim;
 using tz8::loggersim::TSimLogKind;
 using tz8::reader::test::ChannelsOf;

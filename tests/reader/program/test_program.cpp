@@ -149,7 +149,7 @@ class Program : public ::testing::Test {
 // saves it, with no person in front of it.
 TEST_F(Program, ReadsAndSavesWithoutAPerson) {
   TSimulatedLogger logger;
-  logger.Become(24680, [](sim::TSimRecorder& r) { sim::BuildScanFixture(r, sim::TSimScanFixture::BackToBack); });
+  logger.Become(24680, [](loggersim::TSimRecorder& r) { loggersim::BuildScanFixture(r, loggersim::TSimScanFixture::BackToBack); });
   ASSERT_TRUE(logger.Start());
   WriteReaderSettings(data, 0, 0);
 
@@ -205,7 +205,7 @@ TEST_F(Program, HandsTheFilesOverToTheProgramsBesideIt) {
   }
 
   TSimulatedLogger logger;
-  logger.Become(13579, [](sim::TSimRecorder& r) { sim::BuildScanFixture(r, sim::TSimScanFixture::OneRecording); });
+  logger.Become(13579, [](loggersim::TSimRecorder& r) { loggersim::BuildScanFixture(r, loggersim::TSimScanFixture::OneRecording); });
   ASSERT_TRUE(logger.Start());
   WriteReaderSettings(data, 0, 3);
 

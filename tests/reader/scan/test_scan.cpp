@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-using namespace tz8::sim;
+using namespace tz8::loggersim;
 using namespace tz8::reader;
 using tz8::reader::test::TSimPageReader;
 

@@ -13,7 +13,7 @@
 
 #include <random>
 
-using namespace tz8::sim;
+using namespace tz8::loggersim;
 using namespace tz8;
 using namespace tz8::reader;
 using tz8::reader::test::ChannelsOf;

@@ -44,14 +44,14 @@ class TFactoryScaler : public TValueScaler {
 // with erased bytes to the length asked for.
 class TSimPageReader : public TPageReader {
  public:
-  explicit TSimPageReader(const sim::TSimMemory& memory) : FMemory(memory) {}
+  explicit TSimPageReader(const loggersim::TSimMemory& memory) : FMemory(memory) {}
   void SetRamPage(uint16_t pageNo, std::vector<uint8_t> bytes) {
     FRamPageNo = pageNo;
     FRamBytes = std::move(bytes);
   }
   std::span<const uint8_t> ReadPage(uint16_t txPageNo, uint16_t length) override {
     ++reads;
-    FBuffer.assign(length, sim::cSIM_ERASED);
+    FBuffer.assign(length, loggersim::cSIM_ERASED);
     if (FRamPageNo && *FRamPageNo == txPageNo) {
       std::copy_n(FRamBytes.begin(), std::min<size_t>(length, FRamBytes.size()), FBuffer.begin());
     } else {
@@ -63,7 +63,7 @@ class TSimPageReader : public TPageReader {
   int reads = 0;
 
  private:
-  const sim::TSimMemory& FMemory;
+  const loggersim::TSimMemory& FMemory;
   std::optional<uint16_t> FRamPageNo;
   std::vector<uint8_t> FRamBytes;
   std::vector<uint8_t> FBuffer;
@@ -73,7 +73,7 @@ using TChannels = std::array<std::vector<TData>, cRECORD_CHANNELS>;
 
 // What the reader must decode from a recording the simulator wrote: every valid reading at its time, and a dew
 // point at every temperature reading of a humidity pair, from the pair's last humidity reading (0 before any).
-inline TChannels ExpectedChannels(const sim::TSimRecording& recording, const TValueScaler& scaler) {
+inline TChannels ExpectedChannels(const loggersim::TSimRecording& recording, const TValueScaler& scaler) {
   TChannels result;
   double rh1 = 0, rh2 = 0;
   for (const auto& s : recording.samples) {

@@ -38,7 +38,7 @@ class TSimulatedLogger {
     QString error;
     FOpened = FSim.Open(&error);
     EXPECT_TRUE(FOpened) << error.toStdString();
-    sim::RegisterMemoryHandlers(FSim.Handlers(), FDevice);
+    loggersim::RegisterMemoryHandlers(FSim.Handlers(), FDevice);
   }
   ~TSimulatedLogger() { FSim.Stop(); }
 
@@ -53,9 +53,9 @@ class TSimulatedLogger {
 
   // Another logger on the same port: its serial number and a memory written by build (an erased memory whose
   // newest page is the end page when build is empty).
-  void Become(uint32_t serial, const std::function<void(sim::TSimRecorder&)>& build) {
-    sim::TSimMemoryDevice fresh;
-    fresh.Memory.SetRecPage(sim::cSIM_END_PAGE);
+  void Become(uint32_t serial, const std::function<void(loggersim::TSimRecorder&)>& build) {
+    loggersim::TSimMemoryDevice fresh;
+    fresh.Memory.SetRecPage(loggersim::cSIM_END_PAGE);
     if (build) build(fresh.Recorder);
     FSim.Logger().Locked([&](loggersim::TSimLogger& l) {
       l.SetSerial(serial);
@@ -66,12 +66,12 @@ class TSimulatedLogger {
     else
       FRecordings.clear();
   }
-  const std::vector<sim::TSimRecording>& Recordings() const { return FRecordings; }
+  const std::vector<loggersim::TSimRecording>& Recordings() const { return FRecordings; }
 
  private:
   loggersim::TLoggerSim FSim;
-  sim::TSimMemoryDevice FDevice;
-  std::vector<sim::TSimRecording> FRecordings;
+  loggersim::TSimMemoryDevice FDevice;
+  std::vector<loggersim::TSimRecording> FRecordings;
   bool FOpened = false;
 };
 

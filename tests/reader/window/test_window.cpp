@@ -66,8 +66,8 @@ class Window : public ::testing::Test {
   std::unique_ptr<TfrmMain> form;
 };
 
-std::function<void(sim::TSimRecorder&)> ThreeRecordings() {
-  return [](sim::TSimRecorder& r) { sim::BuildScanFixture(r, sim::TSimScanFixture::BackToBack); };
+std::function<void(loggersim::TSimRecorder&)> ThreeRecordings() {
+  return [](loggersim::TSimRecorder& r) { loggersim::BuildScanFixture(r, loggersim::TSimScanFixture::BackToBack); };
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ TEST_F(Window, SameLoggerTwiceIsRefused) {
 
 // Closing the window while pages are being read cancels the reading and closes one second later.
 TEST_F(Window, ClosingWhileReading) {
-  logger.Become(12345, [](sim::TSimRecorder& r) { sim::BuildScanFixture(r, sim::TSimScanFixture::FullRing); });
+  logger.Become(12345, [](loggersim::TSimRecorder& r) { loggersim::BuildScanFixture(r, loggersim::TSimScanFixture::FullRing); });
   logger.Sim().SetPacing(true);
   RegReader.FileMode = 0;
   TfrmMain& f = Open();

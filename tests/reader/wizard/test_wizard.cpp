@@ -39,23 +39,23 @@ void PutString(Bytes& b, const QByteArray& s) {
 }
 
 // A recording of all 15 channels every 10 s, the light channel only in every other row, a limit on T1.
-void GoldenRecording(sim::TSimRecorder& recorder, int rows) {
-  const int64_t t0 = sim::cSIM_FIXTURE_TICK;
-  recorder.Start(t0, {sim::TSimLimit{6, 1, 2, 150, 300}});
+void GoldenRecording(loggersim::TSimRecorder& recorder, int rows) {
+  const int64_t t0 = loggersim::cSIM_FIXTURE_TICK;
+  recorder.Start(t0, {loggersim::TSimLimit{6, 1, 2, 150, 300}});
   for (int r = 0; r < rows; ++r)
     for (uint8_t ch = 0; ch < 15; ++ch)
-      if (ch != 9 || r % 2 == 0) recorder.Add(ch, sim::SimRawValue(ch, r), t0 + r * 10 * cSECOND);
+      if (ch != 9 || r % 2 == 0) recorder.Add(ch, loggersim::SimRawValue(ch, r), t0 + r * 10 * cSECOND);
   recorder.Stop();
 }
 
 // Recordings that start at the given offsets (seconds) from the fixture time, newest last.
-std::function<void(sim::TSimRecorder&)> StartingAt(std::vector<int64_t> offsets) {
-  return [offsets](sim::TSimRecorder& recorder) {
+std::function<void(loggersim::TSimRecorder&)> StartingAt(std::vector<int64_t> offsets) {
+  return [offsets](loggersim::TSimRecorder& recorder) {
     const std::array<uint8_t, 3> channels = {5, 6, 14};
     for (int64_t s : offsets) {
-      const int64_t tick = sim::cSIM_FIXTURE_TICK + s * cSECOND;
+      const int64_t tick = loggersim::cSIM_FIXTURE_TICK + s * cSECOND;
       recorder.Start(tick);
-      sim::RecordRows(recorder, tick, cSECOND, channels, 10);
+      loggersim::RecordRows(recorder, tick, cSECOND, channels, 10);
       recorder.Stop();
     }
   };
@@ -92,7 +92,7 @@ class Wizard : public ::testing::Test {
 // 132 rows and no empty block after the last one.
 TEST_F(Wizard, GoldenFileOfASimulatedRecording) {
   constexpr int cRows = 200;
-  logger.Become(12345, [](sim::TSimRecorder& r) { GoldenRecording(r, cRows); });
+  logger.Become(12345, [](loggersim::TSimRecorder& r) { GoldenRecording(r, cRows); });
   TReaderWizard& w = Make();
   w.StartClick();
   ASSERT_TRUE(RestsOn(cPAGE_FINISH)) << view.errors.join('\n').toStdString();
@@ -110,7 +110,7 @@ TEST_F(Wizard, GoldenFileOfASimulatedRecording) {
   ASSERT_EQ(present.size(), 17u);
 
   // The expected blocks, built item by item.
-  const int64_t S = int64_t(sim::cSIM_FIXTURE_TICK) * 2000;
+  const int64_t S = int64_t(loggersim::cSIM_FIXTURE_TICK) * 2000;
   std::map<uint16_t, Bytes> expected;
   const uint32_t version = GetFileVersionMajorMinor(SelfExecutablePath());
   PutString(expected[1], "tz8_reader");
@@ -329,7 +329,7 @@ TEST_F(Wizard, WriteFailureIsReportedNotSaved) {
 // Closing while a reading runs: the first attempt is refused and cancels the worker, the window closes again one
 // second later; a wizard destroyed while its worker runs waits for it and neither crashes nor hangs.
 TEST_F(Wizard, ClosingWhileWorking) {
-  logger.Become(4711, [](sim::TSimRecorder& r) { sim::BuildScanFixture(r, sim::TSimScanFixture::FullRing); });
+  logger.Become(4711, [](loggersim::TSimRecorder& r) { loggersim::BuildScanFixture(r, loggersim::TSimScanFixture::FullRing); });
   logger.Sim().SetPacing(true);  // a reading that lasts
   {
     TReaderWizard& w = Make();

@@ -41,10 +41,10 @@ int main(int argc, char** argv) {
   sim.SetPacing(options.bPace);
   sim.SetIdleResetMs(options.iIdleResetMs);
   for (const QString& script : options.Faults) sim.AddFaults(script);
-  tz8::sim::TSimMemoryDevice memory;
+  TSimMemoryDevice memory;
   if (options.bDemoMemory) {
-    tz8::sim::BuildDemoMemory(memory.Recorder);
-    tz8::sim::RegisterMemoryHandlers(sim.Handlers(), memory);
+    BuildDemoMemory(memory.Recorder);
+    RegisterMemoryHandlers(sim.Handlers(), memory);
   }
 
   std::unique_ptr<QFile> logFile;

@@ -5,7 +5,7 @@
 
 #include "SimScanFixtures.h"
 
-namespace tz8::sim {
+namespace tz8::loggersim {
 
 namespace {
 constexpr int64_t cSECOND = 512;
@@ -34,4 +34,4 @@ void BuildDemoMemory(TSimRecorder& recorder) {
   recorder.Stop();
 }
 
-}  // namespace tz8::sim
+}  // namespace tz8::loggersim

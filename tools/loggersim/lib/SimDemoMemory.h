@@ -9,7 +9,7 @@
 
 #include "SimRecorder.h"
 
-namespace tz8::sim {
+namespace tz8::loggersim {
 
 // 2024-03-18 08:00:00 in ticks of 1/512 s since 2000-01-01: the start of the demo's oldest recording.
 constexpr int64_t cSIM_DEMO_TICK = 391200768000;
@@ -17,4 +17,4 @@ constexpr int64_t cSIM_DEMO_TICK = 391200768000;
 // Writes the demo recordings into the recorder's (erased) memory.
 void BuildDemoMemory(TSimRecorder& recorder);
 
-}  // namespace tz8::sim
+}  // namespace tz8::loggersim

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace tz8::sim {
+namespace tz8::loggersim {
 
 namespace {
 constexpr char cIMAGE_MAGIC[8] = {'T', 'Z', '8', 'S', 'I', 'M', 'E', 'M'};
@@ -97,4 +97,4 @@ bool TSimMemory::LoadFromFile(const QString& path, QString* error) {
   return true;
 }
 
-}  // namespace tz8::sim
+}  // namespace tz8::loggersim

@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-namespace tz8::sim {
+namespace tz8::loggersim {
 
 constexpr uint16_t cSIM_END_PAGE = 8191;
 constexpr int cSIM_PAGE_COUNT = cSIM_END_PAGE + 1;
@@ -47,4 +47,4 @@ class TSimMemory {
   uint16_t FRecPage = cSIM_END_PAGE;
 };
 
-}  // namespace tz8::sim
+}  // namespace tz8::loggersim

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace tz8::sim {
+namespace tz8::loggersim {
 
 namespace {
 
@@ -80,4 +80,4 @@ void RegisterMemoryHandlers(loggersim::TSimHandlerTable& table, TSimMemoryDevice
                  });
 }
 
-}  // namespace tz8::sim
+}  // namespace tz8::loggersim

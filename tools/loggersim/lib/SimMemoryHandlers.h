@@ -17,7 +17,7 @@
 
 #include <functional>
 
-namespace tz8::sim {
+namespace tz8::loggersim {
 
 struct TSimMemoryDevice {
   TSimMemory Memory;
@@ -33,4 +33,4 @@ struct TSimMemoryDevice {
 // rest of their replies and their counters stay as they were.
 void RegisterMemoryHandlers(loggersim::TSimHandlerTable& table, TSimMemoryDevice& device);
 
-}  // namespace tz8::sim
+}  // namespace tz8::loggersim

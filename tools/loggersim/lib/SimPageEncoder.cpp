@@ -4,7 +4,7 @@
 #include <climits>
 #include <stdexcept>
 
-namespace tz8::sim {
+namespace tz8::loggersim {
 
 namespace {
 constexpr int cSTEP_MIN = -1024;
@@ -89,4 +89,4 @@ bool TSimPageEncoder::TryAdd(const TSimSample& sample) {
   return true;
 }
 
-}  // namespace tz8::sim
+}  // namespace tz8::loggersim

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace tz8::sim {
+namespace tz8::loggersim {
 
 // A channel's limit setting as the logger writes it into its limit packets.
 struct TSimLimit {
@@ -55,4 +55,4 @@ class TSimPageEncoder {
   int FSamples = 0;
 };
 
-}  // namespace tz8::sim
+}  // namespace tz8::loggersim

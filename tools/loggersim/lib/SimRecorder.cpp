@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace tz8::sim {
+namespace tz8::loggersim {
 
 void TSimRecorder::Start(int64_t tick, std::vector<TSimLimit> limits) {
   if (FRecording) Stop();
@@ -62,4 +62,4 @@ std::span<const uint8_t> TSimRecorder::RamPage() const {
   return FEncoder.Bytes();
 }
 
-}  // namespace tz8::sim
+}  // namespace tz8::loggersim

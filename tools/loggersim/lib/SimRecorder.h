@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-namespace tz8::sim {
+namespace tz8::loggersim {
 
 // What one recording wrote, for tests that compare the reader's result with the simulator's source.
 struct TSimRecording {
@@ -63,4 +63,4 @@ class TSimRecorder {
   std::vector<TSimRecording> FRecordings;
 };
 
-}  // namespace tz8::sim
+}  // namespace tz8::loggersim

@@ -13,11 +13,6 @@ void TSimReply::SetWord(size_t i, uint16_t value) {
   Set(i + 1, uint8_t(value >> 8));
 }
 
-void TSimReply::SetWordBE(size_t i, uint16_t value) {
-  Set(i, uint8_t(value >> 8));
-  Set(i + 1, uint8_t(value));
-}
-
 void TSimReply::SetLong(size_t i, uint32_t value) {
   SetWord(i, uint16_t(value));
   SetWord(i + 2, uint16_t(value >> 16));

@@ -4,12 +4,13 @@
 // How to add a request handler:
 //   1. Write the handler in a file of its own (SimXxxHandlers.cpp), as a function or lambda
 //        void(TSimLogger& logger, const TSimRequest& request, TSimReply& reply)
-//      It runs in the simulator's thread with logger.Mutex held. Read the request bytes with request[n],
-//      request.Word(n) (little-endian); change the logger; fill the reply with reply.Set / SetWord / SetLong /
-//      SetSingle (little-endian, index = reply byte). The reply arrives as 8 bytes with the logger's status byte in
-//      [0]; give it another length with SetLength (long replies: length includes status and CRC), mark a request
-//      without reply with NoReply(). The simulator writes the CRC-8 into the last byte and applies faults.
-//      A handler that throws is logged and answered with nothing.
+//      It runs in the simulator's thread with logger.Mutex held. Read the request with the protocol module's
+//      fields (GetField on TKeldaRequest::FromFrame(request.Frame)); change the logger; fill the reply with
+//      PutField(reply.Bytes, ...) or reply.Set / SetWord / SetLong / SetSingle (little-endian, index = reply
+//      byte). The reply arrives as 8 bytes with the logger's status byte in [0]; give it another length with
+//      SetLength (long replies: length includes status and CRC), mark a request without reply with NoReply(). The
+//      simulator writes the CRC-8 into the last byte and applies faults. A handler that throws is logged and answered
+//      with nothing.
 //   2. Register it in a function of that file:
 //        void RegisterXxxHandlers(TSimHandlerTable& table) { table.Register(3, 5, ReadTextPart); ... }
 //      (RegisterFunction covers every sub-function of a function that has no handler of its own; pass
@@ -42,10 +43,9 @@ class TSimReply {
   explicit TSimReply(uint8_t status, size_t length = 8);
 
   void Set(size_t i, uint8_t value) { Bytes.at(i) = value; }
-  void SetWord(size_t i, uint16_t value);    // little-endian
-  void SetWordBE(size_t i, uint16_t value);  // high byte first (identification words)
-  void SetLong(size_t i, uint32_t value);    // little-endian
-  void SetSingle(size_t i, float value);     // little-endian IEEE single
+  void SetWord(size_t i, uint16_t value);  // little-endian
+  void SetLong(size_t i, uint32_t value);  // little-endian
+  void SetSingle(size_t i, float value);   // little-endian IEEE single
   void SetStatus(uint8_t status) { Bytes.at(0) = status; }
   void SetLength(size_t length);  // keeps the status byte; new bytes are 0
   void NoReply() { bNoReply = true; }

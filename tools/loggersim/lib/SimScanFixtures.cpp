@@ -3,7 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-namespace tz8::sim {
+namespace tz8::loggersim {
 
 namespace {
 constexpr int64_t cSECOND = 512;
@@ -134,4 +134,4 @@ void BuildScanFixture(TSimRecorder& recorder, TSimScanFixture fixture) {
   }
 }
 
-}  // namespace tz8::sim
+}  // namespace tz8::loggersim

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-namespace tz8::sim {
+namespace tz8::loggersim {
 
 // 2014-05-06 07:08:09 in ticks of 1/512 s since 2000-01-01.
 constexpr int64_t cSIM_FIXTURE_TICK = 231769747968;
@@ -38,4 +38,4 @@ void RecordRows(TSimRecorder& recorder, int64_t firstTick, int64_t period, std::
 int64_t RecordPages(TSimRecorder& recorder, int64_t firstTick, int64_t period, std::span<const uint8_t> channels,
                     int pages);
 
-}  // namespace tz8::sim
+}  // namespace tz8::loggersim

@@ -595,7 +595,7 @@ void Answer(TSimLogger& l, const TSimRequest& q, TSimReply& r) {
 }
 }  // namespace
 
-void ConnectFormatToMemory(TSimLogger& logger, sim::TSimMemory& memory) {
+void ConnectFormatToMemory(TSimLogger& logger, TSimMemory& memory) {
   logger.Locked([&memory](TSimLogger& l) {
     l.Setup.EraseHook = [&memory](uint16_t unit) {
       for (int i = 0; i < cSIM_PAGES_PER_ERASE_UNIT; ++i)

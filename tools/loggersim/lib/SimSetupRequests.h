@@ -5,11 +5,9 @@
 #include "KeldaProtocol.h"
 #include "SimRequests.h"
 
-namespace tz8::sim {
-class TSimMemory;
-}
-
 namespace tz8::loggersim {
+
+class TSimMemory;
 
 enum class TSimAnswer {
   Reply,    // the reply bytes 1..6 are filled; the caller adds a good status byte and the CRC-8
@@ -23,6 +21,6 @@ TSimAnswer HandleSetupRequest(TSimLogger& l, const TKeldaRequest& rq, TKeldaRepl
 
 // Formatting erases the pages of this memory: the erase of unit n clears pages 8n .. 8n + 7. Call before Start;
 // the memory must outlive the simulator's run.
-void ConnectFormatToMemory(TSimLogger& logger, sim::TSimMemory& memory);
+void ConnectFormatToMemory(TSimLogger& logger, TSimMemory& memory);
 
 }  // namespace tz8::loggersim
