@@ -46,7 +46,8 @@ function(tz8_add_program name)
 endfunction()
 
 # tz8_add_test(<name> LABEL <label> SOURCES <files...> LINK <libs...> [ENV <VAR=value...>] [TIMEOUT s])
-# A GoogleTest executable registered with CTest under its area label; GUI tests run offscreen.
+# A GoogleTest executable registered with CTest under its area label, with the shared helpers of tests/support;
+# GUI tests run offscreen.
 function(tz8_add_test name)
   cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LINK;ENV" ${ARGN})
   if(NOT ARG_LABEL)
@@ -57,7 +58,7 @@ function(tz8_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES} ${TZ8_VERSION_SOURCE})
   target_compile_options(${name} PRIVATE ${TZ8_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} tz8_test_support GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     LABELS ${ARG_LABEL}

@@ -3,8 +3,7 @@
 
 #include "CommaText.h"
 #include "MseSettings.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringPrinter.h"
 
 using namespace tz8;
 

@@ -3,9 +3,7 @@
 #include "FormatSettings.h"
 #include "KeldaDateTime.h"
 #include "Language.h"
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringPrinter.h"
 
 using namespace tz8;
 

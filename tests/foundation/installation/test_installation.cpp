@@ -7,13 +7,11 @@
 #include "KeldaReg.h"
 #include "KeldaRegInstallation.h"
 #include "KeldaRegSettings.h"
+#include "QStringPrinter.h"
 #include "RegistryStore.h"
 #include "SelfPath.h"
 #include "VersionRecord.h"
 #include "WinTools.h"
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tz8;
 

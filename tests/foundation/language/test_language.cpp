@@ -6,10 +6,8 @@
 #include "KeldaDateTime.h"
 #include "Language.h"
 #include "NumberFormat.h"
+#include "QStringPrinter.h"
 #include "StandardCaptions.h"
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tz8;
 

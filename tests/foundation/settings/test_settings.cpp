@@ -12,11 +12,9 @@
 #include "KeldaReg.h"
 #include "KeldaRegSettings.h"
 #include "NumberFormat.h"
+#include "QStringPrinter.h"
 #include "RegistryStore.h"
 #include "SelfPath.h"
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tz8;
 

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-
-#include "ChildFiles.h"
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -11,14 +9,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include "ChildFiles.h"
 #include "ProgramNames.h"
+#include "QStringPrinter.h"
 #include "SelfPath.h"
 #include "TitleEndpoint.h"
 #include "VersionRecord.h"
 #include "WinTools.h"
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace tz8;
 
@@ -102,7 +99,6 @@ const char kChildFilter[] = "--gtest_filter=InstanceChild.Run";
 using tz8::test::AppendFile;
 using tz8::test::ReadFile;
 using tz8::test::WaitForText;
-
 
 // A child that has to stay alive ends once its test's runtime folder is gone (bounded).
 bool RuntimeGone() { return !QFileInfo::exists(QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"))); }

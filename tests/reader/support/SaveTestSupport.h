@@ -12,11 +12,9 @@
 #include "DataFileTestUtil.h"
 #include "File.h"
 #include "MessageSink.h"
+#include "QStringPrinter.h"
 #include "SaveFileThread.h"
 #include "WindowMessage.h"
-
-// Texts in test failures as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace tz8::reader::test {
 

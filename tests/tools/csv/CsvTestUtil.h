@@ -16,9 +16,7 @@
 #include "DataBlocks.h"
 #include "DataFile.h"
 #include "KeldaDateTime.h"
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringPrinter.h"
 
 namespace tz8::csv::test {
 

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "Chart.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringPrinter.h"
 
 using namespace tz8::chart;
 

@@ -5,8 +5,7 @@
 #include <QTemporaryDir>
 
 #include "DataBase.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringPrinter.h"
 
 using namespace tz8;
 using namespace tz8::chart;

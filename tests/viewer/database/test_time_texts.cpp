@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DataBase.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringPrinter.h"
 
 using namespace tz8;
 using namespace tz8::chart;

@@ -11,8 +11,7 @@
 #include "../ViewerFixtures.h"
 #include "DataBase.h"
 #include "FileThread.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "QStringPrinter.h"
 
 using namespace tz8;
 using namespace tz8::chart;
