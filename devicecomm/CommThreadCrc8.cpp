@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ProtocolClock.h"
+#include "WorkerThread.h"
 
 namespace tz8 {
 namespace {
@@ -68,12 +69,7 @@ TCommThread::~TCommThread() {
   wait();
 }
 
-void TCommThread::SetFreeOnTerminate(bool bFree) {
-  if (bFree)
-    connect(this, &QThread::finished, this, &QObject::deleteLater, Qt::UniqueConnection);
-  else
-    disconnect(this, &QThread::finished, this, &QObject::deleteLater);
-}
+void TCommThread::SetFreeOnTerminate(bool bFree) { SetThreadFreeOnTerminate(*this, bFree); }
 
 void TCommThread::Start(int iCmd) {
   FiCmd = iCmd;
@@ -81,11 +77,7 @@ void TCommThread::Start(int iCmd) {
 }
 
 void TCommThread::run() {
-  try {
-    Execute();
-  } catch (...) {
-    // Execute handles everything itself; nothing may end the process from here.
-  }
+  RunThreadBody([this] { Execute(); });
 }
 
 void TCommThread::AddReport(const QString& sText) {

@@ -11,6 +11,7 @@
 #include "KeldaRegSettings.h"
 #include "SerialPortList.h"
 #include "WinTools.h"
+#include "WorkerThread.h"
 
 namespace tz8 {
 
@@ -237,7 +238,7 @@ TKeldaPortThread::TKeldaPortThread(QObject* hWindow, TKeldaPortThreadMode mode, 
       FSettings(std::move(settings)) {
   FSettings.Mode = mode;
   ++gRunningThreads;
-  connect(this, &QThread::finished, this, &QObject::deleteLater);
+  SetThreadFreeOnTerminate(*this, true);
 }
 
 TKeldaPortThread::~TKeldaPortThread() { Uncount(); }

@@ -13,6 +13,7 @@
 #include "SelfPath.h"
 #include "Win1252.h"
 #include "WinTools.h"
+#include "WorkerThread.h"
 
 namespace tz8::reader {
 
@@ -32,12 +33,7 @@ TSaveFileThread::~TSaveFileThread() {
   wait();
 }
 
-void TSaveFileThread::SetFreeOnTerminate(bool bFree) {
-  if (bFree)
-    connect(this, &QThread::finished, this, &QObject::deleteLater, Qt::UniqueConnection);
-  else
-    disconnect(this, &QThread::finished, this, &QObject::deleteLater);
-}
+void TSaveFileThread::SetFreeOnTerminate(bool bFree) { SetThreadFreeOnTerminate(*this, bFree); }
 
 void TSaveFileThread::Start(TFiles* Files) {
   FFiles = Files;
@@ -45,11 +41,7 @@ void TSaveFileThread::Start(TFiles* Files) {
 }
 
 void TSaveFileThread::run() {
-  try {
-    Execute();
-  } catch (...) {
-    // Execute handles everything itself; nothing may end the process from here.
-  }
+  RunThreadBody([this] { Execute(); });
 }
 
 void TSaveFileThread::Report(const QString& text) {

@@ -17,6 +17,7 @@
 #include "ProgramNames.h"
 #include "Win1252.h"
 #include "WinTools.h"
+#include "WorkerThread.h"
 
 namespace tz8::csv {
 
@@ -74,7 +75,7 @@ TConvertSetup TConvertSetup::Current() {
 TConvertThread* TConvertThread::Create(std::shared_ptr<TAnswerLink> AnswerLink, const QString& sInpFile,
                                        const QString& sOutFile, const TConvertSetup& setup) {
   auto* thread = new TConvertThread(std::move(AnswerLink), sInpFile, sOutFile, setup);
-  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  SetThreadFreeOnTerminate(*thread, true);
   thread->start();
   return thread;
 }
@@ -110,11 +111,7 @@ TConvertThread::~TConvertThread() {
 }
 
 void TConvertThread::run() {
-  try {
-    Execute();
-  } catch (...) {
-    // Execute reports every failure itself; nothing may leave the thread.
-  }
+  RunThreadBody([this] { Execute(); });
 }
 
 void TConvertThread::Answer(uint32_t index, const QString& text) {
