@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "EventWait.h"
 #include "KeldaPortList.h"
 #include "LoggerSim.h"
 #include "SimCrc16Device.h"
@@ -124,14 +125,8 @@ inline void EnsureCoreApplication() {
 }
 
 // Processes events until the condition holds or the time is up.
-template <class F>
-bool WaitUntil(F condition, int timeoutMs = 30000) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000) {
+  return tz8::test::ProcessEventsUntil(condition, timeoutMs);
 }
 
 }  // namespace tz8::testing

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "EventWait.h"
+
 namespace tz8::test {
 
 inline QApplication& EnsureApplication() {
@@ -22,12 +24,7 @@ inline QApplication& EnsureApplication() {
 
 // Processes events until the condition holds or the time is up; returns the condition.
 inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
+  return ProcessEventsUntil(condition, timeoutMs);
 }
 
 // Runs action on the next modal widget as soon as it is shown (the caller then opens the modal dialog).

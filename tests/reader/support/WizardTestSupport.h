@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 
+#include "EventWait.h"
 #include "KeldaRegSettings.h"
 #include "KeldaT9.h"
 #include "LoggerSim.h"
@@ -23,12 +24,7 @@ namespace tz8::reader::test {
 
 // Processes events until the condition holds or the time is up; returns the condition.
 inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 60000) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
+  return tz8::test::ProcessEventsUntil(condition, timeoutMs);
 }
 
 // One simulated logger on a pseudo-terminal, with a memory served to the reader's requests.
