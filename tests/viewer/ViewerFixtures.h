@@ -15,6 +15,7 @@
 #include "DataBlocks.h"
 #include "DataFile.h"
 #include "FileThread.h"
+#include "TestApplication.h"
 #include "Win1252.h"
 
 namespace tz8::test {
@@ -141,17 +142,6 @@ inline void WriteThreeCurveFile(const QString& path) {
   }
   w.Records(records);
   w.Close();
-}
-
-// The application object of a test program (QCoreApplication or QApplication), made on first use and never
-// destroyed: the exit handlers would otherwise free it after the statics of the test input devices.
-template <class TApp>
-TApp& TestApplication() {
-  static int argc = 1;
-  static char name[] = "tz8_test";
-  static char* argv[] = {name, nullptr};
-  static TApp* app = new TApp(argc, argv);
-  return *app;
 }
 
 // Loads the model's file through the loading thread, running the event loop until the final answer (60 s at

@@ -13,19 +13,14 @@
 #include "CommThreadCrc8.h"
 #include "LoggerSim.h"
 #include "ProtocolClock.h"
+#include "TestApplication.h"
 
 using namespace tz8;
 using namespace tz8::loggersim;
 
 namespace {
 
-QCoreApplication* App() {
-  static int argc = 1;
-  static char name[] = "test_commthread";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = new QCoreApplication(argc, argv);
-  return app;
-}
+QCoreApplication* App() { return &tz8::test::TestApplication<QCoreApplication>("test_commthread"); }
 
 struct TMsg {
   int wParam;

@@ -16,6 +16,7 @@
 #include "LoggerSim.h"
 #include "SimCrc16Device.h"
 #include "SimPty.h"
+#include "TestApplication.h"
 #include "WindowMessage.h"
 
 namespace tz8::testing {
@@ -117,12 +118,7 @@ inline void ResetPortSearch() {
   LastPortText.clear();
 }
 
-inline void EnsureCoreApplication() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-}
+using tz8::test::EnsureCoreApplication;
 
 // Processes events until the condition holds or the time is up.
 inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 30000) {

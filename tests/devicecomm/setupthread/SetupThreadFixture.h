@@ -16,6 +16,7 @@
 #include "LoggerSim.h"
 #include "ProtocolClock.h"
 #include "SetupCommThreadKeldaT9.h"
+#include "TestApplication.h"
 #include "WindowMessage.h"
 
 namespace tz8::testing {
@@ -76,10 +77,7 @@ struct TReceived {
 class SetupThreadTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    tz8::test::EnsureCoreApplication();
     TProtocolClock::SetScale(0.01);
   }
 

@@ -8,6 +8,7 @@
 #include "ReaderTestSupport.h"
 #include "SimMemoryHandlers.h"
 #include "SimScanFixtures.h"
+#include "TestApplication.h"
 #include "WindowMessage.h"
 
 #include <QCoreApplication>
@@ -44,10 +45,7 @@ struct TCommandResult {
 class TSession {
  public:
   explicit TSession(TSimScanFixture fixture) {
-    static int argc = 1;
-    static char name[] = "test_reader_commthread";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    tz8::test::EnsureCoreApplication("test_reader_commthread");
     TProtocolClock::SetScale(0.05);  // the fixed waits of speed changes and stops, shortened
     KeldaList.Clear();
     CurrentKelda = nullptr;

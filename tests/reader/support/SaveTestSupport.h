@@ -14,18 +14,14 @@
 #include "MessageSink.h"
 #include "QStringPrinter.h"
 #include "SaveFileThread.h"
+#include "TestApplication.h"
 #include "WindowMessage.h"
 
 namespace tz8::reader::test {
 
 using tz8::test::Bytes;
 
-inline void EnsureCoreApplication() {
-  static int argc = 1;
-  static char name[] = "tz8_reader_test";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-}
+inline void EnsureCoreApplication() { tz8::test::EnsureCoreApplication("tz8_reader_test"); }
 
 struct TBlock {
   uint16_t type = 0;

@@ -19,6 +19,7 @@
 #include "ReaderWizard.h"
 #include "SimMemoryHandlers.h"
 #include "SimScanFixtures.h"
+#include "TestApplication.h"
 
 namespace tz8::reader::test {
 
@@ -109,10 +110,7 @@ class TFakeView : public TReaderView {
 class TReaderSession {
  public:
   TReaderSession() {
-    static int argc = 1;
-    static char name[] = "tz8_reader_test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    tz8::test::EnsureCoreApplication("tz8_reader_test");
     TProtocolClock::SetScale(0.05);
     QuentrixEdition = true;
     SetDefaultSettings();
