@@ -9,17 +9,13 @@
 #include <functional>
 
 #include "EventWait.h"
+#include "TestApplication.h"
 
 namespace tz8::test {
 
 inline QApplication& EnsureApplication() {
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
-  static int argc = 1;
-  static char name[] = "tz8_gui_test";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: tearing Qt down among the static destructors at exit is not safe.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
+  return TestApplication<QApplication>("tz8_gui_test");
 }
 
 // Processes events until the condition holds or the time is up; returns the condition.
