@@ -80,6 +80,8 @@ struct TDataFile::TImpl {
   bool Closed = false;
   bool Failed = false;  // writer: a write failed; reader: damaged data or read error
   bool Ended = false;   // reader: no more decompressed data will come
+  bool StreamEnd = false;  // reader: the compressed stream ended with its trailer
+  bool Damaged = false;    // reader: reading stopped before the clean end of the data
   bool InputEof = false;
   QString sError;
   std::unique_ptr<uint8_t[]> In;   // compressed bytes
@@ -188,8 +190,10 @@ struct TDataFile::TImpl {
         ssize_t got;
         do got = ::read(Fd, In.get(), cIO_CHUNK);
         while (got < 0 && errno == EINTR);
-        if (got <= 0) {
-          InputEof = true;  // end of the file, or a read error: the data ends here
+        if (got < 0) {
+          InputEof = Failed = true;  // a read error: the data ends here and counts as damaged
+        } else if (got == 0) {
+          InputEof = true;
         } else {
           Z.next_in = In.get();
           Z.avail_in = static_cast<uInt>(got);
@@ -198,7 +202,7 @@ struct TDataFile::TImpl {
       const uInt inBefore = Z.avail_in;
       int r = inflate(&Z, Z_NO_FLUSH);
       if (r == Z_STREAM_END) {
-        Ended = true;
+        Ended = StreamEnd = true;
       } else if (r != Z_OK && r != Z_BUF_ERROR) {
         Ended = Failed = true;  // damaged data; the bytes that came before it still count
       } else if (Z.avail_in == inBefore && Z.avail_out == outBefore && InputEof) {
@@ -377,22 +381,31 @@ bool TDataFile::ReadBlock() {
   TImpl& d = *FImpl;
   FSize = FPos = 0;
   if (FWriter || d.Closed) return false;
-  if (!d.Ensure(cBLOCK_HEAD)) return false;
+  if (!d.Ensure(cBLOCK_HEAD)) {
+    // A clean end: the stream's trailer came and no bytes of a further block are left over.
+    d.Damaged = d.Failed || !d.StreamEnd || d.OutEnd > d.OutBegin;
+    return false;
+  }
   const uint8_t* head = d.Out.get() + d.OutBegin;
   uint16_t len;
   std::memcpy(&FBlockType, head, 2);
   std::memcpy(&len, head + 2, 2);
   if (len == 0) {
-    d.Ended = true;  // never written: foreign data, reading stops here
+    d.Ended = d.Damaged = true;  // never written: foreign data, reading stops here
     return false;
   }
-  if (!d.Ensure(cBLOCK_HEAD + len)) return false;
+  if (!d.Ensure(cBLOCK_HEAD + len)) {
+    d.Damaged = true;  // the block is cut short
+    return false;
+  }
   FData = d.Out.get() + d.OutBegin + cBLOCK_HEAD;
   FSize = len;
   FCapacity = 0;  // a view into the window: writing to it copies it first
   d.OutBegin += cBLOCK_HEAD + len;
   return true;
 }
+
+bool TDataFile::IsDamaged() const { return !FWriter && FImpl->Damaged; }
 
 void TDataFile::CopyBlock(TDataFile& DataFile) {
   if (&DataFile != this) {

@@ -77,6 +77,10 @@ class TDataFile {
   // Reads the next block; false at the end of the data and at the first damage (damaged or cut compressed data,
   // a block cut short, a length field 0). Never throws.
   bool ReadBlock();
+  // Reader, after ReadBlock returned false: true when reading stopped at damage (damaged or cut compressed data,
+  // a read error, a block cut short, a length field 0) rather than at the clean end of the stream. The blocks
+  // before the damage were delivered all the same; tools report such an input as damaged.
+  bool IsDamaged() const;
   // Makes this file's current block a copy of the other file's current block (type and whole payload); this
   // file's position ends after the copy, the other file's at the end of its payload.
   void CopyBlock(TDataFile& DataFile);

@@ -51,7 +51,9 @@ class DataFileDamageTest : public ::testing::Test {
       auto df = TDataFile::CreateLoad(path);
       ok = df->IsLoadOk(false);
       if (ok) blocks = ReadAllBlocks(*df);
+      FDamaged = df->IsDamaged();
       EXPECT_FALSE(df->ReadBlock());  // stays at the end
+      EXPECT_EQ(df->IsDamaged(), FDamaged);
     });
     if (headerOk) *headerOk = ok;
     return blocks;
@@ -70,6 +72,7 @@ class DataFileDamageTest : public ::testing::Test {
 
   QTemporaryDir FDir;
   QString FPath;
+  bool FDamaged = false;  // what the reader of the last ReadFrom said at its end
   std::vector<TReadBlock> FBlocks;
   Bytes FFile, FPlain;
 };
@@ -93,6 +96,7 @@ size_t PlainBytesFromPrefix(const Bytes& file, size_t n) {
 
 TEST_F(DataFileDamageTest, WholeFileReadsBackEveryBlock) {
   EXPECT_EQ(ReadFrom(FFile), FBlocks);
+  EXPECT_FALSE(FDamaged);
   EXPECT_GT(FFile.size(), 1'000'000u);  // the blocks cross the reader's buffers many times
 }
 
@@ -124,9 +128,11 @@ TEST_F(DataFileDamageTest, FileCutAnywhereDeliversTheBlocksBeforeTheCut) {
     ASSERT_GE(got.size(), whole) << cut;
     ASSERT_LE(got.size(), FBlocks.size()) << cut;
     for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], FBlocks[i]) << "cut " << cut << " block " << i;
+    if (got.size() > 0) EXPECT_TRUE(FDamaged) << "a cut file is damaged, not cleanly ended: cut " << cut;
   }
-  // Cut inside the trailer only: every block is already there.
+  // Cut inside the trailer only: every block is already there, but the file is still not whole.
   EXPECT_EQ(ReadFrom(Bytes(FFile.begin(), FFile.end() - 2)).size(), FBlocks.size());
+  EXPECT_TRUE(FDamaged);
 }
 
 TEST_F(DataFileDamageTest, DamagedStreamDeliversTheBlocksBeforeTheDamage) {
@@ -139,6 +145,7 @@ TEST_F(DataFileDamageTest, DamagedStreamDeliversTheBlocksBeforeTheDamage) {
     const size_t whole = BlocksWithin(PlainBytesFromPrefix(FFile, at));
     ASSERT_GE(got.size(), whole) << at;
     for (size_t i = 0; i < whole; ++i) EXPECT_EQ(got[i], FBlocks[i]) << "damage at " << at << " block " << i;
+    if (!got.empty()) EXPECT_TRUE(FDamaged) << "damage at " << at;
   }
 }
 
@@ -150,6 +157,7 @@ TEST_F(DataFileDamageTest, BlockWithLengthZeroEndsTheReading) {
   PutBlock(stream, 3, {4, 5});
   const std::vector<TReadBlock> expected = {{2, {1, 2, 3}}};
   EXPECT_EQ(ReadFrom(Compress(stream)), expected);
+  EXPECT_TRUE(FDamaged);
 }
 
 TEST_F(DataFileDamageTest, BlockLongerThanTheRestOfTheDataEndsTheReading) {
@@ -160,14 +168,21 @@ TEST_F(DataFileDamageTest, BlockLongerThanTheRestOfTheDataEndsTheReading) {
   stream.insert(stream.end(), 1000, 0xAA);
   const std::vector<TReadBlock> expected = {{2, {1, 2, 3}}};
   EXPECT_EQ(ReadFrom(Compress(stream)), expected);
+  EXPECT_TRUE(FDamaged);
   stream.resize(stream.size() - 1001);  // three bytes of a block head
   EXPECT_EQ(ReadFrom(Compress(stream)), expected);
+  EXPECT_TRUE(FDamaged);
   stream.resize(stream.size() - 2);  // one byte
   EXPECT_EQ(ReadFrom(Compress(stream)), expected);
+  EXPECT_TRUE(FDamaged);
+  stream.resize(stream.size() - 1);  // exactly at a block edge: a clean end
+  EXPECT_EQ(ReadFrom(Compress(stream)), expected);
+  EXPECT_FALSE(FDamaged);
 }
 
 TEST_F(DataFileDamageTest, DataAfterTheEndOfTheStreamIsIgnored) {
   Bytes file = FFile;
   file.insert(file.end(), {0x78, 0x01, 0x00, 0x01, 0x02});
   EXPECT_EQ(ReadFrom(file), FBlocks);
+  EXPECT_FALSE(FDamaged);
 }
