@@ -128,7 +128,9 @@ TEST_F(DataFileDamageTest, FileCutAnywhereDeliversTheBlocksBeforeTheCut) {
     ASSERT_GE(got.size(), whole) << cut;
     ASSERT_LE(got.size(), FBlocks.size()) << cut;
     for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], FBlocks[i]) << "cut " << cut << " block " << i;
-    if (got.size() > 0) EXPECT_TRUE(FDamaged) << "a cut file is damaged, not cleanly ended: cut " << cut;
+    if (!got.empty()) {
+      EXPECT_TRUE(FDamaged) << "a cut file is damaged, not cleanly ended: cut " << cut;
+    }
   }
   // Cut inside the trailer only: every block is already there, but the file is still not whole.
   EXPECT_EQ(ReadFrom(Bytes(FFile.begin(), FFile.end() - 2)).size(), FBlocks.size());
@@ -145,7 +147,9 @@ TEST_F(DataFileDamageTest, DamagedStreamDeliversTheBlocksBeforeTheDamage) {
     const size_t whole = BlocksWithin(PlainBytesFromPrefix(FFile, at));
     ASSERT_GE(got.size(), whole) << at;
     for (size_t i = 0; i < whole; ++i) EXPECT_EQ(got[i], FBlocks[i]) << "damage at " << at << " block " << i;
-    if (!got.empty()) EXPECT_TRUE(FDamaged) << "damage at " << at;
+    if (!got.empty()) {
+      EXPECT_TRUE(FDamaged) << "damage at " << at;
+    }
   }
 }
 
