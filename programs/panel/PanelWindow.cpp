@@ -141,7 +141,7 @@ TfrmKelda::TfrmKelda(const QString& folder, QWidget* parent)
   FillManualList();
   FillToolChecklists();
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { OnPageControlChange(index); });
-  resize(560, 460);
+  resize(640, 480);
   // On the first idle moment the start is complete.
   QTimer::singleShot(0, this, [this] {
     if (FStartState == cSTATE_CREATED) FStartState = cSTATE_RUNNING;
@@ -353,7 +353,8 @@ void TfrmKelda::BuildSettingsTab() {
   TreeViewSetup->setHeaderHidden(true);
   TreeViewSetup->setRootIsDecorated(false);
   TreeViewSetup->setIconSize(QSize(32, 32));
-  TreeViewSetup->setMaximumWidth(150);
+  TreeViewSetup->setFixedWidth(170);
+  TreeViewSetup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   OvcNotebook1 = new QStackedWidget(TabSheet2);
   OvcNotebook1->addWidget(new QWidget);  // 0: shown before a node is chosen
   OvcNotebook1->addWidget(BuildGeneralPage());
