@@ -136,7 +136,8 @@ TfrmTemplate::TfrmTemplate(QWidget* parent) : QDialog(parent) {
   rangeLayout->addWidget(osfChannelRangeFrom, 0, 2);
   rangeLayout->addWidget(lblTo, 0, 3);
   rangeLayout->addWidget(osfChannelRangeTo, 0, 4);
-  rangeLayout->addWidget(memChannelRangeInfo, 1, 0, 1, 5);
+  rangeLayout->setColumnStretch(5, 1);
+  rangeLayout->addWidget(memChannelRangeInfo, 1, 0, 1, 6);
   btnModifyOk = new QPushButton(page1);
   btnModifyCancel = new QPushButton(page1);
   auto* l1 = new QVBoxLayout(page1);
