@@ -306,3 +306,21 @@ TEST_F(PanelWindowTest, ScreenshotsOfEveryPageInGermanAndEnglish) {
     Form.reset();
   }
 }
+
+TEST_F(PanelWindowTest, WithoutThePanelsOwnFileTheGeneralControlsAreNeitherFilledNorStored) {
+  ASSERT_TRUE(QFile::remove(Folder + "LogTz8"));
+  RegGeneral.sRegFileDir = "/kept/";
+  RegGeneral.sRegValReportFirma = "Other firm";
+  TfrmKelda& form = MakeForm();
+  ASSERT_EQ(form.TreeViewSetup->topLevelItemCount(), 1);
+  EXPECT_TRUE(form.edtGeneralFileDir->text().isEmpty());
+  form.show();
+  form.PageControl1->setCurrentIndex(cTAB_SETTINGS);
+  EXPECT_EQ(form.OvcNotebook1->currentIndex(), 1);  // the general page all the same
+  form.edtGeneralFileDir->setText("/typed/");
+  form.PageControl1->setCurrentIndex(cTAB_PROGRAMS);
+  EXPECT_EQ(RegGeneral.sRegFileDir, "/kept/");
+  EXPECT_EQ(RegGeneral.sRegValReportFirma, "Other firm");
+  EXPECT_TRUE(test::StoredRegistry().contains("\"FileDir\"=\"/kept/\"")) << test::StoredRegistry().toStdString();
+  EXPECT_EQ(form.ListViewInfo->topLevelItem(0)->text(0), "Loader ");
+}
