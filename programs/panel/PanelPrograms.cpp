@@ -65,11 +65,21 @@ void TProgramList::AddProgram(const QString& sTitle, const QString& sExe, int nT
   else if (nLoader < 0)
     p.sInfo = p.sTitle;
   switch (nLoader) {
-    case 0: p.nIcon = cICON_READER; break;
-    case 1: p.nIcon = cICON_ONLINE; break;
-    case 2: p.nIcon = cICON_SETUP; break;
-    case 3: p.nIcon = cICON_FORMAT; break;
-    default: p.nIcon = -1; break;  // executables of this system carry no icon of their own
+    case 0:
+      p.nIcon = cICON_READER;
+      break;
+    case 1:
+      p.nIcon = cICON_ONLINE;
+      break;
+    case 2:
+      p.nIcon = cICON_SETUP;
+      break;
+    case 3:
+      p.nIcon = cICON_FORMAT;
+      break;
+    default:
+      p.nIcon = -1;
+      break;  // executables of this system carry no icon of their own
   }
   FItems.push_back(std::move(p));
 }
@@ -287,8 +297,8 @@ int RunAsAdmin(const QString& program, const QStringList& arguments) {
                     [](const QString& p, const QStringList& a) { return StartDetachedProgram(p, a); });
 }
 
-int RunInstallationStart(const QString& iniFile, const QString& exeVersion, const std::function<bool()>& askKeepSettings,
-                         const std::function<int(int)>& applyLanguage) {
+int RunInstallationStart(const QString& iniFile, const QString& exeVersion,
+                         const std::function<bool()>& askKeepSettings, const std::function<int(int)>& applyLanguage) {
   bool prototypeChanged = false;
   const int state = CheckInstallation(prototypeChanged, iniFile, exeVersion);
   const QString key = QLatin1String(cKEY_PANEL);

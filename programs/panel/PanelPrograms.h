@@ -13,27 +13,27 @@
 namespace tz8::panel {
 
 // List kinds of an entry (nType).
-constexpr int cTYPE_NONE = -1;      // in no launcher list (info page and closing the suite only)
-constexpr int cTYPE_MAIN = 0;       // main programs (ListProg)
-constexpr int cTYPE_STANDARD = 1;   // standard tools (ListTools)
-constexpr int cTYPE_USER = 2;       // user tools (ListTools)
-constexpr int cTYPE_APP = 3;        // application list (ListApp)
+constexpr int cTYPE_NONE = -1;     // in no launcher list (info page and closing the suite only)
+constexpr int cTYPE_MAIN = 0;      // main programs (ListProg)
+constexpr int cTYPE_STANDARD = 1;  // standard tools (ListTools)
+constexpr int cTYPE_USER = 2;      // user tools (ListTools)
+constexpr int cTYPE_APP = 3;       // application list (ListApp)
 
 // Settings-page keys (nCfg).
 constexpr int cCFG_GENERAL = 0, cCFG_READER = 1, cCFG_VIEWER = 2, cCFG_ONLINE = 3, cCFG_SETUP = 4, cCFG_CSV = 5;
 
 // One entry of the program list.
 struct TProgram {
-  QString sTitle;     // title in the lists; the application title of directly started programs
-  QString sExe;       // executable file name in the panel's folder; the device finder's for device programs
-  int nType = -1;     // list kind (cTYPE_*)
-  int nLoader = -1;   // -1 start sExe directly; 0..4 start the device finder with "a:<nLoader>"
-  int nCfg = -1;      // settings-page key, -1 none
+  QString sTitle;        // title in the lists; the application title of directly started programs
+  QString sExe;          // executable file name in the panel's folder; the device finder's for device programs
+  int nType = -1;        // list kind (cTYPE_*)
+  int nLoader = -1;      // -1 start sExe directly; 0..4 start the device finder with "a:<nLoader>"
+  int nCfg = -1;         // settings-page key, -1 none
   bool bVisible = true;  // tool shown in the tool list
-  int nBox = -1;      // row in its tool checklist, -1 none
-  int nIcon = -1;     // image in the program icons, -1 none
-  int nVal = 0;       // 1: a direct start also gets the validated-edition switch
-  QString sInfo;      // title on the info page and for closing the program at the panel's end; empty: none
+  int nBox = -1;         // row in its tool checklist, -1 none
+  int nIcon = -1;        // image in the program icons, -1 none
+  int nVal = 0;          // 1: a direct start also gets the validated-edition switch
+  QString sInfo;         // title on the info page and for closing the program at the panel's end; empty: none
 };
 
 // Icons of the built-in image list, by the device-program number.
@@ -171,7 +171,7 @@ bool IsUserAdmin();
 // The installation check and what follows it (settings loaded, reset or kept, installation stored, language
 // applied). askKeepSettings is asked only for a new installation; applyLanguage switches the language. Returns the
 // check's result (0 same installation, 1 new version or installation number, 2 first run).
-int RunInstallationStart(const QString& iniFile, const QString& exeVersion, const std::function<bool()>& askKeepSettings,
-                         const std::function<int(int)>& applyLanguage);
+int RunInstallationStart(const QString& iniFile, const QString& exeVersion,
+                         const std::function<bool()>& askKeepSettings, const std::function<int(int)>& applyLanguage);
 
 }  // namespace tz8::panel

@@ -166,8 +166,9 @@ const std::vector<TLanguageRes>& LanguageTable() {
         {&rsReaderSaveOptions, "Options for \"Save file\"", rsReaderSaveOptions.BuiltIn(),
          "Options pour \"Enregistrer le fichier\""},
         {&rsReaderFileNameNote, "(The file name is generated automatically from the  start time and date)",
-         rsReaderFileNameNote.BuiltIn(), "(Le nom du fichier est créé automatiquement à partir de l’heure et de la date "
-                                         "de début)"},
+         rsReaderFileNameNote.BuiltIn(),
+         "(Le nom du fichier est créé automatiquement à partir de l’heure et de la date "
+         "de début)"},
         {&rsReaderFileMode0, "Only read last record and save in the data directory", rsReaderFileMode0.BuiltIn(),
          "Lire seulement le dernier enregistrement et le sauvegarder dans le répertoire des données"},
         {&rsReaderFileMode1, "Read selected records and save in the data directory", rsReaderFileMode1.BuiltIn(),

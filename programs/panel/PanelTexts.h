@@ -22,8 +22,7 @@ extern TResString rsGroupCommunication, rsSearchManual, rsSearchComplete, rsSear
 extern TResString rsSerialPort, rsGroupDataDir, rsGroupTemplate, rsEditTemplate, rsGroupReportTitle;
 extern TResString rsGroupMisc, rsLanguage, rsGroupTools, rsGroupAuditDir, rsSetupLoad, rsSetupLoadHint;
 extern TResString rsSetupDefault, rsSetupDefaultHint, rsStandardTools, rsUserTools;
-extern TResString rsReaderSaveOptions, rsReaderFileNameNote, rsReaderFileMode0, rsReaderFileMode1,
-    rsReaderFileMode2;
+extern TResString rsReaderSaveOptions, rsReaderFileNameNote, rsReaderFileMode0, rsReaderFileMode1, rsReaderFileMode2;
 extern TResString rsReaderOutput, rsReaderOut0, rsReaderOut1, rsReaderOut2, rsReaderOut3;
 extern TResString rsReaderOutText0, rsReaderOutText1, rsReaderOutText2, rsReaderOutText3;
 extern TResString rsOnlineGeneral, rsOnlineRate, rsOnlineAutostart, rsOnlineServer, rsOnlinePort,
@@ -33,10 +32,8 @@ extern TResString rsViewerNoEntry, rsSetupNoEntry, rsCsvOutputFormat, rsCsvForVa
 // Template editor and plain-text editor.
 extern TResString rsColModule, rsColSensor, rsColName, rsColAxis, rsColColour, rsColWidth, rsColStyle, rsColFormat;
 extern TResString rsExistingFormats, rsBtnModify, rsBtnAdd, rsBtnImport, rsBtnDelete, rsBtnAccept, rsBtnCancelEdit;
-extern TResString rsChannelRange, rsRangeFrom, rsRangeTo, rsImportTitle, rsRangeWrong, rsRangeNoteTitle,
-    rsRangeNote;
+extern TResString rsChannelRange, rsRangeFrom, rsRangeTo, rsImportTitle, rsRangeWrong, rsRangeNoteTitle, rsRangeNote;
 extern TResString rsEditorSave, rsEditorClose;
-
 
 const std::vector<TLanguageRes>& LanguageTable();
 

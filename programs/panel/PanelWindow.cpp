@@ -92,8 +92,10 @@ TfrmKelda::TfrmKelda(const QString& folder, QWidget* parent)
   KeldaDlg.SetMainForm(this);
 
   // Built-in program icons: 0 format, 3 online, 4 reader, 5 set-up (1 and 2 belong to the other product variant).
-  ProgIconList = {LetterIcon(QStringLiteral("F"), QColor(0x8e, 0x44, 0xad)), LetterIcon(QStringLiteral("R"), Qt::gray),
-                  LetterIcon(QStringLiteral("S"), Qt::gray), LetterIcon(QStringLiteral("O"), QColor(0x27, 0xae, 0x60)),
+  ProgIconList = {LetterIcon(QStringLiteral("F"), QColor(0x8e, 0x44, 0xad)),
+                  LetterIcon(QStringLiteral("R"), Qt::gray),
+                  LetterIcon(QStringLiteral("S"), Qt::gray),
+                  LetterIcon(QStringLiteral("O"), QColor(0x27, 0xae, 0x60)),
                   LetterIcon(QStringLiteral("R"), QColor(0x29, 0x80, 0xb9)),
                   LetterIcon(QStringLiteral("S"), QColor(0xd3, 0x54, 0x00))};
 
@@ -372,8 +374,8 @@ void TfrmKelda::BuildSettingsTab() {
   GroupBoxCsv = new QGroupBox(csvPage);
   lblCsv = new QLabel(GroupBoxCsv);
   cbxCsvFormat = new QComboBox(GroupBoxCsv);
-  cbxCsvFormat->addItems({QStringLiteral("0.00"), QStringLiteral("0.##"), QStringLiteral("0.00E+00"),
-                          QStringLiteral("0.##E-##")});
+  cbxCsvFormat->addItems(
+      {QStringLiteral("0.00"), QStringLiteral("0.##"), QStringLiteral("0.00E+00"), QStringLiteral("0.##E-##")});
   auto* gc = new QHBoxLayout(GroupBoxCsv);
   gc->addWidget(lblCsv);
   gc->addWidget(cbxCsvFormat);
@@ -468,8 +470,8 @@ void TfrmKelda::LoadLanguageRes() {
   GroupBox2->setTitle(GetLanguageText(rsReaderOutput));
   const int out = cbxReaderOut->currentIndex();
   cbxReaderOut->clear();
-  cbxReaderOut->addItems({GetLanguageText(rsReaderOut0), GetLanguageText(rsReaderOut1),
-                          GetLanguageText(rsReaderOut2), GetLanguageText(rsReaderOut3)});
+  cbxReaderOut->addItems({GetLanguageText(rsReaderOut0), GetLanguageText(rsReaderOut1), GetLanguageText(rsReaderOut2),
+                          GetLanguageText(rsReaderOut3)});
   cbxReaderOut->setCurrentIndex(out);
   cbxReaderOutChange();
 
@@ -633,7 +635,8 @@ void TfrmKelda::SettingsToControls() {
         chkOnlineShowServerError->setChecked(RegOnline.ShowServerError);
         osfOnlinePort->setText(QString::number(RegOnline.Port));
         break;
-      default: break;
+      default:
+        break;
     }
   }
   ReadToolVisibility(FProgs);
@@ -662,7 +665,8 @@ void TfrmKelda::ControlsToSettings() {
         RegOnline.ShowServerError = chkOnlineShowServerError->isChecked();
         RegOnline.Port = osfOnlinePort->text().toInt();
         break;
-      default: break;
+      default:
+        break;
     }
   }
   WriteToolVisibility(FProgs);
@@ -774,7 +778,8 @@ void TfrmKelda::OnPageControlChange(int index) {
       ListViewInfo->clearSelection();
       ListViewInfo->setCurrentItem(nullptr);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -186,9 +186,8 @@ TfrmTemplate::TfrmTemplate(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmTemplate::LoadLanguageRes() {
-  const QStringList columns = {GetLanguageText(rsColModule), GetLanguageText(rsColSensor),
-                               GetLanguageText(rsColName),   GetLanguageText(rsColAxis),
-                               GetLanguageText(rsColColour), GetLanguageText(rsColWidth),
+  const QStringList columns = {GetLanguageText(rsColModule), GetLanguageText(rsColSensor), GetLanguageText(rsColName),
+                               GetLanguageText(rsColAxis),   GetLanguageText(rsColColour), GetLanguageText(rsColWidth),
                                GetLanguageText(rsColStyle),  GetLanguageText(rsColFormat)};
   ListView1->setHeaderLabels(columns);
   ListView2->setHeaderLabels(columns);

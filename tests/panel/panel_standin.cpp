@@ -13,9 +13,9 @@ namespace {
 
 QString TitleOf(const QString& exe) {
   static const QList<QPair<QString, QString>> titles = {
-      {"tz8_viewer", "Viewer "}, {"tz8_loader", "Loader "}, {"tz8_set_up", "Setup "}, {"tz8_reader", "Reader "},
-      {"tz8_online", "Online "}, {"tz8_calc", "Calc "},     {"tz8_concat", "Concat "}, {"tz8csv", "Csv "},
-      {"tz8_cutter", "Cutter "}};
+      {"tz8_viewer", "Viewer "}, {"tz8_loader", "Loader "}, {"tz8_set_up", "Setup "},
+      {"tz8_reader", "Reader "}, {"tz8_online", "Online "}, {"tz8_calc", "Calc "},
+      {"tz8_concat", "Concat "}, {"tz8csv", "Csv "},        {"tz8_cutter", "Cutter "}};
   for (const auto& [name, title] : titles)
     if (name == exe) return title;
   return exe;

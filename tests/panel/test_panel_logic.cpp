@@ -87,7 +87,10 @@ TEST_F(PanelLogicTest, FolderContentsGiveTheLauncherInfoAndCloseLists) {
        {"Viewer "},
        {"Csv "},
        {"LOG-TZ8 ", "Viewer ", "Reader ", "Csv "}},
-      {"panel under another name", {"tz8_loader", "tz8_cutter"}, {"Setup", "Reader", "Online"}, {"Format", "Cutter "},
+      {"panel under another name",
+       {"tz8_loader", "tz8_cutter"},
+       {"Setup", "Reader", "Online"},
+       {"Format", "Cutter "},
        {"Loader ", "Cutter "}},
   };
   for (const TCase& c : cases) {
@@ -112,13 +115,20 @@ TEST_F(PanelLogicTest, EntriesCarryTheirFieldsAndOnlyTheFinderRepeats) {
     QString info;
   };
   const QList<TRow> rows = {
-      {"LOG-TZ8 ", "LogTz8", -1, -1, 0, 0, -1, "LOG-TZ8 "}, {"Loader ", "tz8_loader", -1, -1, -1, 0, -1, "Loader "},
-      {"Viewer ", "tz8_viewer", 0, -1, -1, 0, -1, "Viewer "}, {"Setup", "tz8_loader", 0, 2, 4, 1, 5, ""},
-      {"Reader", "tz8_loader", 0, 0, 1, 1, 4, ""},           {"Online", "tz8_loader", 0, 1, 3, 1, 3, ""},
-      {"Format", "tz8_loader", 1, 3, -1, 1, 0, ""},          {"Setup ", "tz8_set_up", -1, -1, -1, 0, -1, "Setup "},
-      {"Reader ", "tz8_reader", -1, -1, -1, 0, -1, "Reader "}, {"Online ", "tz8_online", -1, -1, -1, 0, -1, "Online "},
-      {"Calc ", "tz8_calc", 1, -1, -1, 0, -1, "Calc "},      {"Concat ", "tz8_concat", 1, -1, -1, 0, -1, "Concat "},
-      {"Csv ", "tz8csv", 1, -1, -1, 0, -1, "Csv "},          {"Cutter ", "tz8_cutter", 1, -1, -1, 0, -1, "Cutter "},
+      {"LOG-TZ8 ", "LogTz8", -1, -1, 0, 0, -1, "LOG-TZ8 "},
+      {"Loader ", "tz8_loader", -1, -1, -1, 0, -1, "Loader "},
+      {"Viewer ", "tz8_viewer", 0, -1, -1, 0, -1, "Viewer "},
+      {"Setup", "tz8_loader", 0, 2, 4, 1, 5, ""},
+      {"Reader", "tz8_loader", 0, 0, 1, 1, 4, ""},
+      {"Online", "tz8_loader", 0, 1, 3, 1, 3, ""},
+      {"Format", "tz8_loader", 1, 3, -1, 1, 0, ""},
+      {"Setup ", "tz8_set_up", -1, -1, -1, 0, -1, "Setup "},
+      {"Reader ", "tz8_reader", -1, -1, -1, 0, -1, "Reader "},
+      {"Online ", "tz8_online", -1, -1, -1, 0, -1, "Online "},
+      {"Calc ", "tz8_calc", 1, -1, -1, 0, -1, "Calc "},
+      {"Concat ", "tz8_concat", 1, -1, -1, 0, -1, "Concat "},
+      {"Csv ", "tz8csv", 1, -1, -1, 0, -1, "Csv "},
+      {"Cutter ", "tz8_cutter", 1, -1, -1, 0, -1, "Cutter "},
   };
   for (int i = 0; i < rows.size(); ++i) {
     const TProgram& p = list[i];
@@ -279,8 +289,8 @@ TEST(PanelSettingsValues, MappingsBetweenSettingsAndControls) {
   EXPECT_EQ(ButtonsToFileMode(true, false, false), 0);
   EXPECT_EQ(ButtonsToFileMode(false, true, false), 1);
   EXPECT_EQ(ButtonsToFileMode(false, false, true), 2);
-  for (auto [rate, item] : {std::pair{1000, 0}, {2000, 1}, {5000, 2}, {10000, 3}, {20000, 4}, {30000, 5}, {60000, 6},
-                            {1500, 0}, {0, 0}})
+  for (auto [rate, item] :
+       {std::pair{1000, 0}, {2000, 1}, {5000, 2}, {10000, 3}, {20000, 4}, {30000, 5}, {60000, 6}, {1500, 0}, {0, 0}})
     EXPECT_EQ(RateToItem(rate), item) << rate;
   for (auto [item, rate] : {std::pair{0, 1000}, {1, 2000}, {6, 60000}, {7, 1000}, {-1, 1000}})
     EXPECT_EQ(ItemToRate(item), rate) << item;
@@ -349,9 +359,15 @@ TEST(PanelTemplateTitles, PercentNExpansion) {
     QString expanded;
   };
   const QList<TCase> cases = {
-      {"Temp %n", 3, "Temp 3"},      {"Temp %n", std::nullopt, "Temp "}, {"100%% %n", 2, "100% 2"},
-      {"100%% %n", std::nullopt, "100% "}, {"a%xb%n%n %%", 5, "a%xb5%n %%"}, {"%", 1, "%"},
-      {"%%n", 1, "%n"},              {"no marker", 1, "no marker"},      {"%n", 12, "12"},
+      {"Temp %n", 3, "Temp 3"},
+      {"Temp %n", std::nullopt, "Temp "},
+      {"100%% %n", 2, "100% 2"},
+      {"100%% %n", std::nullopt, "100% "},
+      {"a%xb%n%n %%", 5, "a%xb5%n %%"},
+      {"%", 1, "%"},
+      {"%%n", 1, "%n"},
+      {"no marker", 1, "no marker"},
+      {"%n", 12, "12"},
       {"", 1, ""},
   };
   for (const TCase& c : cases) EXPECT_EQ(ExpandTitle(c.title, c.channel), c.expanded) << c.title.toStdString();

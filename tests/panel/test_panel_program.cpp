@@ -46,9 +46,7 @@ class PanelProgramTest : public ::testing::Test {
       delete p;
     }
   }
-  void CopyStandin(const QString& path) {
-    ASSERT_TRUE(QFile::copy(Standin, path)) << path.toStdString();
-  }
+  void CopyStandin(const QString& path) { ASSERT_TRUE(QFile::copy(Standin, path)) << path.toStdString(); }
   QProcess* Start(const QString& program) {
     auto* p = new QProcess;
     FProcesses << p;
@@ -137,9 +135,12 @@ TEST_F(PanelProgramTest, EntriesStartTheirProgramsWithTheirArgumentListsAndEndWi
     QStringList arguments;
   };
   const QList<TCase> cases = {
-      {form.ListProg, 1, "tz8_loader", {"r:s", "a:2"}}, {form.ListProg, 2, "tz8_loader", {"r:s", "a:0"}},
-      {form.ListProg, 3, "tz8_loader", {"r:s", "a:1"}}, {form.ListTools, 0, "tz8_loader", {"r:s", "a:3"}},
-      {form.ListProg, 0, "tz8_viewer", {}},             {form.ListTools, 1, "tz8_cutter", {}},
+      {form.ListProg, 1, "tz8_loader", {"r:s", "a:2"}},
+      {form.ListProg, 2, "tz8_loader", {"r:s", "a:0"}},
+      {form.ListProg, 3, "tz8_loader", {"r:s", "a:1"}},
+      {form.ListTools, 0, "tz8_loader", {"r:s", "a:3"}},
+      {form.ListProg, 0, "tz8_viewer", {}},
+      {form.ListTools, 1, "tz8_cutter", {}},
   };
   for (const TCase& c : cases) {
     const QString argsFile = Folder + c.file + ".args";

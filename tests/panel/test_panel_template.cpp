@@ -159,9 +159,8 @@ TEST_F(PanelTemplateTest, AddingWithAChannelRangeMakesOneEntryPerChannel) {
     bool refused;
     QString title, channel, expanded;
   };
-  const QList<TCase> cases = {{8, 7, true, "x", "C", ""},
-                              {7, 7, false, "100%% %n", "C", "100% 7"},
-                              {0, 0, false, "%n", "Z", "0"}};
+  const QList<TCase> cases = {
+      {8, 7, true, "x", "C", ""}, {7, 7, false, "100%% %n", "C", "100% 7"}, {0, 0, false, "%n", "Z", "0"}};
   for (const TCase& c : cases) {
     const int before = Dialog.ListView1->topLevelItemCount();
     Dialog.btnAddClick();

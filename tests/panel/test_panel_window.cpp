@@ -106,7 +106,8 @@ TEST_F(PanelWindowTest, ListsInfoAndSettingsTreeFollowTheProgramsFound) {
   EXPECT_EQ(form.PageControl1->tabText(cTAB_MANUALS), "&Benutzerhandbücher");
   EXPECT_TRUE(form.windowTitle().startsWith("Log-Tz8 V")) << form.windowTitle().toStdString();
   EXPECT_FALSE(form.GroupBox11->isVisibleTo(&form));  // no tool checklists in this product
-  EXPECT_EQ(Captions(form.clbMainTools), QStringList({"Standard-Hilfsprogramme", "Format", "Calc ", "Csv ", "Cutter "}));
+  EXPECT_EQ(Captions(form.clbMainTools),
+            QStringList({"Standard-Hilfsprogramme", "Format", "Calc ", "Csv ", "Cutter "}));
 }
 
 TEST_F(PanelWindowTest, DoubleClickEnterAndTheFinderButtonStartTheirPrograms) {
@@ -199,7 +200,7 @@ TEST_F(PanelWindowTest, LeavingTheSettingsTabStoresThemAndTheToolListFollowsTheC
   EXPECT_EQ(form.OvcNotebook1->currentIndex(), 1);  // the general page
   EXPECT_EQ(form.TreeViewSetup->currentItem(), form.TreeViewSetup->topLevelItem(0));
   form.TreeViewSetup->setCurrentItem(form.TreeViewSetup->topLevelItem(1));
-  EXPECT_EQ(form.OvcNotebook1->currentIndex(), 2);  // the reader page
+  EXPECT_EQ(form.OvcNotebook1->currentIndex(), 2);           // the reader page
   form.clbMainTools->item(2)->setCheckState(Qt::Unchecked);  // Calc
   EXPECT_FALSE(test::StoredRegistry().contains("tz8_calc"));
   form.PageControl1->setCurrentIndex(cTAB_INFO);
@@ -277,7 +278,8 @@ TEST_F(PanelWindowTest, TheExitRunsTheBackupSavesAndClosesTheSuiteTwice) {
   EXPECT_EQ(Starts[0].Program, "/bin/sh");
   EXPECT_EQ(Starts[0].Arguments, QStringList{Folder + "kelda_backup.sh"});
   EXPECT_EQ(form.AuditTexts(), QStringList({"login", "run kelda_backup.sh", "logout"}));
-  const QStringList titles = {"LOG-TZ8 ", "Loader ", "Viewer ", "Setup ", "Reader ", "Calc ", "Concat ", "Csv ", "Cutter "};
+  const QStringList titles = {"LOG-TZ8 ", "Loader ", "Viewer ", "Setup ", "Reader ",
+                              "Calc ",    "Concat ", "Csv ",    "Cutter "};
   EXPECT_EQ(Closed, titles + titles);
   EXPECT_TRUE(test::StoredRegistry().contains("\"FileDir\"=\"/saved/at/exit/\""));
 }
