@@ -326,3 +326,35 @@ TEST_F(PanelWindowTest, WithoutThePanelsOwnFileTheGeneralControlsAreNeitherFille
   EXPECT_TRUE(test::StoredRegistry().contains("\"FileDir\"=\"/kept/\"")) << test::StoredRegistry().toStdString();
   EXPECT_EQ(form.ListViewInfo->topLevelItem(0)->text(0), "Loader ");
 }
+
+// No tree node shows the online page in this system; with one added, its controls follow their settings too.
+TEST_F(PanelWindowTest, TheOnlinePageControlsFollowTheirSettingsWhenTheyHaveANode) {
+  TfrmKelda& form = MakeForm();
+  auto* node = new QTreeWidgetItem(form.TreeViewSetup);
+  node->setData(0, Qt::UserRole, cCFG_ONLINE);
+  struct TCase {
+    int rate, item, storedRate;
+    bool autostart, showErrors;
+    int port;
+  };
+  for (const TCase& c : {TCase{5000, 2, 5000, true, false, 8080}, TCase{1500, 0, 1000, false, true, -3},
+                         TCase{60000, 6, 60000, true, true, 0}}) {
+    RegOnline.Rate = c.rate;
+    RegOnline.Autostart = c.autostart;
+    RegOnline.ShowServerError = c.showErrors;
+    RegOnline.Port = c.port;
+    form.SettingsToControls();
+    EXPECT_EQ(form.cbxOnlineRate->currentIndex(), c.item) << c.rate;
+    EXPECT_EQ(form.chkOnlineAutostart->isChecked(), c.autostart);
+    EXPECT_EQ(form.chkOnlineShowServerError->isChecked(), c.showErrors);
+    EXPECT_EQ(form.osfOnlinePort->text(), QString::number(c.port));
+    RegOnline = TRegOnline{};
+    form.ControlsToSettings();
+    EXPECT_EQ(RegOnline.Rate, c.storedRate);
+    EXPECT_EQ(RegOnline.Autostart, c.autostart);
+    EXPECT_EQ(RegOnline.ShowServerError, c.showErrors);
+    EXPECT_EQ(RegOnline.Port, c.port);
+  }
+  form.TreeViewSetup->setCurrentItem(node);
+  EXPECT_EQ(form.OvcNotebook1->currentIndex(), 4);
+}
