@@ -139,7 +139,10 @@ void TForm1::BuildControls() {
   times->addWidget(FLastTimeLabel, 2, 0);
   times->addWidget(vedLastTime, 2, 1);
   times->addWidget(abtLastTime, 2, 2);
-  times->setColumnStretch(1, 1);
+  for (QLineEdit* e : {static_cast<QLineEdit*>(edtStartTime), static_cast<QLineEdit*>(vedFirstTime),
+                       static_cast<QLineEdit*>(vedLastTime)})
+    e->setMinimumWidth(220);
+  times->setColumnStretch(3, 1);
   main->addLayout(times);
 
   ListView1 = new QTreeWidget(MainPanel);
