@@ -66,9 +66,9 @@ struct TCutJob {
 struct TCutterSetup {
   bool bInternalMode = false;
   QString sTemplateExt = QStringLiteral(".mse");
-  QString sTemplateFile;  // the default display-settings template
-  QString sOwnName;       // this program's file name for the creator blocks
-  QString sOwnVersion;    // its version text
+  QString sTemplateFile;    // the default display-settings template
+  QString sOwnName;         // this program's file name for the creator blocks
+  QString sOwnVersion;      // its version text
   uint32_t OwnVersion = 0;  // its major version in the high word, minor in the low word
 
   // The suite settings' values, this program's name from the executable table and its version.

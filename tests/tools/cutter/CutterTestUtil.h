@@ -77,6 +77,9 @@ inline QByteArray ReadAll(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// "°C" in the file's 8-bit code page.
+inline const QByteArray cDegreesC("\xB0\x43");
+
 inline double Days(double seconds) { return seconds / 86400.0; }
 
 inline TCutterSetup TestSetup() {
@@ -97,7 +100,7 @@ struct TRun {
 
 // One run in the calling thread; the answers are collected. onStatus may ask the run to stop.
 inline TRun RunJob(const TCutJob& job, const TCutterSetup& setup = TestSetup(),
-                const std::function<void(TCutterThread&, const QString&)>& onStatus = {}) {
+                   const std::function<void(TCutterThread&, const QString&)>& onStatus = {}) {
   TRun run;
   TCutterThread* self = nullptr;
   auto link = std::make_shared<TAnswerLink>([&](uint32_t index, const QString& text) {

@@ -53,10 +53,9 @@ void WriteEveryBlockFile(const QString& path) {
     Block(df, cBLOCK_SN, TBytes().L(11).L(22).L(33));
     Block(df, cBLOCK_ID, TBytes().W(26126).W(0x0101).W(26126).W(0x0102).W(26126).W(0x0103));
     Block(df, cBLOCK_CHANNEL, TBytes().S("Temp").S("Feuchte").S("Druck"));
-    Block(df, cBLOCK_UNIT, TBytes().S("\xB0" "C").S("%rF").S("mbar"));
+    Block(df, cBLOCK_UNIT, TBytes().S(cDegreesC).S("%rF").S("mbar"));
     Block(df, cBLOCK_TIMEDELAY, TBytes().D(0.5).D(1.5).D(2.5));
-    Block(df, cBLOCK_LIMITS,
-          TBytes().W(1).W(2).F(30.5f).F(0).W(3).W(4).F(1).F(2).W(5).W(6).F(950.25f).F(1050.75f));
+    Block(df, cBLOCK_LIMITS, TBytes().W(1).W(2).F(30.5f).F(0).W(3).W(4).F(1).F(2).W(5).W(6).F(950.25f).F(1050.75f));
     TBytes calibration;
     for (int i = 0; i < 3; ++i) calibration.W(1).S("cal").D(4000.0).F(0).F(0).F(1).F(1);
     Block(df, cBLOCK_CALIBRATION, calibration);
@@ -68,9 +67,9 @@ void WriteEveryBlockFile(const QString& path) {
     Block(df, cBLOCK_DPF, TBytes().W(26126).W(0x0106).W(0x010C).W(1));
     Block(df, cBLOCK_DPF2, TBytes().L(4711).W(3));
     Block(df, 30, TBytes().L(99));
-    Block(df, cBLOCK_DATA, Records({Record(9, {1, 2, 3}), Record(10, {4, 5, 6}), Record(11, {7, 8, 9}),
-                                    Record(12, {cNo, 7, cNo}), Record(13, {cGap, 1, 10}),
-                                    Record(14, {cGap, 1, cNo})}));
+    Block(df, cBLOCK_DATA,
+          Records({Record(9, {1, 2, 3}), Record(10, {4, 5, 6}), Record(11, {7, 8, 9}), Record(12, {cNo, 7, cNo}),
+                   Record(13, {cGap, 1, 10}), Record(14, {cGap, 1, cNo})}));
     // An implausible time ends the block: the row after it is never read.
     TBytes b = Records({Record(20, {11, 12, 13}), Record(21, {14, 15, 16})});
     b.D(-1.0).F(0).F(0).F(0);
@@ -203,8 +202,14 @@ TEST(CutterTimeWindow, BoundsIncluded) {
     double seconds;
     bool in;
   } cases[] = {
-      {Days(11) * 86400.0, true}, {Days(26) * 86400.0, true}, {11.0, true},     {26.0, true},
-      {10.999, false},            {26.001, false},            {10.9999994, false}, {18.5, true},
+      {Days(11) * 86400.0, true},
+      {Days(26) * 86400.0, true},
+      {11.0, true},
+      {26.0, true},
+      {10.999, false},
+      {26.001, false},
+      {10.9999994, false},
+      {18.5, true},
       {-11, false},
   };
   for (const auto& c : cases) {
@@ -285,7 +290,7 @@ TEST_F(CutterTest, BlockOrderAndChannelFilter) {
       {cBLOCK_SN, TBytes().L(11).L(33).b},
       {cBLOCK_ID, TBytes().W(26126).W(0x0101).W(26126).W(0x0103).b},
       {cBLOCK_CHANNEL, TBytes().S("Temp").S("Druck").b},
-      {cBLOCK_UNIT, TBytes().S("\xB0" "C").S("mbar").b},
+      {cBLOCK_UNIT, TBytes().S(cDegreesC).S("mbar").b},
       {cBLOCK_LIMITS, TBytes().W(1).W(2).F(30.5f).F(0).W(5).W(6).F(950.25f).F(1050.75f).b},
       {cBLOCK_NAME, TBytes().S("A").S("C").b},
       // 9 s is outside; 12 s and 14 s have no real value among the selected channels (channel 1 does not count);
@@ -310,10 +315,10 @@ TEST_F(CutterTest, AllChannelsWithoutList) {
   EXPECT_EQ(blocks[3], (TBlock{cBLOCK_MODUL, TBytes().S("LOG1").S("LOG1").S("LOG2").b}));
   EXPECT_EQ(blocks[8].Type, cBLOCK_LIMITS);
   EXPECT_EQ(blocks[8].Payload.size(), 36);
-  EXPECT_EQ(blocks[10], (TBlock{cBLOCK_DATA, Records({Record(10, {4, 5, 6}), Record(11, {7, 8, 9}),
-                                                       Record(12, {cNo, 7, cNo}), Record(13, {cGap, 1, 10}),
-                                                       Record(14, {cGap, 1, cNo})})
-                                                  .b}));
+  EXPECT_EQ(blocks[10],
+            (TBlock{cBLOCK_DATA, Records({Record(10, {4, 5, 6}), Record(11, {7, 8, 9}), Record(12, {cNo, 7, cNo}),
+                                          Record(13, {cGap, 1, 10}), Record(14, {cGap, 1, cNo})})
+                                     .b}));
   EXPECT_EQ(run.Values, 18u);
 }
 
@@ -443,7 +448,8 @@ TEST_F(CutterTest, DamagedInputIsAFailure) {
     QByteArray bytes;
   } cases[] = {
       {"cut off", whole.left(whole.size() / 2)},
-      {"corrupt stream", [&] {
+      {"corrupt stream",
+       [&] {
          QByteArray b = whole;
          for (qsizetype i = b.size() / 2; i < b.size() / 2 + 64; ++i) b[i] = char(b[i] ^ 0x5A);
          return b;
@@ -520,7 +526,8 @@ TEST_F(CutterTest, StartedThreadAnswersAndEnds) {
   QPointer<TCutterThread> thread = TCutterThread::Create(link, CutJob(in, out, 0, 100));
   const std::shared_ptr<const TFileInfo> info = thread->Info();
   QDeadlineTimer deadline(60000);
-  while ((finals.empty() || thread) && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while ((finals.empty() || thread) && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(finals, std::vector<uint32_t>{cRESULT_CUT});
   EXPECT_TRUE(thread.isNull());
   EXPECT_EQ(ReadBlocks(out).size(), 13u);  // the third record block lies inside [0, 100] here

@@ -97,8 +97,8 @@ TEST_F(CutterProgram, AutomaticModesAndExitCodes) {
     const char* name;
     QStringList args;
     uint32_t result;
-    QString output;       // a data file the run writes
-    QByteArray modules;   // its module block
+    QString output;      // a data file the run writes
+    QByteArray modules;  // its module block
   } cases[] = {
       {"four arguments: all channels", {in, "all.qlg", "10", "20"}, cRESULT_CUT, "all.qlg", all},
       {"six arguments: the mask", {in, "mask.qlg", "10", "20", "4", "5"}, cRESULT_CUT, "mask.qlg", twoOfFour},

@@ -19,6 +19,7 @@
 #include "DialogScript.h"
 #include "KeldaDateTime.h"
 #include "KeldaRegSettings.h"
+#include "LanguageTable.h"
 #include "MainWindow.h"
 #include "ValidateEdit.h"
 
@@ -37,7 +38,7 @@ void WriteSmallFile(const QString& path, int records = 36) {
     Block(df, cBLOCK_STARTTIME, TBytes().D(cStart));
     Block(df, cBLOCK_MODUL, TBytes().S("LOG4711").S("LOG4711").S("LOG4712"));
     Block(df, cBLOCK_CHANNEL, TBytes().S("Temp").S("Feuchte").S("Druck"));
-    Block(df, cBLOCK_UNIT, TBytes().S("\xB0" "C").S("%rF").S("mbar"));
+    Block(df, cBLOCK_UNIT, TBytes().S(cDegreesC).S("%rF").S("mbar"));
     TRecordBlockWriter w(df);
     for (int r = 0; r < records; ++r) {
       w.BeginRecord(Days(5 + r));
@@ -130,7 +131,7 @@ TEST_F(CutterWindow, ReadThenCutInteractively) {
   EXPECT_EQ(blocks[3], (TBlock{cBLOCK_MODUL, TBytes().S("LOG4711").S("LOG4712").b}));
   EXPECT_EQ(blocks[6].Type, cBLOCK_DATA);
   EXPECT_EQ(blocks[6].Payload.size(), 11 * 16);  // 11 records, 10 s to 20 s, of a time and two values
-  EXPECT_TRUE(form.isVisible());  // an interactive cut leaves the window open
+  EXPECT_TRUE(form.isVisible());                 // an interactive cut leaves the window open
 }
 
 // The "..." buttons open the time input below their field; OK takes its seconds (to the millisecond), Cancel
@@ -223,5 +224,31 @@ TEST_F(CutterWindow, ClosingDuringACut) {
     bool damaged = true;
     ReadBlocks(out, &damaged);
     EXPECT_FALSE(damaged);
+  }
+}
+
+// The window's texts in the three languages; the table ends at its last index.
+TEST_F(CutterWindow, Languages) {
+  ASSERT_EQ(LanguageTable().size(), size_t(cLANGUAGE_LAST_INDEX + 1));
+  const struct {
+    int language;
+    const char *next, *exit, *first, *module, *sensor, *status;
+  } cases[] = {
+      {cLANG_ENGLISH, "&Next", "&Exit", "Beginning [s]", "Module", "Sensor", "Status :"},
+      {cLANG_FRENCH, "&Suivant", "&Quitter", "Début [s]", "Module", "Capteur", "État :"},
+      {cLANG_GERMAN, "&Weiter", "Be&enden", "Beginn [s]", "Modul", "Sensor", "Status :"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    SetLanguage(LanguageTable(), cLANGUAGE_LAST_INDEX, c.language);
+    TForm1 form{TCutterCommandLine()};
+    EXPECT_EQ(form.btnContinue->text(), c.next);
+    EXPECT_EQ(form.btnExit->text(), c.exit);
+    EXPECT_EQ(form.ListView1->headerItem()->text(1), c.module);
+    EXPECT_EQ(form.ListView1->headerItem()->text(2), c.sensor);
+    EXPECT_EQ(form.Label1->text(), c.status);
+    bool found = false;
+    for (const QLabel* l : form.findChildren<QLabel*>()) found = found || l->text() == c.first;
+    EXPECT_TRUE(found);
   }
 }
