@@ -353,6 +353,39 @@ TEST_F(CutterTest, NoCreatorAndOffsetsKept) {
   EXPECT_EQ(ReadBlocks(out), expected);
 }
 
+// Both bounds are kept, also where a record time in days does not convert back to exactly its seconds (11, 13, 22
+// and 26 s do not).
+TEST_F(CutterTest, WindowKeepsRowsOnItsBounds) {
+  const double seconds[] = {10, 11, 13, 20, 22, 26};
+  WriteDataFile(in, [&](TDataFile& df) {
+    Block(df, cBLOCK_MODUL, TBytes().S("LOG1"));
+    TBytes rows;
+    for (double s : seconds) rows.b += Record(s, {float(s)}).b;
+    Block(df, cBLOCK_DATA, rows);
+  });
+  ASSERT_NE(Days(11) * 86400.0, 11.0);
+  const struct {
+    double first, last;
+    std::vector<double> kept;
+  } cases[] = {
+      {10, 20, {10, 11, 13, 20}}, {11, 13, {11, 13}}, {13, 26, {13, 20, 22, 26}}, {11, 11, {11}},
+      {22, 26, {22, 26}},         {20, 10, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
+    EXPECT_EQ(RunJob(CutJob(in, out, c.first, c.last, TChannelFlags{1})).Result, cRESULT_CUT);
+    TBytes expected;
+    for (double s : c.kept) expected.b += Record(s, {float(s)}).b;
+    std::vector<TBlock> blocks = ReadBlocks(out);
+    ASSERT_FALSE(blocks.empty());
+    if (c.kept.empty()) {
+      EXPECT_NE(blocks.back().Type, cBLOCK_DATA);
+    } else {
+      EXPECT_EQ(blocks.back(), (TBlock{cBLOCK_DATA, expected.b}));
+    }
+  }
+}
+
 // Input and output names that reach one file: nothing is written, the input stays whole, result 1001. Names that
 // differ only in the case of the extension are two files here and are cut.
 TEST_F(CutterTest, SameFileNames) {
