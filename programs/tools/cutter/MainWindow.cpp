@@ -79,8 +79,8 @@ TForm1::TForm1(const TCutterCommandLine& commandLine, QWidget* parent) : QWidget
   job.LastTime = numbers.LastTime;
   FOut = commandLine.sOutput;
   if (FAutoExit == aeCutToCsv) {
-    job.sOutFile = HandOverTempFile(FOut, RegGeneral.sRegFileExt);
-    job.sHandOverFile = FHandOverFile = FOut;
+    job.sOutFile = FTempFile = HandOverTempFile(FOut, RegGeneral.sRegFileExt);
+    job.sHandOverFile = FOut;
   } else {
     job.sOutFile = FOut;
   }
@@ -288,8 +288,7 @@ void TForm1::ClearFileInfo() {
 }
 
 void TForm1::StartConverter() {
-  StartProgram(GetSuiteProgramPath(TSuiteProgram::Csv), {HandOverTempFile(FOut, RegGeneral.sRegFileExt), FOut},
-               cSW_SHOWNORMAL, 0);
+  StartProgram(GetSuiteProgramPath(TSuiteProgram::Csv), {FTempFile, FOut}, cSW_SHOWNORMAL, 0);
 }
 
 void TForm1::btnStartClick() {

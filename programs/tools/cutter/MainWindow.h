@@ -80,7 +80,7 @@ class TForm1 : public QWidget {
   QPointer<TCutterThread> FLastThread;    // the last thread started, waited for when the window goes
   std::shared_ptr<TAnswerLink> FAnswerLink;
   std::shared_ptr<const TFileInfo> FInfo;
-  QString FHandOverFile;  // the CSV converter's output of a hand-over
+  QString FTempFile;      // the cut's output of a hand-over, the CSV converter's input
   double FStartTime = 0;  // the input's absolute start time (date-time value)
   int FXType = 0;
   QLabel *FStartTimeLabel = nullptr, *FFirstTimeLabel = nullptr, *FLastTimeLabel = nullptr;
