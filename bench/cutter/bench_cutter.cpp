@@ -1,0 +1,174 @@
+// Cutting all channels of a data file of 15 channels and 1,000,000 records, against a reference that only reads the
+// same file and writes the same records with the data-file layer (the least any cut has to do: inflate, deflate).
+// Each run does both, one after the other; the counters give both times and "ratio" (cut time / reference time).
+// Target: at most 1.15. A run whose record blocks differ from the reference's is reported as an error.
+//
+// Files are written to TZ8_BENCH_DIR, else /dev/shm when it exists (so the figures measure the code, not the
+// disk), else the temporary folder.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "CutterThread.h"
+#include "DataBlocks.h"
+#include "DataFile.h"
+
+using namespace tz8;
+using namespace tz8::cutter;
+
+namespace {
+
+constexpr int cChannels = 15;
+constexpr int cRecords = 1'000'000;
+
+QString BenchDir() {
+  static QTemporaryDir dir([] {
+    const QByteArray env = qgetenv("TZ8_BENCH_DIR");
+    if (!env.isEmpty()) return QString::fromLocal8Bit(env) + "/bench_cutter-XXXXXX";
+    if (QDir("/dev/shm").exists()) return QStringLiteral("/dev/shm/bench_cutter-XXXXXX");
+    return QDir::tempPath() + "/bench_cutter-XXXXXX";
+  }());
+  return dir.path();
+}
+QString InputPath() { return BenchDir() + "/bench.qlg"; }
+QString OutputPath() { return BenchDir() + "/cut.qlg"; }
+QString ReferencePath() { return BenchDir() + "/reference.qlg"; }
+
+// Sensor-like samples at a logger's resolution (ten records a second); the last three channels every other record.
+void WriteInput() {
+  static bool written = false;
+  if (written) return;
+  auto df = TDataFile::CreateSave(InputPath());
+  df->NewBlock(cBLOCK_CREATOR);
+  df->WriteString("tz8_reader");
+  df->WriteWord(1);
+  df->WriteWord(0);
+  df->WriteBlock();
+  df->NewBlock(cBLOCK_STARTTIME);
+  df->WriteDouble(4888.5);
+  df->WriteBlock();
+  df->NewBlock(cBLOCK_MODUL);
+  for (int c = 0; c < cChannels; ++c) df->WriteString("LOG4711");
+  df->WriteBlock();
+  df->NewBlock(cBLOCK_CHANNEL);
+  for (int c = 0; c < cChannels; ++c) df->WriteString("K" + QByteArray::number(c));
+  df->WriteBlock();
+  TRecordBlockWriter w(*df);
+  uint32_t noise = 1;
+  for (int r = 0; r < cRecords; ++r) {
+    w.BeginRecord(r / 10.0 / 86400.0);
+    for (int c = 0; c < cChannels; ++c) {
+      noise = noise * 1664525u + 1013904223u;
+      if (c >= 12 && r % 2 == 1) {
+        w.AddNoValue();
+      } else {
+        const double curve = 20.0 + 10.0 * std::sin(r * 1e-4 * (c + 1)) + ((noise >> 24) & 7) * 0.01;
+        w.AddValue(static_cast<float>(std::round(curve * 100.0) / 100.0));
+      }
+    }
+    w.EndRecord();
+  }
+  w.Finish();
+  df->Close();
+  written = true;
+}
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The cut of every channel over the whole time span, as the command line with four arguments runs it.
+uint64_t Cut() {
+  TCutJob job;
+  job.Mode = cmCut;
+  job.sInpFile = InputPath();
+  job.sOutFile = OutputPath();
+  job.FirstTime = 0;
+  job.LastTime = 1e9;
+  TCutterSetup setup;
+  setup.sOwnName = QStringLiteral("tz8_cutter");
+  setup.sOwnVersion = QStringLiteral("1.00.00");
+  TCutterThread thread(nullptr, job, setup);
+  return thread.Execute() == cRESULT_CUT ? thread.ValueCount() : 0;
+}
+
+// Only what cannot be left out: read every block, and write the same records (and the other blocks) again.
+bool Reference() {
+  auto in = TDataFile::CreateLoad(InputPath());
+  if (!in->IsLoadOk(false)) return false;
+  auto out = TDataFile::CreateSave(ReferencePath());
+  int channels = 0;
+  std::vector<float> values;
+  while (in->ReadBlock()) {
+    if (in->BlockType() == cBLOCK_MODUL) {
+      while (HasChannelItem(*in)) {
+        in->ReadString();
+        ++channels;
+      }
+      values.resize(size_t(channels));
+    }
+    if (in->BlockType() != cBLOCK_DATA) {
+      out->CopyBlock(*in);
+      out->WriteBlock();
+      continue;
+    }
+    out->NewBlock(cBLOCK_DATA);
+    while (HasChannelItem(*in)) {
+      out->WriteDouble(ReadRecord(*in, values));
+      out->AppendPayload(values.data(), channels * 4);
+    }
+    out->WriteBlock();
+  }
+  in->Close();
+  out->Close();
+  return true;
+}
+
+std::vector<QByteArray> RecordBlocks(const QString& path) {
+  std::vector<QByteArray> blocks;
+  auto df = TDataFile::CreateLoad(path);
+  if (!df->IsLoadOk(false)) return blocks;
+  while (df->ReadBlock())
+    if (df->BlockType() == cBLOCK_DATA)
+      blocks.emplace_back(reinterpret_cast<const char*>(df->BlockData()), df->BlockSize());
+  if (df->IsDamaged()) blocks.clear();
+  return blocks;
+}
+
+void BM_CutAgainstReference(benchmark::State& state) {
+  WriteInput();
+  double reference = 0, cut = 0;
+  uint64_t values = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (!Reference()) state.SkipWithError("the reference failed");
+    reference = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    values = Cut();
+    cut = Seconds(start);
+    if (values != uint64_t(cChannels) * cRecords) state.SkipWithError("the cut failed");
+    state.SetIterationTime(cut);
+  }
+  const std::vector<QByteArray> blocks = RecordBlocks(OutputPath());
+  if (blocks.empty() || blocks != RecordBlocks(ReferencePath())) state.SkipWithError("the record blocks differ");
+  state.counters["reference_ms"] = reference * 1000;
+  state.counters["cut_ms"] = cut * 1000;
+  state.counters["ratio"] = cut / reference;
+  state.counters["values"] = double(values);
+}
+
+BENCHMARK(BM_CutAgainstReference)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+
+}  // namespace
+
+BENCHMARK_MAIN();

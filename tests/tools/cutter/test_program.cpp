@@ -1,0 +1,162 @@
+// The program tz8_cutter started as a child process under the offscreen platform: the automatic modes, the exit
+// codes (cut to 8 bits by the system for 1000..1003), the hand-over to the CSV converter end to end, and that the
+// converter is started only after a cut that succeeded.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "ChildFiles.h"
+#include "CutterTestUtil.h"
+#include "KeldaRegSettings.h"
+
+using namespace tz8;
+using namespace tz8::cutter;
+using namespace tz8::cutter::test;
+
+namespace {
+
+// Four channels; records every 5 s from 5 s to 25 s, and one at 12 s where only channel 1 has a value.
+void WriteProgramFile(const QString& path) {
+  WriteDataFile(path, [](TDataFile& df) {
+    Block(df, cBLOCK_CREATOR, TBytes().S("tz8_reader").W(1).W(0));
+    Block(df, cBLOCK_STARTTIME, TBytes().D(4888.5));
+    Block(df, cBLOCK_MODUL, TBytes().S("LOG1").S("LOG1").S("LOG1").S("LOG1"));
+    Block(df, cBLOCK_CHANNEL, TBytes().S("A").S("B").S("C").S("D"));
+    Block(df, cBLOCK_UNIT, TBytes().S("V").S("V").S("V").S("V"));
+    TRecordBlockWriter w(df);
+    for (int s = 5; s <= 25; s += 5) {
+      const float k = float(s / 5);
+      w.AddRecord(Days(s), std::vector<float>{k, 10 + k, 100 + k, 1000});
+      if (s == 10) w.AddRecord(Days(12), std::vector<float>{NoValueSingle(), 7, NoValueSingle(), NoValueSingle()});
+    }
+    w.Finish();
+  });
+}
+
+class CutterProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkpath("home/Documents");
+    QDir(dir.path()).mkpath("run");
+    QFile::setPermissions(dir.filePath("run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    registry = dir.filePath("registry.reg");
+    in = dir.filePath("in.qlg");
+    WriteProgramFile(in);
+  }
+
+  // Runs the program to its end; the exit code as the system reports it.
+  int Run(const QString& program, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TZ8_REGISTRY_FILE", registry);
+    env.insert("HOME", dir.filePath("home"));
+    env.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
+    env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+    env.insert("LC_ALL", "C");
+    env.insert("LANG", "C");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    // The converter the cutter starts inherits its output streams: they must outlive the cutter.
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForStarted(30000));
+    EXPECT_TRUE(p.waitForFinished(120000)) << args.join(' ').toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    return p.exitCode();
+  }
+  int Run(const QStringList& args) { return Run(QStringLiteral(TZ8_CUTTER_PROGRAM), args); }
+
+  QTemporaryDir dir;
+  QString registry, in;
+};
+
+QByteArray ModuleBlock(const QString& path) {
+  for (const TBlock& b : ReadBlocks(path))
+    if (b.Type == cBLOCK_MODUL) return b.Payload;
+  return {};
+}
+
+}  // namespace
+
+TEST_F(CutterProgram, AutomaticModesAndExitCodes) {
+  const QByteArray original = ReadAll(in);
+  QFile text(dir.filePath("text.qlg"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("no data file");
+  text.close();
+  const QByteArray all = TBytes().S("LOG1").S("LOG1").S("LOG1").S("LOG1").b;
+  const QByteArray twoOfFour = TBytes().S("LOG1").S("LOG1").b;
+  const struct {
+    const char* name;
+    QStringList args;
+    uint32_t result;
+    QString output;      // a data file the run writes
+    QByteArray modules;  // its module block
+  } cases[] = {
+      {"four arguments: all channels", {in, "all.qlg", "10", "20"}, cRESULT_CUT, "all.qlg", all},
+      {"six arguments: the mask", {in, "mask.qlg", "10", "20", "4", "5"}, cRESULT_CUT, "mask.qlg", twoOfFour},
+      {"seventh not exactly csv", {in, "seven.qlg", "10", "20", "4", "5", "CSV"}, cRESULT_CUT, "seven.qlg", twoOfFour},
+      {"same names", {in, in, "0", "30"}, cRESULT_SAME_FILE, "", {}},
+      {"same file, other spelling", {in, "./in.qlg", "0", "30", "4", "F"}, cRESULT_SAME_FILE, "", {}},
+      {"missing input", {dir.filePath("missing.qlg"), "x.qlg", "0", "30"}, cRESULT_INPUT_FAILED, "", {}},
+      {"unwritable output", {in, dir.filePath("no/folder/x.qlg"), "0", "30"}, cRESULT_OUTPUT_FAILED, "", {}},
+      {"not a data file", {dir.filePath("text.qlg"), "x.qlg", "0", "30"}, cRESULT_NONE, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run(c.args), int(c.result & 0xFF));
+    if (!c.output.isEmpty()) {
+      EXPECT_EQ(ModuleBlock(dir.filePath(c.output)), c.modules);
+    }
+  }
+  EXPECT_FALSE(QFile::exists(dir.filePath("x.qlg")));
+  EXPECT_EQ(ReadAll(in), original);  // the input survives every attempt to write it
+}
+
+// "tz8_cutter in out 10 20 4 5 csv": channels 0 and 2 of [10, 20] end as CSV text, through the temporary file and
+// the real converter beside the cutter, with the converter's stored options.
+TEST_F(CutterProgram, CsvHandOverEndToEnd) {
+  qputenv("TZ8_REGISTRY_FILE", registry.toLocal8Bit());
+  SetDefaultSettings();
+  RegCsv.iListSeparator = 1;  // ";"
+  RegCsv.iNumberFormat = 1;   // "0.000"
+  RegCsv.iTimeColumn = 1;     // seconds
+  SaveSettings(QString::fromLatin1(cKEY_CSV));
+  const QString out = dir.filePath("out.csv");
+  EXPECT_EQ(Run({in, out, "10", "20", "4", "5", "csv"}), int(cRESULT_CUT));
+  ASSERT_TRUE(tz8::test::WaitForText(out, "*DATA\r\n"));
+  const QByteArray csv = ReadAll(out);
+  EXPECT_TRUE(csv.startsWith("*CREATOR\r\ntz8_cutter;")) << csv.left(80).toStdString();
+  const qsizetype at = csv.indexOf("*DATA\r\n");
+  EXPECT_EQ(csv.mid(at + 7), "10.000000;2.000;102.000\r\n15.000000;3.000;103.000\r\n20.000000;4.000;104.000\r\n");
+  // The temporary file stays beside the output, a cut of its own.
+  EXPECT_EQ(ModuleBlock(dir.filePath("_temp_.qlg")), TBytes().S("LOG1").S("LOG1").b);
+}
+
+// Mend: the converter is started only after a cut that succeeded, never on an old temporary file; and never when its
+// output would be the input.
+TEST_F(CutterProgram, ConverterOnlyAfterASuccessfulCut) {
+  const QString bin = dir.filePath("bin/");
+  ASSERT_TRUE(QDir().mkpath(bin));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TZ8_CUTTER_PROGRAM), bin + "tz8_cutter"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TZ8_ARG_RECORDER), bin + "tz8csv"));
+  WriteProgramFile(dir.filePath("_temp_.qlg"));  // left by an earlier run
+  const QByteArray original = ReadAll(in);
+
+  EXPECT_EQ(Run(bin + "tz8_cutter", {dir.filePath("missing.qlg"), "out.csv", "0", "30", "4", "F", "csv"}),
+            int(cRESULT_INPUT_FAILED & 0xFF));
+  EXPECT_EQ(Run(bin + "tz8_cutter", {in, "in.qlg", "0", "30", "4", "F", "csv"}), int(cRESULT_SAME_FILE & 0xFF));
+  EXPECT_EQ(ReadAll(in), original);
+  EXPECT_EQ(Run(bin + "tz8_cutter", {in, "out.csv", "0", "30", "4", "F", "csv"}), int(cRESULT_CUT));
+  const QString record = bin + "tz8csv.args";
+  ASSERT_TRUE(tz8::test::WaitForText(record, "\n"));
+  // One start only, with the temporary file and the output, each its own argument.
+  EXPECT_EQ(ReadAll(record), QByteArray("_temp_.qlg") + '\0' + "out.csv" + '\0' + '\n');
+}
