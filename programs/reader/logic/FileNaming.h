@@ -36,7 +36,10 @@ void BuildFiles(TModuls& moduls, TFiles& files, bool multipleLoggers, const std:
 // in taken (the files already named in this save) count as existing.
 QString MakeFileName(const TFile& file, const QString& folder, const QString& middle, const QSet<QString>& taken = {});
 
-// Names every file in the folder of the data folder dataDir.
+// The name of a file before any "_1", "_2", ...: <folder><prefix><serial><middle>_<yymmdd>_<hhnnss><extension>.
+QString MakeFileNameBase(const TFile& file, const QString& folder, const QString& middle);
+
+// Names every file in the folder of the data folder dataDir (and keeps each name's base, sFreeNameBase).
 void NameFilesAuto(TFiles& files, const QString& dataDir, const std::function<void()>& processMessages);
 
 // Asks for each file's name, proposing MakeFileName in the folder of dataDir; dataDir follows the folder of each
@@ -48,8 +51,8 @@ void NameFilesByDialog(TFiles& files, TNamingDialogs& dialogs, QString& dataDir)
 // The start time of a recording as the record lists show it (date and time).
 QString FormatRecordStart(const TRecord& record);
 
-// Whether a file of that name can be written: a new file is created empty (which reserves the name); an existing
-// file is opened for writing without changing it.
+// Whether a file of that name can be written: an existing file is opened for writing without changing it; for a
+// new name a file is created and removed again at once, so that no empty file stands under the name.
 bool TestCreateFile(const QString& fileName);
 
 }  // namespace tz8::reader

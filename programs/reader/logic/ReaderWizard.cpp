@@ -447,7 +447,8 @@ void TReaderWizard::OnFileThread(qintptr wParam, qintptr lParam) {
       emit Changed();
       break;
     case cMSG_FILESAVED:
-      // The thread never changes a file's name, so it may be read while the thread goes on.
+      // The thread puts a file's final name in place before it reports the file saved and never changes it
+      // afterwards, so it may be read while the thread goes on.
       if (const TFile* file = FFiles->GetItem(int(lParam))) {
         FWrittenFiles << file->sName();
         FView.LogAuditText(QStringLiteral("Save file [") + file->sName() + QStringLiteral("]"));

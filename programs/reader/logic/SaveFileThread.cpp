@@ -145,7 +145,10 @@ void TSaveFileThread::WriteFile(TFile& file) {
   }
   const int64_t S = earliest.value_or(0);
 
-  auto df = TDataFile::CreateSave(file.sName());
+  // A name the program picked moves on to the next free one when another program took it meanwhile; a name the
+  // user chose replaces the file there.
+  auto df = file.sFreeNameBase.isEmpty() ? TDataFile::CreateSave(file.sName())
+                                         : TDataFile::CreateSave(file.sFreeNameBase, TSaveName::NextFree);
   WriteHeaderBlocks(*df, file, S);
 
   const int64_t before = FCurrentValues;
@@ -165,6 +168,7 @@ void TSaveFileThread::WriteFile(TFile& file) {
   const TRecordMergeResult result = WriteRecords<int64_t>(*df, samples, events);
   // Also after a cancel: the rows written so far make a valid, shorter file.
   df->Close();
+  file.SetName(df->FileName());
   if (result.Stopped) throw EKelda(cERR_CANCEL);
 }
 
