@@ -1,6 +1,7 @@
 #include "FileNaming.h"
 
 #include <QFile>
+#include <QTemporaryFile>
 #include <optional>
 
 #include "DataBlocks.h"
@@ -71,6 +72,31 @@ QString MakeFileName(const TFile& file, const QString& folder, const QString& mi
     if (!IsExistingFile(candidate)) name = candidate;
   }
   return name;
+}
+
+bool IsUsableDataFolder(const QString& folder) {
+  if (folder.isEmpty() || !ForceFolders(folder)) return false;
+  QTemporaryFile probe(AddPathDelimiter(folder) + QStringLiteral(".tz8-write-test-XXXXXX"));
+  return probe.open();  // removed again when probe goes
+}
+
+bool PrepareDataFolder(QString& dataDir, TNamingDialogs& dialogs) {
+  QString folder = dataDir.isEmpty() ? QString() : GetFileFolder(dataDir);
+  if (folder.isEmpty()) {
+    // No data folder could be made at start: name the one that was meant.
+    const QString documents = GetDocumentsFolder();
+    if (!documents.isEmpty()) folder = AddPathDelimiter(AddPathDelimiter(documents) + DefaultDataSubFolder());
+  }
+  for (;;) {
+    if (IsUsableDataFolder(folder)) {
+      dataDir = AddPathDelimiter(folder);
+      return true;
+    }
+    dialogs.ShowErrMsg(GetLanguageText(rsDataFolderUnusable).replace(QLatin1String("%s"), folder));
+    QString chosen;
+    if (!dialogs.SelectDataFolder(folder, chosen) || chosen.isEmpty()) return false;
+    folder = AddPathDelimiter(chosen);
+  }
 }
 
 void NameFilesAuto(TFiles& files, const QString& dataDir, const std::function<void()>& processMessages) {

@@ -25,6 +25,13 @@ class TNamingDialogs {
   // "Do you want to save files already named?" (Yes the default); true for Yes.
   virtual bool AskSaveNamedFiles() = 0;
   virtual void ShowErrMsg(const QString& text) = 0;
+  // The folder dialog for another data folder, starting at current; false when it is cancelled. A chosen folder
+  // comes back with a trailing "/". Without a dialog (the default) nothing can be chosen.
+  virtual bool SelectDataFolder(const QString& current, QString& chosen) {
+    (void)current;
+    (void)chosen;
+    return false;
+  }
 };
 
 // Groups the channels with samples of every selected recording into files (appended to files), then empties
@@ -38,6 +45,15 @@ QString MakeFileName(const TFile& file, const QString& folder, const QString& mi
 
 // The name of a file before any "_1", "_2", ...: <folder><prefix><serial><middle>_<yymmdd>_<hhnnss><extension>.
 QString MakeFileNameBase(const TFile& file, const QString& folder, const QString& middle);
+
+// Makes sure the data folder (the folder of dataDir; the default data folder when dataDir is empty) exists and
+// can be written. Otherwise the message names the folder and the folder dialog offers another one, until a folder
+// works (dataDir becomes it) or the dialog is cancelled (false). Nothing is ever written to a folder that was not
+// named, and never to "/" for want of one.
+bool PrepareDataFolder(QString& dataDir, TNamingDialogs& dialogs);
+
+// Whether files can be made in the folder: it exists or can be created, and a file can be created in it.
+bool IsUsableDataFolder(const QString& folder);
 
 // Names every file in the folder of the data folder dataDir (and keeps each name's base, sFreeNameBase).
 void NameFilesAuto(TFiles& files, const QString& dataDir, const std::function<void()>& processMessages);

@@ -416,6 +416,13 @@ void TReaderWizard::SetRecordDetails(int rec, const std::vector<bool>& checked) 
 // ---- saving ---------------------------------------------------------------------------------------------------
 
 void TReaderWizard::SaveFiles() {
+  // Automatic names need a data folder that can be written; the user may pick another one instead of reading the
+  // loggers again. Without one nothing is saved, and the loggers read so far stay where they can be saved again
+  // (the next-logger page) or until the next reading.
+  if (RegReader.FileMode != 2 && !PrepareDataFolder(RegGeneral.sRegFileDir, FView)) {
+    ShowPage(FMultipleLoggers ? cPAGE_NEXT : cPAGE_START);
+    return;
+  }
   ShowPage(cPAGE_SAVE);
   FFiles->Clear();
   FWrittenFiles.clear();

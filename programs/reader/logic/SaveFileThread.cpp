@@ -1,6 +1,7 @@
 #include "SaveFileThread.h"
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "DataBlocks.h"
@@ -10,6 +11,7 @@
 #include "KeldaT9.h"
 #include "KeldaValidateSW.h"
 #include "ProgramNames.h"
+#include "ReaderTexts.h"
 #include "SelfPath.h"
 #include "Win1252.h"
 #include "WinTools.h"
@@ -147,8 +149,15 @@ void TSaveFileThread::WriteFile(TFile& file) {
 
   // A name the program picked moves on to the next free one when another program took it meanwhile; a name the
   // user chose replaces the file there.
-  auto df = file.sFreeNameBase.isEmpty() ? TDataFile::CreateSave(file.sName())
-                                         : TDataFile::CreateSave(file.sFreeNameBase, TSaveName::NextFree);
+  std::unique_ptr<TDataFile> df;
+  try {
+    df = file.sFreeNameBase.isEmpty() ? TDataFile::CreateSave(file.sName())
+                                      : TDataFile::CreateSave(file.sFreeNameBase, TSaveName::NextFree);
+  } catch (const EDataFileError&) {
+    // The suite's own text, in the chosen language, rather than the system's.
+    throw std::runtime_error(
+        GetLanguageText(rsCannotCreateFile).replace(QLatin1String("%s"), file.sName()).toStdString());
+  }
   WriteHeaderBlocks(*df, file, S);
 
   const int64_t before = FCurrentValues;

@@ -318,6 +318,9 @@ TEST_F(SaveFile, WriteFailureIsAnErrorNeverSaved) {
     EXPECT_FALSE(QFile::exists(files.GetItem(1)->sName()));
     EXPECT_FALSE(QFile::exists(Path("after.qlg")));
     EXPECT_TRUE(run.report.last().startsWith(QStringLiteral("Exception #0 : "))) << run.report.last().toStdString();
+    if (c.sizeLimit == 0) {  // a file that cannot be made: the suite's own text, not the system's
+      EXPECT_EQ(run.report.last(), "Exception #0 : Datei [" + Path("plain/x.qlg") + "] kann nicht erstellt werden !");
+    }
     EXPECT_FALSE(GetLastExceptionText().isEmpty());
     QFile::remove(Path("good.qlg"));
     // No temporary file is left beside the failed one.
