@@ -232,6 +232,31 @@ TEST_F(CsvWindow, SameColumnAndDecimalSeparatorIsRefused) {
   EXPECT_EQ(DataLines(ReadAll(dir.filePath("in.csv"))).value(1), "120,000000;21,500;40,000");
 }
 
+// A run never leaves the text of an earlier one standing: after a successful run, an input that is no data file
+// shows its own message in the status field.
+TEST_F(CsvWindow, StatusFieldShowsOnlyTheLatestRun) {
+  const QString good = dir.filePath("good.qlg");
+  WriteSampleFile(good);
+  const QString text = dir.filePath("text.qlg");
+  QFile f(text);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("just text\n");
+  f.close();
+  TForm1 form{TCommandLine()};
+  form.show();
+  TDialogScript script;
+  script.Answers << TDialogAnswer::ChooseFiles({good}) << TDialogAnswer::ChooseFiles({text});
+  TDialogAnswererScope scope(script);
+  form.btnStart->click();
+  ASSERT_TRUE(tz8::test::WaitFor([&] { return LastAnswer != 0 && !form.IsConverting(); }, 60000));
+  EXPECT_TRUE(form.Edit1->text().endsWith("Messwerte konvertiert.")) << form.Edit1->text().toStdString();
+  LastAnswer = 0;
+  form.btnStart->click();
+  ASSERT_TRUE(tz8::test::WaitFor([&] { return LastAnswer != 0 && !form.IsConverting(); }, 60000));
+  EXPECT_EQ(LastAnswer, cRESULT_NONE);
+  EXPECT_EQ(form.Edit1->text(), "FEHLER: Eingabedatei [" + text + "] ist keine LOG-Datei !");
+}
+
 TEST(CsvSeparators, ColumnSeparatorNeverEqualsTheDecimalSeparator) {
   const QChar system = GetSystemListSeparator();
   const struct {
