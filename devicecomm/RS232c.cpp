@@ -233,7 +233,7 @@ bool ComWrite(TComHandle handle, const uint8_t* data, size_t length, size_t* wri
       if (errno == EINTR) continue;
       return false;
     }
-    if (r == 0) return true;  // time-out: the caller sees the short count
+    if (r == 0) return true;                                       // time-out: the caller sees the short count
     if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;  // the line is gone (hang-up, adapter pulled)
     const ssize_t n = ::write(handle, data + *written, length - *written);
     if (n < 0) {

@@ -11,8 +11,8 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <mutex>
 
@@ -80,8 +80,8 @@ struct TDataFile::TImpl {
   TSaveName SaveName = TSaveName::Replace;
   QString sCommitted;  // writer: the name the finished file was put under
   bool Closed = false;
-  bool Failed = false;  // writer: a write failed; reader: damaged data or read error
-  bool Ended = false;   // reader: no more decompressed data will come
+  bool Failed = false;     // writer: a write failed; reader: damaged data or read error
+  bool Ended = false;      // reader: no more decompressed data will come
   bool StreamEnd = false;  // reader: the compressed stream ended with its trailer
   bool Damaged = false;    // reader: reading stopped before the clean end of the data
   bool InputEof = false;

@@ -137,7 +137,7 @@ class TConvertThread : public QThread {
   std::string FBuf;  // text not yet written
   char FSep = ';';
   int FExtraTimeColumns = 0;  // time columns of a record line beyond the first (time kinds 4 and 5)
-  int FWidest = 0;  // the widest channel count of the name blocks
+  int FWidest = 0;            // the widest channel count of the name blocks
   bool FCreator2Seen = false;
   bool FDataHeaderWritten = false;
   double FStartTime = 0;  // days since 2000-01-01

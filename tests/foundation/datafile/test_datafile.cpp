@@ -1,9 +1,9 @@
 // The data-file container: file bytes, item encodings, header check, block copy, time check, and the file
 // handling of writers and readers (locks, atomic replacement, errors).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -428,7 +428,7 @@ TEST_F(DataFileTest, FreeNameMovesOnWhenTheNameIsTakenMeanwhile) {
   const QString name = Path("auto.qlg");
   auto first = TDataFile::CreateSave(name, TSaveName::NextFree);
   auto second = TDataFile::CreateSave(name, TSaveName::NextFree);  // the same name at once: no "in use"
-  WriteFileBytes(Path("auto_1.qlg"), {7});                          // another program takes the next one meanwhile
+  WriteFileBytes(Path("auto_1.qlg"), {7});                         // another program takes the next one meanwhile
   second->Close();
   first->Close();
   EXPECT_EQ(second->FileName(), name);

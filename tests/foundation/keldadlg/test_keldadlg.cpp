@@ -240,8 +240,8 @@ TEST_F(KeldaDlgTest, SaveDialogsPresetTheNameAndAlwaysPromptBeforeOverwriting) {
        "qlg", "/d/a.qlg"},
       {[](QString& f) { return KeldaDlg.SaveKeldaFile("/d/a.qlg", true, f); }, "/d/", "", "LOG-Datei (*.qlg)", "qlg",
        ""},
-      {[](QString& f) { return KeldaDlg.SaveMseFile("/d/e/t.mse", false, f); }, "/d/e/", "t.mse",
-       "LOG-Vorlage (*.mse)", "mse", "/d/e/t.mse"},
+      {[](QString& f) { return KeldaDlg.SaveMseFile("/d/e/t.mse", false, f); }, "/d/e/", "t.mse", "LOG-Vorlage (*.mse)",
+       "mse", "/d/e/t.mse"},
       // A name made of an extension only: the current folder, no preset.
       {[](QString& f) { return KeldaDlg.SaveBmpFile(".bmp", false, f); }, "", "", "Bitmap (*.bmp)", "bmp", ""},
       {[](QString& f) { return KeldaDlg.SaveJpgFile("/p/.jpg", false, f); }, "/p/", "", "JEPG (*.jpg)", "jpg", ""},

@@ -1,4 +1,13 @@
 // The reader command thread end to end: READ INFO and READ DATA against the simulated logger on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QThread>
+#include <mutex>
+#include <optional>
+
 #include "KeldaProtocol.h"
 #include "LineHangUp.h"
 #include "LoggerSim.h"
@@ -11,15 +20,6 @@
 #include "SimScanFixtures.h"
 #include "TestApplication.h"
 #include "WindowMessage.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QStringList>
-#include <QThread>
-#include <gtest/gtest.h>
-
-#include <mutex>
-#include <optional>
 
 using namespace tz8;
 using namespace tz8::reader;

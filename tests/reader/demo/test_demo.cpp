@@ -32,6 +32,7 @@ TEST(Demo, RunsWithAnAbsoluteBuildFolder) {
   EXPECT_EQ(script.exitStatus(), QProcess::NormalExit) << output.toStdString();
   EXPECT_EQ(script.exitCode(), 0) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("Saved data files:"))) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("as CSV text: ") + demo.path() + QStringLiteral("/data/"))) << output.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("as CSV text: ") + demo.path() + QStringLiteral("/data/")))
+      << output.toStdString();
   EXPECT_FALSE(QDir(demo.path() + QStringLiteral("/data")).entryList({QStringLiteral("*.qlg")}).isEmpty());
 }

@@ -2,6 +2,7 @@
 // the result codes, and the output name rules.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <csignal>
-#include <sys/stat.h>
 
 #include "../../foundation/datafile/DataFileTestUtil.h"
 #include "CsvTestUtil.h"
@@ -817,8 +817,8 @@ TEST_F(ConvertTest, DamagedInputIsReportedAndKeepsWhatWasRead) {
     const TRun run = Convert(damaged, out, BaseSetup());
     EXPECT_EQ(run.Result, cRESULT_NONE);
     EXPECT_EQ(run.FinalAnswers, std::vector<uint32_t>{cRESULT_NONE});
-    EXPECT_EQ(run.Status.last(), "FEHLER: Eingabedatei [" + damaged +
-                                     "] ist beschädigt ! Die lesbaren Daten wurden konvertiert.");
+    EXPECT_EQ(run.Status.last(),
+              "FEHLER: Eingabedatei [" + damaged + "] ist beschädigt ! Die lesbaren Daten wurden konvertiert.");
     const qsizetype rows = DataLines(run.Text).size();
     EXPECT_GT(rows, 0);
     if (damaged == cut) {
