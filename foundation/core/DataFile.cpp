@@ -137,7 +137,17 @@ struct TDataFile::TImpl {
       if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
         // A file system without that kind of rename: a new link is just as exclusive.
         r = ::link(temp.constData(), path.constData());
-        if (r == 0) ::unlink(temp.constData());
+        if (r == 0) {
+          ::unlink(temp.constData());
+        } else if (errno == EPERM || errno == EOPNOTSUPP) {
+          // Nor links (some removable media): the best left is to look first, then rename.
+          struct stat st {};
+          if (::lstat(path.constData(), &st) == 0) {
+            errno = EEXIST;
+          } else {
+            r = ::rename(temp.constData(), path.constData());
+          }
+        }
       }
       if (r == 0) {
         TempPath.clear();
