@@ -233,13 +233,14 @@ bool ComWrite(TComHandle handle, const uint8_t* data, size_t length, size_t* wri
       if (errno == EINTR) continue;
       return false;
     }
-    if (r == 0) return true;  // time-out: the caller sees the short count
-    if (p.revents & (POLLERR | POLLNVAL)) return false;
+    if (r == 0) return true;                                       // time-out: the caller sees the short count
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;  // the line is gone (hang-up, adapter pulled)
     const ssize_t n = ::write(handle, data + *written, length - *written);
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       return false;
     }
+    if (n == 0) return false;  // writable but nothing taken: the line no longer accepts bytes
     *written += size_t(n);
   }
   return true;
@@ -262,13 +263,18 @@ bool ComRead(TComHandle handle, uint8_t* data, size_t length, size_t* read) {
       if (errno == EINTR) continue;
       return false;
     }
-    if (r == 0) return true;                  // time-out: the caller sees the short count
-    if (!(p.revents & POLLIN)) return false;  // hang-up or error without data
+    if (r == 0) return true;  // time-out: the caller sees the short count
+    // A line that is gone (hang-up of the other side, a pulled USB adapter, a closed handle) reports an error or
+    // hang-up, often together with "readable".
+    if (p.revents & (POLLERR | POLLNVAL)) return false;
+    if (!(p.revents & POLLIN)) return false;
     const ssize_t n = ::read(handle, data + *read, length - *read);
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       return false;
     }
+    // Readable but no byte: the end of the line (hang-up). Going round again would spin without ever waiting.
+    if (n == 0) return false;
     *read += size_t(n);
   }
   return true;

@@ -22,6 +22,14 @@ tz8_install_packages() {
 tz8_build_dir=${BUILD_DIR:-build}
 tz8_jobs=${JOBS:-$(nproc)}
 
+# The build folder as an absolute path (BUILD_DIR may be absolute or relative to the repository root).
+tz8_build_path() {
+  case "$tz8_build_dir" in
+    /*) echo "$tz8_build_dir" ;;
+    *) echo "$PWD/$tz8_build_dir" ;;
+  esac
+}
+
 # Configures into $tz8_build_dir and builds the given targets (everything without arguments).
 tz8_build() {
   cmake -S . -B "$tz8_build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

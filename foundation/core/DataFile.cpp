@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <mutex>
 
@@ -74,12 +75,13 @@ struct TDataFile::TImpl {
   QString sFileName;  // as the caller named it, for messages
   QString sTarget;    // the resolved path that is written or read
   int Fd = -1;        // reader: the file; writer: the temporary file
-  int LockFd = -1;    // writer: the target file, locked exclusively until the new file is in place
+  int LockFd = -1;    // writer replacing a file: the old file, locked exclusively until the new file is in place
   QByteArray TempPath;
-  bool CreatedTarget = false;  // writer: the target did not exist and the lock file is ours
+  TSaveName SaveName = TSaveName::Replace;
+  QString sCommitted;  // writer: the name the finished file was put under
   bool Closed = false;
-  bool Failed = false;  // writer: a write failed; reader: damaged data or read error
-  bool Ended = false;   // reader: no more decompressed data will come
+  bool Failed = false;     // writer: a write failed; reader: damaged data or read error
+  bool Ended = false;      // reader: no more decompressed data will come
   bool StreamEnd = false;  // reader: the compressed stream ended with its trailer
   bool Damaged = false;    // reader: reading stopped before the clean end of the data
   bool InputEof = false;
@@ -104,25 +106,60 @@ struct TDataFile::TImpl {
     Fd = -1;
     if (!TempPath.isEmpty()) ::unlink(TempPath.constData());
     TempPath.clear();
-    ReleaseTarget(true);
+    ReleaseTarget();
   }
 
-  // Writer: drops the lock on the target; a lock file we created for a new target goes too unless the new file
-  // took its place.
-  void ReleaseTarget(bool bRemoveCreated) {
-    if (LockFd >= 0) {
-      if (bRemoveCreated && CreatedTarget) {
-        struct stat a {};
-        struct stat b {};
-        QByteArray path = NativePath(sTarget);
-        if (::fstat(LockFd, &a) == 0 && ::stat(path.constData(), &b) == 0 && a.st_dev == b.st_dev &&
-            a.st_ino == b.st_ino && b.st_size == 0)
-          ::unlink(path.constData());
-      }
-      ::close(LockFd);  // releases the lock
-      LockFd = -1;
+  // Writer: drops the lock on the old file.
+  void ReleaseTarget() {
+    if (LockFd >= 0) ::close(LockFd);  // releases the lock
+    LockFd = -1;
+  }
+
+  // Writer: puts the finished temporary file under the target name, replacing an old file there.
+  void CommitReplacing() {
+    if (::rename(TempPath.constData(), NativePath(sTarget).constData()) != 0) {
+      Fail(errno);
+      return;
     }
-    CreatedTarget = false;
+    TempPath.clear();
+    sCommitted = sFileName;
+  }
+
+  // Writer: puts the finished temporary file under the target name or, when that name is taken (also in the
+  // meantime, by another program), under the next free one ("_1", "_2", ... before the extension). Taking the name
+  // and filling it is one step, so two writers never meet under one name.
+  void CommitUnderFreeName() {
+    const QByteArray temp = TempPath;
+    for (int n = 0; n < 100000; ++n) {
+      const QString candidate = n == 0 ? sFileName : NumberedFileName(sFileName, n);
+      const QByteArray path = NativePath(candidate);
+      int r = ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE);
+      if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without that kind of rename: a new link is just as exclusive.
+        r = ::link(temp.constData(), path.constData());
+        if (r == 0) {
+          ::unlink(temp.constData());
+        } else if (errno == EPERM || errno == EOPNOTSUPP) {
+          // Nor links (some removable media): the best left is to look first, then rename.
+          struct stat st {};
+          if (::lstat(path.constData(), &st) == 0) {
+            errno = EEXIST;
+          } else {
+            r = ::rename(temp.constData(), path.constData());
+          }
+        }
+      }
+      if (r == 0) {
+        TempPath.clear();
+        sCommitted = candidate;
+        return;
+      }
+      if (errno != EEXIST) {
+        Fail(errno);
+        return;
+      }
+    }
+    Fail(EEXIST);
   }
 
   // Writer: sends the compressed bytes in Out to the file.
@@ -218,10 +255,25 @@ TDataFile::TDataFile(bool bWriter) : FWriter(bWriter), FImpl(std::make_unique<TI
 TDataFile::~TDataFile() = default;
 
 std::unique_ptr<TDataFile> TDataFile::CreateSave(const QString& sFileName) {
+  return CreateSave(sFileName, TSaveName::Replace);
+}
+
+QString TDataFile::NumberedFileName(const QString& sFileName, int n) {
+  const qsizetype slash = sFileName.lastIndexOf(u'/');
+  qsizetype dot = sFileName.lastIndexOf(u'.');
+  if (dot <= slash + 1) dot = sFileName.size();  // no extension (a leading dot starts the name, not an extension)
+  return sFileName.left(dot) + u'_' + QString::number(n) + sFileName.mid(dot);
+}
+
+QString TDataFile::FileName() const { return FImpl->sCommitted.isEmpty() ? FImpl->sFileName : FImpl->sCommitted; }
+
+std::unique_ptr<TDataFile> TDataFile::CreateSave(const QString& sFileName, TSaveName saveName) {
   std::unique_ptr<TDataFile> df(new TDataFile(true));
   TImpl& d = *df->FImpl;
   d.sFileName = sFileName;
-  d.sTarget = ResolveTarget(sFileName);
+  d.SaveName = saveName;
+  // A free name is taken as it stands: a link under it makes it taken. A file to replace is the one a link leads to.
+  d.sTarget = saveName == TSaveName::NextFree ? QFileInfo(sFileName).absoluteFilePath() : ResolveTarget(sFileName);
   const QByteArray target = NativePath(d.sTarget);
   auto fail = [&](const QString& why) {
     d.Discard();
@@ -229,20 +281,19 @@ std::unique_ptr<TDataFile> TDataFile::CreateSave(const QString& sFileName) {
                          QStringLiteral("Cannot create file \"%1\": %2").arg(sFileName, why));
   };
 
-  // Hold the target alone: the existing file, or a new empty one that the finished file replaces.
-  d.LockFd = ::open(target.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (d.LockFd >= 0) {
-    d.CreatedTarget = true;
-  } else if (errno == EEXIST) {
+  // Nothing appears under the target name before the file is complete. A file that is to be replaced is held
+  // alone (no reader, no other writer) until the new one has taken its place.
+  struct stat st {};
+  if (saveName == TSaveName::Replace && ::stat(target.constData(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) fail(QStringLiteral("not a plain file"));
     d.LockFd = ::open(target.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (d.LockFd < 0) fail(ErrnoText(errno));
-    struct stat st {};
     if (::fstat(d.LockFd, &st) != 0 || !S_ISREG(st.st_mode)) fail(QStringLiteral("not a plain file"));
-  } else {
+    if (::flock(d.LockFd, LOCK_EX | LOCK_NB) != 0)
+      fail(errno == EWOULDBLOCK ? QStringLiteral("the file is in use") : ErrnoText(errno));
+  } else if (saveName == TSaveName::Replace && errno != ENOENT) {
     fail(ErrnoText(errno));
   }
-  if (::flock(d.LockFd, LOCK_EX | LOCK_NB) != 0)
-    fail(errno == EWOULDBLOCK ? QStringLiteral("the file is in use") : ErrnoText(errno));
 
   // The new content goes to a temporary file in the same folder, renamed into place by Close().
   for (int attempt = 0; attempt < 100 && d.Fd < 0; ++attempt) {
@@ -255,10 +306,8 @@ std::unique_ptr<TDataFile> TDataFile::CreateSave(const QString& sFileName) {
     d.TempPath.clear();
     fail(ErrnoText(err));
   }
-  if (!d.CreatedTarget) {
-    struct stat st {};
-    if (::fstat(d.LockFd, &st) == 0) ::fchmod(d.Fd, st.st_mode & 07777);  // the new file keeps the old one's rights
-  }
+  if (d.LockFd >= 0 && ::fstat(d.LockFd, &st) == 0)
+    ::fchmod(d.Fd, st.st_mode & 07777);  // the new file keeps the old one's rights
 
   if (deflateInit2(&d.Z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) fail(QStringLiteral("out of memory"));
   d.ZReady = true;
@@ -319,12 +368,10 @@ void TDataFile::Close() {
     if (::close(fd) != 0) d.Fail(errno);
   }
   if (!d.Failed) {
-    if (::rename(d.TempPath.constData(), NativePath(d.sTarget).constData()) != 0) {
-      d.Fail(errno);
-    } else {
-      d.TempPath.clear();
-      d.CreatedTarget = false;  // the lock file has been replaced by the new file
-    }
+    if (d.SaveName == TSaveName::NextFree)
+      d.CommitUnderFreeName();
+    else
+      d.CommitReplacing();
   }
   if (d.Failed) {
     d.Discard();
@@ -332,7 +379,7 @@ void TDataFile::Close() {
   }
   deflateEnd(&d.Z);
   d.ZReady = false;
-  d.ReleaseTarget(false);
+  d.ReleaseTarget();
 }
 
 bool TDataFile::IsLoadOk(bool bInternalMode) {

@@ -5,9 +5,11 @@
 // into memory and reads its items back in order. What the blocks mean is DataBlocks.h.
 //
 // Files are shared by readers and held alone by a writer (advisory locks on the file itself, so two names of one
-// file meet the same lock). A writer writes a temporary file beside the target and renames it into place in
-// Close(), which finishes the stream and reports every write error; destroying a writer that was not closed
-// discards everything it wrote and leaves the old file untouched.
+// file meet the same lock). A writer writes a temporary file beside the target and puts it under the target name
+// in Close(), which finishes the stream and reports every write error; until then nothing stands under the target
+// name but the old file, if any. Destroying a writer that was not closed discards everything it wrote and leaves
+// the old file untouched; a writer that is killed may leave its temporary file ("<name>.tmp<random>") behind,
+// never an empty or partial file under the target name.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -42,11 +44,22 @@ inline constexpr char cDATAFILE_MAGIC_INTERNAL[] = "TALMERIXO";
 // The largest payload the length field can express.
 inline constexpr int cMAX_BLOCK_PAYLOAD = 65535;
 
+// How a writer takes its name in Close(): Replace puts the file under the name, replacing a file there (the
+// user named it); NextFree never replaces: when the name is taken by then, the file goes under the next free one
+// of "<name>_1<ext>", "<name>_2<ext>", ... (for names the program picks itself).
+enum class TSaveName { Replace, NextFree };
+
 class TDataFile {
  public:
   // Creates (or replaces, on Close) the file and writes the header block. Throws EDataFileError(Create) when the
-  // file cannot be created or another TDataFile holds it.
+  // file cannot be created or another TDataFile holds the file it replaces.
   static std::unique_ptr<TDataFile> CreateSave(const QString& sFileName);
+  static std::unique_ptr<TDataFile> CreateSave(const QString& sFileName, TSaveName saveName);
+  // The file's name: after a writer's Close the name it was put under (NextFree may have moved it on), otherwise
+  // the name it was made with.
+  QString FileName() const;
+  // "<name>_<n><ext>": the n-th name after sFileName that NextFree tries.
+  static QString NumberedFileName(const QString& sFileName, int n);
   // Opens the file for reading; reads nothing yet. Throws EDataFileError(Open) when the file cannot be opened,
   // is not a plain file, or a writer holds it.
   static std::unique_ptr<TDataFile> CreateLoad(const QString& sFileName);

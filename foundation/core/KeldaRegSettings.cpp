@@ -284,6 +284,8 @@ void ResetSettings() {
   CheckTemplateFile(RegGeneral.sRegTemplateFile, RegGeneral.sRegTemplateFile);
 }
 
+QString DefaultDataSubFolder() { return DataSubFolder(); }
+
 void GetDefaultDataFolder(QString& folder) {
   folder.clear();
   const QString documents = GetDocumentsFolder();

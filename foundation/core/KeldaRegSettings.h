@@ -155,6 +155,8 @@ void ResetSettings();
 
 // <documents>/LOG-Tz8/data/ (created when missing, with a trailing "/"); empty when it cannot be made.
 void GetDefaultDataFolder(QString& folder);
+// The default data folder below the documents folder ("LOG-Tz8/data"), for naming it when it cannot be made.
+QString DefaultDataSubFolder();
 // stored when that folder exists (used exactly as stored), else the default data folder.
 void CheckDataFolder(const QString& stored, QString& folder);
 // stored when that file exists, else the running executable's path with its extension replaced by ".mse".

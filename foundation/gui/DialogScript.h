@@ -48,7 +48,7 @@ struct TDialogRequest {
   QString Folder;            // file dialogs and folder browsers: the start folder; empty: the current folder
   QString Root;              // folder browsers: the folder the choice must lie in; empty: anywhere
   QString FileName;          // file dialogs: the preset name
-  QString Filter;            // file dialogs: the filter as Qt shows it ("Kelda Datei (*.qlg)")
+  QString Filter;            // file dialogs: the filter as Qt shows it ("LOG-Datei (*.qlg)")
   QString DefaultExt;        // file dialogs: the default extension without dot
   QStringList Options;       // file dialogs: the options in force ("OverwritePrompt", "FileMustExist", ...)
   bool MultiSelect = false;  // open dialogs: several files may be chosen

@@ -24,13 +24,13 @@ TKeldaDlg KeldaDlg;
 const std::array<const char*, 11> DefaultButtonNames = {"Yes",    "No",  "OK",      "Cancel",   "Abort", "Retry",
                                                         "Ignore", "All", "NoToAll", "YesToAll", "Help"};
 
-TResString rsKeldaFileFilter{"Kelda Datei"};
-TResString rsKeldaTemplateFilter{"Kelda Vorlage"};
+TResString rsKeldaFileFilter{"LOG-Datei"};
+TResString rsKeldaTemplateFilter{"LOG-Vorlage"};
 TResString rsCannotOpenFile{"Kann Datei [%s] nicht öffnen !"};
 
 const std::array<TLanguageRes, 3> KeldaDlgCaptionsTable = {{
-    {&rsKeldaFileFilter, "Kelda file", "Kelda Datei", "Fichier Kelda"},
-    {&rsKeldaTemplateFilter, "Kelda template", "Kelda Vorlage", "Modèle Kelda"},
+    {&rsKeldaFileFilter, "LOG file", "LOG-Datei", "Fichier LOG"},
+    {&rsKeldaTemplateFilter, "LOG template", "LOG-Vorlage", "Modèle LOG"},
     {&rsCannotOpenFile, "Cannot open file [%s] !", "Kann Datei [%s] nicht öffnen !",
      "Impossible d’ouvrir le fichier [%s] !"},
 }};

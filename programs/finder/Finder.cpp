@@ -1,6 +1,7 @@
 #include "Finder.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "FinderTexts.h"
 #include "KeldaID.h"
@@ -140,9 +141,43 @@ void TFinder::StartSearch(TKeldaPortThreadMode mode) {
   FView.SetProgress(FiProgress, FiProgressMax);
 }
 
+bool PortNameLess(const QString& a, const QString& b) {
+  // Runs of digits compare by their value, so "ttyUSB2" comes before "ttyUSB10".
+  qsizetype i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i].isDigit() && b[j].isDigit()) {
+      qsizetype ei = i, ej = j;
+      while (ei < a.size() && a[ei].isDigit()) ++ei;
+      while (ej < b.size() && b[ej].isDigit()) ++ej;
+      QStringView da = QStringView(a).mid(i, ei - i), db = QStringView(b).mid(j, ej - j);
+      while (da.size() > 1 && da.front() == u'0') da = da.mid(1);
+      while (db.size() > 1 && db.front() == u'0') db = db.mid(1);
+      if (da.size() != db.size()) return da.size() < db.size();
+      if (const int c = da.compare(db); c != 0) return c < 0;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    if (a[i] != b[j]) return a[i] < b[j];
+    ++i;
+    ++j;
+  }
+  if ((a.size() - i) != (b.size() - j)) return (a.size() - i) < (b.size() - j);
+  return a < b;
+}
+
 void TFinder::AddRow(const std::shared_ptr<TKeldaPort>& port) {
-  FRows.push_back(port);
-  FView.AddListRow(QStringList{port->port} + PortRowCells(*port));
+  // The list stays in the order of the port names, whatever order the probes end in.
+  const auto at = std::upper_bound(FRows.begin(), FRows.end(), port,
+                                   [](const auto& a, const auto& b) { return PortNameLess(a->port, b->port); });
+  const bool last = at == FRows.end();
+  FRows.insert(at, port);
+  if (last) {
+    FView.AddListRow(QStringList{port->port} + PortRowCells(*port));
+    return;
+  }
+  FView.ClearList();
+  for (const auto& row : FRows) FView.AddListRow(QStringList{row->port} + PortRowCells(*row));
 }
 
 void TFinder::WMPortSearch(qintptr wParam, qintptr lParam) {

@@ -58,6 +58,8 @@ QString FinderModelName(uint16_t deviceClass);
 
 // The three cells after the port name of a list row.
 QStringList PortRowCells(const TKeldaPort& port);
+// The order of the list rows: by port name, runs of digits by their value ("ttyUSB2" before "ttyUSB10").
+bool PortNameLess(const QString& a, const QString& b);
 
 // The program and first switch for a device of the suite's classes and an application number; false when the
 // number names none.

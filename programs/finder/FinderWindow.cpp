@@ -103,7 +103,7 @@ void TForm1::ClearList() {
   UpdateOkButton();
 }
 
-void TForm1::AddListRow(const QStringList& cells) { Page1->lvwComport->addTopLevelItem(new QTreeWidgetItem(cells)); }
+void TForm1::AddListRow(const QStringList& cells) { Page1->AddRow(cells); }
 
 void TForm1::FitListColumns() {
   // The list page may not be shown yet: give it its size first, so that the last column gets the true rest.

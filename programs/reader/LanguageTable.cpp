@@ -23,6 +23,7 @@ std::span<const TLanguageRes> LanguageTable() {
     t.push_back({&rsNoStartPermission, "You are not authorized to start this program !",
                  "Sie haben keine Berechtigung zum Start dieses Programms !",
                  "Vous n’êtes pas autorisé à lancer ce programme !"});
+    add(ReaderFolderTexts());
     return t;
   }();
   return table;

@@ -8,7 +8,7 @@
 
 namespace tz8::reader {
 
-constexpr int cLANGUAGE_LAST_INDEX = 88;
+constexpr int cLANGUAGE_LAST_INDEX = 89;
 
 std::span<const TLanguageRes> LanguageTable();
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "Files.h"
 #include "KeldaDlg.h"
 #include "KeldaPortCombo.h"
 #include "KeldaPortList.h"
@@ -498,6 +500,14 @@ bool TfrmMain::AskSaveNamedFiles() {
 }
 
 void TfrmMain::ShowErrMsg(const QString& text) { KeldaDlg.ShowErrMsg(text); }
+
+bool TfrmMain::SelectDataFolder(const QString& current, QString& chosen) {
+  // The dialog starts in the nearest folder that exists.
+  QDir start(current.isEmpty() ? QDir::homePath() : current);
+  while (!start.exists() && start.cdUp()) {
+  }
+  return KeldaDlg.SelectDir(AddPathDelimiter(start.absolutePath()), chosen);
+}
 
 bool TfrmMain::AskStopRecord(const QString& question) {
   return KeldaDlg.ShowMsgBox(question, mtConfirmation, {mbYes, mbNo}, mbNo) == mrYes;

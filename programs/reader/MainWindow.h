@@ -88,6 +88,7 @@ class TfrmMain : public QWidget, private TReaderView {
   bool SaveKeldaFile(const QString& proposed, QString& chosen) override;
   bool AskSaveNamedFiles() override;
   void ShowErrMsg(const QString& text) override;
+  bool SelectDataFolder(const QString& current, QString& chosen) override;
   bool AskStopRecord(const QString& question) override;
   void LogAuditEntry(int number, const QString& text) override;
   void LogAuditText(const QString& text) override;

@@ -22,6 +22,10 @@ class TFile : public TOwnedList<TDataChannel> {
   int64_t GetValueCount() const;
 
   bool bInvalid = false;  // the file is not to be written
+  // Set for a name the program picked itself: the name before any "_1", "_2", ... The file is then put under the
+  // first of these names that is free when it is complete (another program may have taken the name meanwhile);
+  // empty for a name the user chose, which replaces a file of that name.
+  QString sFreeNameBase;
 
  private:
   QString FName;  // full path

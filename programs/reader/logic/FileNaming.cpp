@@ -1,6 +1,7 @@
 #include "FileNaming.h"
 
 #include <QFile>
+#include <QTemporaryFile>
 #include <optional>
 
 #include "DataBlocks.h"
@@ -36,7 +37,7 @@ void BuildFiles(TModuls& moduls, TFiles& files, bool multipleLoggers, const std:
   if (files.Count() == before) throw EKelda(cERR_NO_RECORDS);
 }
 
-QString MakeFileName(const TFile& file, const QString& folder, const QString& middle, const QSet<QString>& taken) {
+QString MakeFileNameBase(const TFile& file, const QString& folder, const QString& middle) {
   std::optional<int64_t> latest;
   for (int i = 0; i < file.Count(); ++i) {
     const TDataChannel& channel = *file.GetItem(i);
@@ -58,8 +59,13 @@ QString MakeFileName(const TFile& file, const QString& folder, const QString& mi
     }
   }
   const QString time = FormatDateTime(u"yymmdd_hhnnss", cDATE_2000 + DeviceTimeToDays(latest.value_or(0)));
-  const QString base = folder + RegGeneral.sKelda + serial + middle + QLatin1Char('_') + time;
+  return folder + RegGeneral.sKelda + serial + middle + QLatin1Char('_') + time + RegGeneral.sRegFileExt;
+}
+
+QString MakeFileName(const TFile& file, const QString& folder, const QString& middle, const QSet<QString>& taken) {
   const QString ext = RegGeneral.sRegFileExt;
+  const QString full = MakeFileNameBase(file, folder, middle);
+  const QString base = full.left(full.size() - ext.size());
   QString name = GetUniqueFileName(base, ext);
   for (int n = 1; taken.contains(name); ++n) {
     const QString candidate = base + QLatin1Char('_') + QString::number(n) + ext;
@@ -68,12 +74,38 @@ QString MakeFileName(const TFile& file, const QString& folder, const QString& mi
   return name;
 }
 
+bool IsUsableDataFolder(const QString& folder) {
+  if (folder.isEmpty() || !ForceFolders(folder)) return false;
+  QTemporaryFile probe(AddPathDelimiter(folder) + QStringLiteral(".tz8-write-test-XXXXXX"));
+  return probe.open();  // removed again when probe goes
+}
+
+bool PrepareDataFolder(QString& dataDir, TNamingDialogs& dialogs) {
+  QString folder = dataDir.isEmpty() ? QString() : GetFileFolder(dataDir);
+  if (folder.isEmpty()) {
+    // No data folder could be made at start: name the one that was meant.
+    const QString documents = GetDocumentsFolder();
+    if (!documents.isEmpty()) folder = AddPathDelimiter(AddPathDelimiter(documents) + DefaultDataSubFolder());
+  }
+  for (;;) {
+    if (IsUsableDataFolder(folder)) {
+      dataDir = AddPathDelimiter(folder);
+      return true;
+    }
+    dialogs.ShowErrMsg(GetLanguageText(rsDataFolderUnusable).replace(QLatin1String("%s"), folder));
+    QString chosen;
+    if (!dialogs.SelectDataFolder(folder, chosen) || chosen.isEmpty()) return false;
+    folder = AddPathDelimiter(chosen);
+  }
+}
+
 void NameFilesAuto(TFiles& files, const QString& dataDir, const std::function<void()>& processMessages) {
   const QString folder = GetFileFolder(dataDir);
   QSet<QString> taken;
   for (int i = 0; i < files.Count(); ++i) {
     TFile& file = *files.GetItem(i);
     file.SetName(MakeFileName(file, folder, QString(), taken));
+    file.sFreeNameBase = MakeFileNameBase(file, folder, QString());
     taken.insert(file.sName());
     if (processMessages) processMessages();
   }
@@ -84,7 +116,10 @@ QString FormatRecordStart(const TRecord& record) { return FormatDateTimeByKind(0
 bool TestCreateFile(const QString& fileName) {
   QFile file(fileName);
   if (file.exists()) return file.open(QIODevice::ReadWrite);
-  return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+  file.close();
+  file.remove();
+  return true;
 }
 
 void NameFilesByDialog(TFiles& files, TNamingDialogs& dialogs, QString& dataDir) {
@@ -105,6 +140,7 @@ void NameFilesByDialog(TFiles& files, TNamingDialogs& dialogs, QString& dataDir)
     }
     if (TestCreateFile(chosen)) {
       file.SetName(chosen);
+      file.sFreeNameBase.clear();
       taken.insert(chosen);
     } else {
       file.bInvalid = true;

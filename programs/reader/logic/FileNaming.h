@@ -25,6 +25,13 @@ class TNamingDialogs {
   // "Do you want to save files already named?" (Yes the default); true for Yes.
   virtual bool AskSaveNamedFiles() = 0;
   virtual void ShowErrMsg(const QString& text) = 0;
+  // The folder dialog for another data folder, starting at current; false when it is cancelled. A chosen folder
+  // comes back with a trailing "/". Without a dialog (the default) nothing can be chosen.
+  virtual bool SelectDataFolder(const QString& current, QString& chosen) {
+    (void)current;
+    (void)chosen;
+    return false;
+  }
 };
 
 // Groups the channels with samples of every selected recording into files (appended to files), then empties
@@ -36,7 +43,19 @@ void BuildFiles(TModuls& moduls, TFiles& files, bool multipleLoggers, const std:
 // in taken (the files already named in this save) count as existing.
 QString MakeFileName(const TFile& file, const QString& folder, const QString& middle, const QSet<QString>& taken = {});
 
-// Names every file in the folder of the data folder dataDir.
+// The name of a file before any "_1", "_2", ...: <folder><prefix><serial><middle>_<yymmdd>_<hhnnss><extension>.
+QString MakeFileNameBase(const TFile& file, const QString& folder, const QString& middle);
+
+// Makes sure the data folder (the folder of dataDir; the default data folder when dataDir is empty) exists and
+// can be written. Otherwise the message names the folder and the folder dialog offers another one, until a folder
+// works (dataDir becomes it) or the dialog is cancelled (false). Nothing is ever written to a folder that was not
+// named, and never to "/" for want of one.
+bool PrepareDataFolder(QString& dataDir, TNamingDialogs& dialogs);
+
+// Whether files can be made in the folder: it exists or can be created, and a file can be created in it.
+bool IsUsableDataFolder(const QString& folder);
+
+// Names every file in the folder of the data folder dataDir (and keeps each name's base, sFreeNameBase).
 void NameFilesAuto(TFiles& files, const QString& dataDir, const std::function<void()>& processMessages);
 
 // Asks for each file's name, proposing MakeFileName in the folder of dataDir; dataDir follows the folder of each
@@ -48,8 +67,8 @@ void NameFilesByDialog(TFiles& files, TNamingDialogs& dialogs, QString& dataDir)
 // The start time of a recording as the record lists show it (date and time).
 QString FormatRecordStart(const TRecord& record);
 
-// Whether a file of that name can be written: a new file is created empty (which reserves the name); an existing
-// file is opened for writing without changing it.
+// Whether a file of that name can be written: an existing file is opened for writing without changing it; for a
+// new name a file is created and removed again at once, so that no empty file stands under the name.
 bool TestCreateFile(const QString& fileName);
 
 }  // namespace tz8::reader

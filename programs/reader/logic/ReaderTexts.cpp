@@ -8,6 +8,8 @@ namespace tz8::reader {
 
 TResString rsVersionPrefix{"V"};
 TResString rsCannotCreateFile{"Datei [%s] kann nicht erstellt werden !"};
+TResString rsDataFolderUnusable{
+    "Der Datenordner [%s] kann nicht angelegt oder beschrieben werden !\r\nBitte wählen Sie einen anderen Ordner."};
 TResString rsSerialPort{"Serielle Schnittstelle"};
 TResString rsBtnStart{"&Start"};
 TResString rsBtnExit{"&Beenden"};
@@ -111,6 +113,16 @@ std::array<TLanguageRes, 35> MakeWindowTexts() {
 
 std::span<const TLanguageRes> ReaderVersionTexts() { return cVersionTexts; }
 std::span<const TLanguageRes> ReaderFileTexts() { return cFileTexts; }
+
+namespace {
+const std::array<TLanguageRes, 1> cFolderTexts = {{
+    {&rsDataFolderUnusable, "The data folder [%s] cannot be created or written!\r\nPlease choose another folder.",
+     "Der Datenordner [%s] kann nicht angelegt oder beschrieben werden !\r\nBitte wählen Sie einen anderen Ordner.",
+     "Le dossier de données [%s] ne peut être ni créé ni écrit !\r\nChoisissez un autre dossier, SVP."},
+}};
+}  // namespace
+
+std::span<const TLanguageRes> ReaderFolderTexts() { return cFolderTexts; }
 std::span<const TLanguageRes> ReaderWindowTexts() {
   static const std::array<TLanguageRes, 35> texts = MakeWindowTexts();
   return texts;

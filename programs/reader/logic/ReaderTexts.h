@@ -10,6 +10,10 @@ namespace tz8::reader {
 
 extern TResString rsVersionPrefix;     // "V"
 extern TResString rsCannotCreateFile;  // "File [%s] cannot be created!"
+// "The data folder [%s] cannot be created or written! ..." (the data folder of the automatic names)
+extern TResString rsDataFolderUnusable;
+// The texts after the table's last entry of the shared layout.
+std::span<const TLanguageRes> ReaderFolderTexts();
 extern TResString rsSerialPort, rsBtnStart, rsBtnExit, rsBtnReport, rsReportTitle;
 extern TResString rsReadingHeader;  // "Retrieving header information .."
 extern TResString rsReadingData;    // "Retrieving data .."

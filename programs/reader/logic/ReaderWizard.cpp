@@ -416,6 +416,13 @@ void TReaderWizard::SetRecordDetails(int rec, const std::vector<bool>& checked) 
 // ---- saving ---------------------------------------------------------------------------------------------------
 
 void TReaderWizard::SaveFiles() {
+  // Automatic names need a data folder that can be written; the user may pick another one instead of reading the
+  // loggers again. Without one nothing is saved, and the loggers read so far stay where they can be saved again
+  // (the next-logger page) or until the next reading.
+  if (RegReader.FileMode != 2 && !PrepareDataFolder(RegGeneral.sRegFileDir, FView)) {
+    ShowPage(FMultipleLoggers ? cPAGE_NEXT : cPAGE_START);
+    return;
+  }
   ShowPage(cPAGE_SAVE);
   FFiles->Clear();
   FWrittenFiles.clear();
@@ -447,7 +454,8 @@ void TReaderWizard::OnFileThread(qintptr wParam, qintptr lParam) {
       emit Changed();
       break;
     case cMSG_FILESAVED:
-      // The thread never changes a file's name, so it may be read while the thread goes on.
+      // The thread puts a file's final name in place before it reports the file saved and never changes it
+      // afterwards, so it may be read while the thread goes on.
       if (const TFile* file = FFiles->GetItem(int(lParam))) {
         FWrittenFiles << file->sName();
         FView.LogAuditText(QStringLiteral("Save file [") + file->sName() + QStringLiteral("]"));

@@ -1,6 +1,7 @@
 #include "SaveFileThread.h"
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "DataBlocks.h"
@@ -10,6 +11,7 @@
 #include "KeldaT9.h"
 #include "KeldaValidateSW.h"
 #include "ProgramNames.h"
+#include "ReaderTexts.h"
 #include "SelfPath.h"
 #include "Win1252.h"
 #include "WinTools.h"
@@ -145,7 +147,17 @@ void TSaveFileThread::WriteFile(TFile& file) {
   }
   const int64_t S = earliest.value_or(0);
 
-  auto df = TDataFile::CreateSave(file.sName());
+  // A name the program picked moves on to the next free one when another program took it meanwhile; a name the
+  // user chose replaces the file there.
+  std::unique_ptr<TDataFile> df;
+  try {
+    df = file.sFreeNameBase.isEmpty() ? TDataFile::CreateSave(file.sName())
+                                      : TDataFile::CreateSave(file.sFreeNameBase, TSaveName::NextFree);
+  } catch (const EDataFileError&) {
+    // The suite's own text, in the chosen language, rather than the system's.
+    throw std::runtime_error(
+        GetLanguageText(rsCannotCreateFile).replace(QLatin1String("%s"), file.sName()).toStdString());
+  }
   WriteHeaderBlocks(*df, file, S);
 
   const int64_t before = FCurrentValues;
@@ -165,6 +177,7 @@ void TSaveFileThread::WriteFile(TFile& file) {
   const TRecordMergeResult result = WriteRecords<int64_t>(*df, samples, events);
   // Also after a cancel: the rows written so far make a valid, shorter file.
   df->Close();
+  file.SetName(df->FileName());
   if (result.Stopped) throw EKelda(cERR_CANCEL);
 }
 

@@ -101,6 +101,7 @@ TConvertThread::TConvertThread(std::shared_ptr<TAnswerLink> AnswerLink, const QS
   FDateKind0Pattern = GetDateTimePattern(0, FSetup.Formats);
   const QByteArray sep = ToWin1252(QString(o.cSeparator));
   FSep = sep.isEmpty() ? ';' : sep[0];
+  FExtraTimeColumns = o.iTimeColumn == tcDateAndTime ? 1 : o.iTimeColumn == tcDateTimeAndMs ? 2 : 0;
 }
 
 TConvertThread::~TConvertThread() {
@@ -147,12 +148,23 @@ uint32_t TConvertThread::Execute() {
       FResult = cRESULT_INPUT_FAILED;
       return;
     }
-    if (!df->IsLoadOk(FSetup.bInternalMode)) return;  // no data file: nothing is reported
+    if (!df->IsLoadOk(FSetup.bInternalMode)) {
+      Answer(0, FormatText(rsNotADataFile, FsInpFile));
+      return;
+    }
 
+    // An old output stays as it is until the new one is complete: the new text is written beside it and takes its
+    // place in one step at the end. Only a plain file is ever replaced; a folder cannot be, and a named pipe or a
+    // device must not be written into.
     const QFileInfo old(FsOutFile);
-    if ((old.exists() || old.isSymLink()) && !QFile::remove(FsOutFile)) {
+    if (old.exists() && old.isDir()) {
       Answer(0, FormatText(rsExtensionFailed, FsInpFile));
       FResult = cRESULT_OUTPUT_NAME;
+      return;
+    }
+    if (old.exists() && !old.isFile()) {
+      Answer(0, FormatText(rsOutputFailed, FsOutFile));
+      FResult = cRESULT_OUTPUT_FAILED;
       return;
     }
     QSaveFile out(FsOutFile);
@@ -170,7 +182,7 @@ uint32_t TConvertThread::Execute() {
 
 void TConvertThread::ConvertBlocks(TDataFile& df, QSaveFile& out) {
   FOut = &out;
-  bool failed = false, writeFailed = false, aborted = false;
+  bool failed = false, writeFailed = false, aborted = false, damaged = false;
   try {
     for (int nBlock = 1; df.ReadBlock(); ++nBlock) {
       if (FTerminated) {
@@ -186,6 +198,8 @@ void TConvertThread::ConvertBlocks(TDataFile& df, QSaveFile& out) {
   } catch (...) {
     failed = true;
   }
+  // Reading stopped at damage (cut off, a broken block): what could be read is kept, but the run is no success.
+  if (!failed && !writeFailed && !aborted) damaged = df.IsDamaged();
   df.Close();
   // The text written so far is kept after an abort or a failure inside the blocks; a write that failed leaves no
   // output at all, since its text would be incomplete.
@@ -208,6 +222,9 @@ void TConvertThread::ConvertBlocks(TDataFile& df, QSaveFile& out) {
   } else if (aborted) {
     Answer(0, GetLanguageText(rsAborted));
     FResult = cRESULT_ABORTED;
+  } else if (damaged) {
+    Answer(0, FormatText(rsInputDamaged, FsInpFile));
+    FResult = cRESULT_NONE;
   } else {
     FResult = cRESULT_CONVERTED;
     Answer(0, FormatText(rsValuesConverted, QString::number(FValueCount)));
@@ -246,12 +263,17 @@ void TConvertThread::WriteCreator(const QByteArray& name, const QString& version
   EndLine();
 }
 
+void TConvertThread::PadTimeColumns() {
+  for (int i = 0; i < FExtraTimeColumns; ++i) Sep();
+}
+
 void TConvertThread::WritePerChannelStrings(TDataFile& df, const char* header, const char* title) {
   if (header) {
     FBuf += header;
     EndLine();
   }
   FBuf += title;
+  PadTimeColumns();
   while (HasChannelItem(df)) {
     Sep();
     AppendBytes(FBuf, df.ReadString());
@@ -293,6 +315,7 @@ void TConvertThread::WriteSection(TDataFile& df) {
       FBuf += "*MODUL";
       EndLine();
       FBuf += "NAME";
+      PadTimeColumns();
       while (HasChannelItem(df)) {
         const QByteArray modul = df.ReadString();
         Sep();
@@ -304,6 +327,7 @@ void TConvertThread::WriteSection(TDataFile& df) {
     }
     case cBLOCK_ID: {
       FBuf += "ID";
+      PadTimeColumns();
       while (HasChannelItem(df)) {
         const uint16_t cls = df.ReadWord();
         const uint16_t ver = df.ReadWord();
@@ -324,6 +348,7 @@ void TConvertThread::WriteSection(TDataFile& df) {
       FBuf += "*CHANNEL";
       EndLine();
       FBuf += "TIME";
+      PadTimeColumns();
       int n = 0;
       while (HasChannelItem(df)) {
         const QByteArray name = df.ReadString();
@@ -447,6 +472,7 @@ void TConvertThread::WritePerChannelDoubles(TDataFile& df, const std::function<v
   FBuf += "*TIMEDELAY";
   EndLine();
   FBuf += 's';
+  PadTimeColumns();
   while (HasChannelItem(df)) {
     const double v = df.ReadDouble();
     Sep();
@@ -497,6 +523,7 @@ void TConvertThread::WriteLimits(TDataFile& df) {
   const char* titles[] = {"ALARM", "RECRD", "LIMIT1", "LIMIT2"};
   for (int line = 0; line < 4; ++line) {
     FBuf += titles[line];
+    PadTimeColumns();
     for (size_t i = 0; i < limits.size(); ++i) {
       const TLimit& l = limits[i];
       Sep();
@@ -542,6 +569,7 @@ void TConvertThread::WriteCalibration(TDataFile& df) {
   const char* titles[] = {"INFO", "DATE", "X0", "Y0", "X1", "Y1"};
   for (int line = 0; line < 6; ++line) {
     FBuf += titles[line];
+    PadTimeColumns();
     for (const TCalibration& c : items) {
       Sep();
       if (c.flag == 0) continue;

@@ -26,7 +26,7 @@ namespace tz8::csv {
 // Result codes of a run (also the program's exit code).
 constexpr uint32_t cRESULT_CONVERTED = 1;
 constexpr uint32_t cRESULT_ABORTED = 2;
-constexpr uint32_t cRESULT_NONE = 1000;           // initial; no data file, or a failure inside the blocks
+constexpr uint32_t cRESULT_NONE = 1000;           // initial; no data file, a failure inside the blocks, damaged input
 constexpr uint32_t cRESULT_SAME_FILE = 1001;      // input and output are one file
 constexpr uint32_t cRESULT_INPUT_FAILED = 1002;   // the input cannot be opened
 constexpr uint32_t cRESULT_OUTPUT_FAILED = 1003;  // the output cannot be created or written
@@ -117,6 +117,9 @@ class TConvertThread : public QThread {
   void LoadFormats();
   void AppendText(const QString& text);
   void Sep() { FBuf += FSep; }
+  // After the first field of a per-channel line: one empty field for each time column beyond the first, so that
+  // names, units and limits stand over their channel's data.
+  void PadTimeColumns();
   void EndLine();
   void Flush();
 
@@ -133,7 +136,8 @@ class TConvertThread : public QThread {
   QSaveFile* FOut = nullptr;
   std::string FBuf;  // text not yet written
   char FSep = ';';
-  int FWidest = 0;  // the widest channel count of the name blocks
+  int FExtraTimeColumns = 0;  // time columns of a record line beyond the first (time kinds 4 and 5)
+  int FWidest = 0;            // the widest channel count of the name blocks
   bool FCreator2Seen = false;
   bool FDataHeaderWritten = false;
   double FStartTime = 0;  // days since 2000-01-01

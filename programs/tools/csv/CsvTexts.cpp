@@ -10,6 +10,9 @@ TResString rsBlockRead{"Block %s gelesen .."};
 TResString rsValuesConverted{"%s Messwerte konvertiert."};
 TResString rsAborted{"Abbruch.."};
 TResString rsFailed{"FEHLER !"};
+TResString rsNotADataFile{"FEHLER: Eingabedatei [%s] ist keine LOG-Datei !"};
+TResString rsInputDamaged{"FEHLER: Eingabedatei [%s] ist beschädigt ! Die lesbaren Daten wurden konvertiert."};
+TResString rsSameSeparators{"Spaltentrennzeichen und Dezimaltrennzeichen müssen verschieden sein !"};
 
 TResString rsStart{"&Start"};
 TResString rsExit{"Be&enden"};
@@ -58,6 +61,14 @@ const TLanguageRes cOwnTexts[] = {
      "Conversion des paramètres de mesure %s."},
     {&rsAborted, "Cancel..", "Abbruch..", "Annuler.."},
     {&rsFailed, "ERROR!", "FEHLER !", "ERREUR !"},
+    {&rsNotADataFile, "ERROR: Input file [%s] is not a LOG file!", "FEHLER: Eingabedatei [%s] ist keine LOG-Datei !",
+     "ERREUR: Le fichier d’entrée [%s] n’est pas un fichier LOG !"},
+    {&rsInputDamaged, "ERROR: Input file [%s] is damaged! The readable data were converted.",
+     "FEHLER: Eingabedatei [%s] ist beschädigt ! Die lesbaren Daten wurden konvertiert.",
+     "ERREUR: Le fichier d’entrée [%s] est endommagé ! Les données lisibles ont été converties."},
+    {&rsSameSeparators, "Column separator and decimal separator must be different!",
+     "Spaltentrennzeichen und Dezimaltrennzeichen müssen verschieden sein !",
+     "Le séparateur de colonne et le séparateur décimal doivent être différents !"},
     {&rsTimeColumn0, "1 column according to draft data file", "1 Spalte nach Vorlagendatei",
      "1 colonne selon fichier modèle"},
     {&rsTimeColumn1, "1 column second", "1 Spalte Sekunden", "1 colonne secondes"},

@@ -8,7 +8,7 @@ namespace tz8::csv {
 
 // Status texts of the conversion ("%s": a file name or a number).
 extern TResString rsSameFiles, rsInputFailed, rsExtensionFailed, rsOutputFailed, rsBlockRead, rsValuesConverted,
-    rsAborted, rsFailed;
+    rsAborted, rsFailed, rsNotADataFile, rsInputDamaged, rsSameSeparators;
 // The window.
 extern TResString rsStart, rsExit, rsStatus, rsColumnSeparator, rsDecimalSeparator, rsNumberFormat, rsMissingNumber,
     rsTimeColumns, rsDateFormat, rsTimeFormat, rsFileExtension, rsSave, rsSystemSetting, rsByTemplate, rsComplete,

@@ -237,6 +237,7 @@ void TForm1::UpdateDateTimeControls() {
 void TForm1::StartConversion(const QString& sInpFile, const QString& sOutFile) {
   if (FConvertThread) return;
   if (FAnswerLink) FAnswerLink->Close();
+  Edit1->clear();  // the text of an earlier run never stands for this one
   FAnswerLink =
       std::make_shared<TAnswerLink>([this](uint32_t Index, const QString& sText) { ThreadAnswer(Index, sText); }, this);
   FConvertThread = TConvertThread::Create(FAnswerLink, sInpFile, sOutFile);
@@ -254,6 +255,7 @@ void TForm1::ThreadAnswer(uint32_t Index, const QString& sText) {
 
 void TForm1::btnStartClick() {
   if (FConvertThread) return;
+  if (!CheckSeparators()) return;
   ApplySettings(ReadChoices());
   QString sFile;
   if (!KeldaDlg.OpenKeldaFile(RegGeneral.sRegFileDir, sFile)) return;
@@ -261,7 +263,14 @@ void TForm1::btnStartClick() {
   StartConversion(sFile, InteractiveOutputName(sFile, cbxFileExt->currentText()));
 }
 
+bool TForm1::CheckSeparators() {
+  if (!SeparatorsClash(ReadChoices())) return true;
+  KeldaDlg.ShowErrMsg(GetLanguageText(rsSameSeparators));
+  return false;
+}
+
 void TForm1::btnSaveClick() {
+  if (!CheckSeparators()) return;
   ApplySettings(ReadChoices());
   SaveSettings(QString::fromLatin1(cKEY_CSV));
 }

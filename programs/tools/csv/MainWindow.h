@@ -64,6 +64,8 @@ class TForm1 : public QWidget {
   void ThreadAnswer(uint32_t Index, const QString& sText);
   void btnStartClick();
   void btnSaveClick();
+  // Refuses (with a message) choices that write one character between columns and inside numbers.
+  bool CheckSeparators();
 
   bool FAutoExit = false;
   bool FClosingAgain = false;  // the exit timer's close, never refused

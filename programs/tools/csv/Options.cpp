@@ -23,6 +23,22 @@ QChar ListSeparatorOf(int choice) {
   }
 }
 
+QChar ColumnSeparatorOf(int choice, QChar decimalSeparator) {
+  if (choice == 0 && decimalSeparator == u',') return u';';
+  return ListSeparatorOf(choice);
+}
+
+QChar DecimalSeparatorOf(int choice) {
+  if (choice == 1) return u'.';
+  if (choice == 2) return u',';
+  return FormatSettings().DecimalSeparator;
+}
+
+bool SeparatorsClash(const TCsvChoices& c) {
+  const QChar decimal = DecimalSeparatorOf(c.iDecimalSeparator);
+  return ColumnSeparatorOf(c.iListSeparator, decimal) == decimal;
+}
+
 void ApplySettings(const TCsvChoices& c) {
   // The pattern texts are stored only when the control holds a typed or chosen pattern (index not 0).
   const QString date = c.iDateFormat != 0 ? c.sDateFormat : RegCsv.sDateFormat;
@@ -37,7 +53,7 @@ void ApplySettings(const TCsvChoices& c) {
   if (c.iDecimalSeparator == 1) fs.DecimalSeparator = u'.';
   if (c.iDecimalSeparator == 2) fs.DecimalSeparator = u',';
 
-  CsvOptions.cSeparator = ListSeparatorOf(c.iListSeparator);
+  CsvOptions.cSeparator = ColumnSeparatorOf(c.iListSeparator, fs.DecimalSeparator);
   CsvOptions.iNumberFormat = c.iNumberFormat;
   CsvOptions.iNanFormat = c.iNanFormat;
   CsvOptions.iTimeColumn = c.iTimeColumn;

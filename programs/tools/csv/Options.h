@@ -26,6 +26,14 @@ void ApplySettings(const TCsvChoices& choices);
 
 // The separator character of a list-separator choice (0: the system list separator).
 QChar ListSeparatorOf(int choice);
+// The column separator a run uses: the choice's character, except that the system choice gives ";" whenever the
+// decimal separator in effect is "," (a "," between columns would split every number in two).
+QChar ColumnSeparatorOf(int choice, QChar decimalSeparator);
+// The decimal separator in effect after a decimal-separator choice (0: the program's present one).
+QChar DecimalSeparatorOf(int choice);
+// True when the choices would write the same character between columns and inside numbers: such a text cannot be
+// read back, so the window neither saves nor runs them.
+bool SeparatorsClash(const TCsvChoices& choices);
 
 // The output of an interactive run: the input with its extension replaced by "." and the extension text.
 QString InteractiveOutputName(const QString& sInput, const QString& sExtension);

@@ -2,9 +2,14 @@
 // pseudo-terminals, whole searches with their window messages, the combo-box helpers and the port-list poll.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "KeldaPortCombo.h"
 #include "KeldaPortList.h"
 #include "KeldaPortProbe.h"
+#include "LineHangUp.h"
 #include "PortSimulators.h"
 #include "ProtocolClock.h"
 
@@ -205,6 +210,20 @@ TEST_F(PortSearchTest, Crc8ProbeIdentifiesByClass) {
     EXPECT_EQ(sim.RequestCount(6, 0), c.serialRequests16) << c.what;
     EXPECT_EQ(sim.RequestCount(1, 3), c.serialRequests13) << c.what;
   }
+}
+
+// The line goes away while the probe waits for the identification (the simulator's side closed): the probe ends
+// with "no valid answer" instead of waiting or spinning for good.
+TEST_F(PortSearchTest, Crc8ProbeEndsOnALostLine) {
+  TSimPorts ports;
+  auto& sim = ports.AddLogger("ttyGONE", 5, "A");
+  tz8::test::TLineHangUp hangUp(sim, 1);
+  auto result = std::make_shared<std::promise<TKeldaPortError>>();
+  std::future<TKeldaPortError> ended = result->get_future();
+  std::thread([result, path = ports.PathOf("ttyGONE")] { result->set_value(Probe8(path).error); }).detach();
+  ASSERT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the probe did not end";
+  EXPECT_TRUE(hangUp.HungUp());
+  EXPECT_EQ(ended.get(), mpeCOM);
 }
 
 TEST_F(PortSearchTest, Crc8ProbeFailures) {

@@ -108,13 +108,14 @@ class SetupThreadTest : public ::testing::Test {
     QPointer<TSetupCommThread_KeldaT9> alive(thread);
     const int restartsBefore = SimRestarts();
     thread->Start(cmd);
-    QDeadlineTimer deadline(120000);
+    QDeadlineTimer deadline(LimitMs);
     while (!(Window.Ended() && alive.isNull()) && !deadline.hasExpired()) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       QThread::msleep(1);
     }
     EXPECT_TRUE(Window.Ended()) << "command " << cmd << " did not end";
+    EXPECT_TRUE(alive.isNull()) << "the thread of command " << cmd << " did not end";
     TCommandResult result{Window.Messages};
     // A command that ends with the restart request (no reply) is done as soon as the frame is written: wait until
     // the simulator has taken it.
@@ -155,6 +156,7 @@ class SetupThreadTest : public ::testing::Test {
   mutable loggersim::TLoggerSim Sim;
   TMessageWindow Window;
   std::function<double()> Now;
+  int LimitMs = 120000;  // how long Run waits for the command's end
 };
 
 }  // namespace tz8::testing

@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "KeldaDateTime.h"
 #include "KeldaProtocol.h"
+#include "LineHangUp.h"
 #include "SetupThreadFixture.h"
 
 using namespace tz8;
@@ -355,4 +356,14 @@ TEST_F(SetupThreadTest, StopRecordingAndSwitchOff) {
 
   ASSERT_TRUE(Run(cCMD_SWITCH_OFF).Done(cCMD_SWITCH_OFF));
   EXPECT_TRUE(Logger([](TSimLogger& l) { return l.Setup.SwitchedOff; }));
+}
+
+// The line goes away while the command thread waits for a reply (the simulator's side closed): the command ends
+// with the serial-port error, and the thread ends too.
+TEST_F(SetupThreadTest, LostLineEndsTheCommandWithTheSerialPortError) {
+  tz8::test::TLineHangUp hangUp(Sim, 4);
+  LimitMs = 20000;
+  const TCommandResult result = Run(cCMD_READ_INFO);
+  EXPECT_TRUE(hangUp.HungUp());
+  EXPECT_EQ(result.Error(), cERR_SERIAL_IO);
 }

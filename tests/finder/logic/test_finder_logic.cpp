@@ -240,6 +240,31 @@ TEST_F(FinderLogicTest, TwoLoggersAndASilentPortGiveTheList) {
   EXPECT_TRUE(View.Closed);
 }
 
+// The rows stand in the order of the port names (numbers by value), whatever order the probes end in: here the
+// silent port, first by name, ends last.
+TEST_F(FinderLogicTest, RowsStandInPortNameOrder) {
+  TSimPorts ports;
+  ports.AddLogger("ttyS10", 10, "");
+  ports.AddLogger("ttyS2", 2, "");
+  ports.AddSilent("ttyS1");
+  ports.Publish();
+  RegGeneral.iRegPortSearch = 1;
+  RunSearch({"r:l"});
+  ASSERT_EQ(View.Rows.size(), 3);
+  EXPECT_EQ(View.Rows[0][0], ports.PathOf("ttyS1"));
+  EXPECT_EQ(View.Rows[1][0], ports.PathOf("ttyS2"));
+  EXPECT_EQ(View.Rows[2][0], ports.PathOf("ttyS10"));
+  EXPECT_TRUE(Finder.CanLaunchRow(1));  // the rules' rows follow the list
+  EXPECT_FALSE(Finder.CanLaunchRow(0));
+
+  const struct {
+    const char *a, *b;
+    bool less;
+  } cases[] = {{"ttyUSB2", "ttyUSB10", true}, {"ttyUSB10", "ttyUSB2", false}, {"ttyS0", "ttyUSB0", true},
+               {"ttyUSB02", "ttyUSB2", true}, {"ttyUSB2", "ttyUSB02", false}, {"a", "a1", true}};
+  for (const auto& c : cases) EXPECT_EQ(PortNameLess(c.a, c.b), c.less) << c.a << " " << c.b;
+}
+
 TEST_F(FinderLogicTest, OneLoggerStartsItsProgramAtOnce) {
   TSimPorts ports;
   ports.AddLogger("ttyLOG1", 77, "WAREHOUSE 4");

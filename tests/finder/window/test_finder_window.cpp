@@ -2,6 +2,7 @@
 // (build/screenshots/finder_*.png).
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -109,6 +110,31 @@ TEST_F(FinderWindowTest, ResultPageWithTwoLoggers) {
   EXPECT_EQ(form.Page0->Memo1->text(), GetLanguageText(rsHintConnect));
   EXPECT_TRUE(tz8::test::SaveScreenshot(&form, "finder_select_page"));
   EXPECT_EQ(form.BeepCount(), 0);
+}
+
+// A long port path and the long "no device" text give up width so that the serial number and the name stay in
+// sight; their whole texts are in the tool tips.
+TEST_F(FinderWindowTest, LongTextsKeepSerialNumberAndNameInSight) {
+  TSimPorts ports;
+  const QString longName = "ttyUSB-" + QString(60, 'x') + "-port0";
+  ports.AddLogger(longName, 1000001, "KUEHLRAUM 3");
+  ports.AddSilent("ttyQUIET-" + QString(40, 'q'));
+  ports.Publish();
+
+  TForm1 form({"r:l", "a:0"});
+  form.show();
+  ASSERT_TRUE(tz8::test::WaitFor([&] { return form.onbPage->currentIndex() == cPAGE_LIST; }, 30000));
+  QTreeWidget* list = form.Page1->lvwComport;
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  const int row = RowTexts(list, 0)[2] == "1000001" ? 0 : 1;
+  const QFontMetrics fm(list->font());
+  const int view = list->viewport()->width();
+  for (const auto& [column, text] : {std::pair{2, QString("1000001")}, std::pair{3, QString("KUEHLRAUM 3")}}) {
+    EXPECT_GE(list->columnWidth(column), fm.horizontalAdvance(text)) << column;
+    EXPECT_LE(list->header()->sectionViewportPosition(column) + fm.horizontalAdvance(text), view) << column;
+  }
+  EXPECT_EQ(list->topLevelItem(row)->toolTip(0), ports.PathOf(longName));
+  EXPECT_TRUE(tz8::test::SaveScreenshot(&form, "finder_result_long_texts"));
 }
 
 TEST_F(FinderWindowTest, NothingFoundReturnsToTheFirstPage) {

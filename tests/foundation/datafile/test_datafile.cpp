@@ -2,6 +2,8 @@
 // handling of writers and readers (locks, atomic replacement, errors).
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -389,12 +391,66 @@ TEST_F(DataFileTest, ReadersShareAWriterHoldsAlone) {
     EXPECT_TRUE(r->IsLoadOk(false));
   }
   {
-    // A new file is held from its creation on.
+    // A new file does not exist before it is complete: there is nothing to open yet.
     const QString fresh = Path("fresh.qlg");
     auto w = TDataFile::CreateSave(fresh);
-    expectRefused([&] { TDataFile::CreateSave(fresh); }, EDataFileError::TKind::Create);
-    expectRefused([&] { TDataFile::CreateLoad(fresh); }, EDataFileError::TKind::Open);
+    EXPECT_FALSE(QFile::exists(fresh));
+    EXPECT_THROW(TDataFile::CreateLoad(fresh), EDataFileError);
+    w->Close();
+    EXPECT_TRUE(TDataFile::CreateLoad(fresh)->IsLoadOk(false));
   }
+}
+
+// Nothing stands under the target name before the file is complete, not even when the writer is killed: only its
+// temporary file may stay behind.
+TEST_F(DataFileTest, KilledWriterLeavesNothingUnderTheName) {
+  const QString path = Path("LOG4711_240318_080000.qlg");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto df = TDataFile::CreateSave(path);
+    df->NewBlock(8);
+    df->WriteLongint(1);
+    df->WriteBlock();
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_FALSE(QFile::exists(path));
+  for (const QString& name : QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden))
+    EXPECT_TRUE(name.startsWith("LOG4711_240318_080000.qlg.tmp")) << name.toStdString();
+}
+
+// A name the program picked itself is taken when the file is complete; when another writer or program has taken
+// it by then, the file moves on to the next free name instead of failing or replacing.
+TEST_F(DataFileTest, FreeNameMovesOnWhenTheNameIsTakenMeanwhile) {
+  const QString name = Path("auto.qlg");
+  auto first = TDataFile::CreateSave(name, TSaveName::NextFree);
+  auto second = TDataFile::CreateSave(name, TSaveName::NextFree);  // the same name at once: no "in use"
+  WriteFileBytes(Path("auto_1.qlg"), {7});                         // another program takes the next one meanwhile
+  second->Close();
+  first->Close();
+  EXPECT_EQ(second->FileName(), name);
+  EXPECT_EQ(first->FileName(), Path("auto_2.qlg"));
+  EXPECT_EQ(ReadFileBytes(Path("auto_1.qlg")), Bytes{7});
+  for (const QString& written : {name, Path("auto_2.qlg")})
+    EXPECT_EQ(Decompress(ReadFileBytes(written)), HeaderOnlyStream()) << written.toStdString();
+  EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"auto.qlg", "auto_1.qlg", "auto_2.qlg"}));
+  // The name a user chose replaces the file there.
+  auto replacing = TDataFile::CreateSave(Path("auto_1.qlg"));
+  replacing->Close();
+  EXPECT_EQ(replacing->FileName(), Path("auto_1.qlg"));
+  EXPECT_EQ(Decompress(ReadFileBytes(Path("auto_1.qlg"))), HeaderOnlyStream());
+
+  const std::pair<const char*, const char*> numbered[] = {
+      {"/d/LOG1_240318_080000.qlg", "/d/LOG1_240318_080000_3.qlg"},
+      {"/d/noext", "/d/noext_3"},
+      {"/d.x/noext", "/d.x/noext_3"},
+      {"/d/.hidden", "/d/.hidden_3"},
+  };
+  for (const auto& [in, out] : numbered) EXPECT_EQ(TDataFile::NumberedFileName(in, 3), out);
 }
 
 TEST_F(DataFileTest, OpenAndCreateErrors) {

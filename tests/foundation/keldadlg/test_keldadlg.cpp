@@ -175,7 +175,7 @@ TEST_F(KeldaDlgTest, DialogsBelongToTheMainWindowAndPutTheMouseBack) {
 // ----- file dialogs --------------------------------------------------------------------------------------------
 
 TEST_F(KeldaDlgTest, FiltersAndHelpers) {
-  EXPECT_EQ(FilterToQt("Kelda Datei (*.qlg)|*.qlg"), "Kelda Datei (*.qlg)");
+  EXPECT_EQ(FilterToQt("LOG-Datei (*.qlg)|*.qlg"), "LOG-Datei (*.qlg)");
   EXPECT_EQ(FilterToQt("Bitmap (*.bmp)|*.bmp|All|*.*"), "Bitmap (*.bmp);;All (*.*)");
   EXPECT_EQ(FilterToQt("Bilder|*.bmp;*.jpg"), "Bilder (*.bmp *.jpg)");
   EXPECT_EQ(ApplyDefaultExt("/d/name", "qlg"), "/d/name.qlg");
@@ -194,7 +194,7 @@ TEST_F(KeldaDlgTest, OpenDialogsReturnTheChosenFileWithTheDefaultExtension) {
   EXPECT_EQ(shown.Kind, dkOpenFile);
   EXPECT_EQ(shown.Folder, "/data/in/");
   EXPECT_EQ(shown.FileName, "");
-  EXPECT_EQ(shown.Filter, "Kelda Datei (*.qlg)");
+  EXPECT_EQ(shown.Filter, "LOG-Datei (*.qlg)");
   EXPECT_EQ(shown.DefaultExt, "qlg");
   EXPECT_EQ(shown.Options, (QStringList{"HideReadOnly", "PathMustExist", "FileMustExist", "EnableSizing"}));
   EXPECT_FALSE(shown.MultiSelect);
@@ -202,7 +202,7 @@ TEST_F(KeldaDlgTest, OpenDialogsReturnTheChosenFileWithTheDefaultExtension) {
   SetLanguage(Table(), cLANG_ENGLISH);
   EXPECT_TRUE(KeldaDlg.OpenMseFile("/data/in/", file));  // a folder ending in "/"
   EXPECT_EQ(file, "/other/x.qlg");                       // a name with an extension keeps it
-  EXPECT_EQ(script.ShownDialogs[1].Filter, "Kelda template (*.mse)");
+  EXPECT_EQ(script.ShownDialogs[1].Filter, "LOG template (*.mse)");
   EXPECT_EQ(script.ShownDialogs[1].Folder, "/data/in/");
 
   EXPECT_FALSE(KeldaDlg.OpenKeldaFile("/data/in/", file));
@@ -236,12 +236,12 @@ TEST_F(KeldaDlgTest, SaveDialogsPresetTheNameAndAlwaysPromptBeforeOverwriting) {
     const char* chosen;
   };
   const Case cases[] = {
-      {[](QString& f) { return KeldaDlg.SaveKeldaFile("/d/a.qlg", false, f); }, "/d/", "a.qlg", "Kelda Datei (*.qlg)",
+      {[](QString& f) { return KeldaDlg.SaveKeldaFile("/d/a.qlg", false, f); }, "/d/", "a.qlg", "LOG-Datei (*.qlg)",
        "qlg", "/d/a.qlg"},
-      {[](QString& f) { return KeldaDlg.SaveKeldaFile("/d/a.qlg", true, f); }, "/d/", "", "Kelda Datei (*.qlg)", "qlg",
+      {[](QString& f) { return KeldaDlg.SaveKeldaFile("/d/a.qlg", true, f); }, "/d/", "", "LOG-Datei (*.qlg)", "qlg",
        ""},
-      {[](QString& f) { return KeldaDlg.SaveMseFile("/d/e/t.mse", false, f); }, "/d/e/", "t.mse",
-       "Kelda Vorlage (*.mse)", "mse", "/d/e/t.mse"},
+      {[](QString& f) { return KeldaDlg.SaveMseFile("/d/e/t.mse", false, f); }, "/d/e/", "t.mse", "LOG-Vorlage (*.mse)",
+       "mse", "/d/e/t.mse"},
       // A name made of an extension only: the current folder, no preset.
       {[](QString& f) { return KeldaDlg.SaveBmpFile(".bmp", false, f); }, "", "", "Bitmap (*.bmp)", "bmp", ""},
       {[](QString& f) { return KeldaDlg.SaveJpgFile("/p/.jpg", false, f); }, "/p/", "", "JEPG (*.jpg)", "jpg", ""},

@@ -1,5 +1,15 @@
 // The reader command thread end to end: READ INFO and READ DATA against the simulated logger on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QThread>
+#include <mutex>
+#include <optional>
+
 #include "KeldaProtocol.h"
+#include "LineHangUp.h"
 #include "LoggerSim.h"
 #include "MessageSink.h"
 #include "Modul.h"
@@ -10,15 +20,6 @@
 #include "SimScanFixtures.h"
 #include "TestApplication.h"
 #include "WindowMessage.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QStringList>
-#include <QThread>
-#include <gtest/gtest.h>
-
-#include <mutex>
-#include <optional>
 
 using namespace tz8;
 using namespace tz8::reader;
@@ -94,7 +95,7 @@ class TSession {
     QElapsedTimer timer;
     timer.start();
     TCommandResult result;
-    while (timer.elapsed() < 120000) {
+    while (timer.elapsed() < limitMs) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
       if (!window.Params(cMSG_DONE).empty()) {
         result.done = true;
@@ -106,7 +107,11 @@ class TSession {
       }
     }
     if (!result.done && result.error < 0) thread->Terminate();
-    thread->wait(30000);
+    if (!thread->wait(30000)) {
+      // A thread that neither ends nor heeds the cancel cannot be destroyed: leave it to the end of the process.
+      ADD_FAILURE() << "the command thread did not end, not even after the cancel";
+      thread.release();
+    }
     QCoreApplication::processEvents();
     return result;
   }
@@ -153,6 +158,7 @@ class TSession {
   }
 
   std::function<double()> now;  // the computer's clock for the thread, when set
+  int limitMs = 120000;         // how long Run waits for the command's end before it cancels
   bool opened = false;
   TLoggerSim sim;
   TSimMemoryDevice device;  // read or changed under the logger's lock while the simulator runs
@@ -419,4 +425,19 @@ TEST(ReaderCommThread, PageRequestLongerThanTheReplyBufferIsRefused) {
   TReaderCommThread thread(nullptr, nullptr, QStringLiteral("/dev/null"));
   thread.SetFreeOnTerminate(false);
   EXPECT_THROW(thread.ReadPage(0, cCOMBUFFER_SIZE - 1), EKelda);  // length + status + CRC would not fit
+}
+
+// The line goes away in the middle of reading the memory (the simulator's side closed while the thread waits for
+// a page): the command ends at once with the serial-port error instead of waiting or spinning for good.
+TEST(ReaderCommThread, LostLineEndsTheReadWithTheSerialPortError) {
+  TSession s(TSimScanFixture::BackToBack);
+  ASSERT_TRUE(s.StartSim());
+  ASSERT_TRUE(s.Run(cCMD_READER_INFO).done);
+  s.SelectAll();
+  tz8::test::TLineHangUp hangUp(s.sim, 12);
+  s.limitMs = 20000;
+  const TCommandResult result = s.Run(cCMD_READER_DATA);
+  EXPECT_TRUE(hangUp.HungUp());
+  EXPECT_FALSE(result.done);
+  EXPECT_EQ(result.error, cERR_SERIAL_IO);
 }

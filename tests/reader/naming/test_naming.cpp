@@ -231,7 +231,7 @@ TEST_F(Naming, NameFilesByDialog) {
     EXPECT_EQ(files.GetItem(2)->Count(), 0);
     EXPECT_EQ(d.errors, QStringList{"Datei [" + folder + "missing/c.qlg] kann nicht erstellt werden !"});
     EXPECT_EQ(dataDir, folder + "missing/");
-    EXPECT_TRUE(QFile::exists(folder + "a.qlg"));  // the test creates the file
+    EXPECT_FALSE(QFile::exists(folder + "a.qlg"));  // the test leaves no empty file under the chosen name
   }
   {
     TFiles files;
@@ -272,7 +272,8 @@ TEST_F(Naming, NameFilesByDialog) {
   }
 }
 
-// Testing whether a chosen existing file can be written leaves its content alone.
+// Testing whether a chosen file can be written leaves an existing file's content alone and no empty file under a
+// new name.
 TEST_F(Naming, TestCreateFileKeepsAnExistingFile) {
   QFile f(folder + "old.qlg");
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -282,7 +283,7 @@ TEST_F(Naming, TestCreateFileKeepsAnExistingFile) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("content"));
   EXPECT_TRUE(TestCreateFile(folder + "new.qlg"));
-  EXPECT_TRUE(QFile::exists(folder + "new.qlg"));
+  EXPECT_FALSE(QFile::exists(folder + "new.qlg"));
   EXPECT_FALSE(TestCreateFile(folder + "no/such/folder.qlg"));
 }
 

@@ -318,9 +318,35 @@ TEST_F(SaveFile, WriteFailureIsAnErrorNeverSaved) {
     EXPECT_FALSE(QFile::exists(files.GetItem(1)->sName()));
     EXPECT_FALSE(QFile::exists(Path("after.qlg")));
     EXPECT_TRUE(run.report.last().startsWith(QStringLiteral("Exception #0 : "))) << run.report.last().toStdString();
+    if (c.sizeLimit == 0) {  // a file that cannot be made: the suite's own text, not the system's
+      EXPECT_EQ(run.report.last(), "Exception #0 : Datei [" + Path("plain/x.qlg") + "] kann nicht erstellt werden !");
+    }
     EXPECT_FALSE(GetLastExceptionText().isEmpty());
     QFile::remove(Path("good.qlg"));
     // No temporary file is left beside the failed one.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("plain")});
   }
+}
+
+// A name the program picked that another program took while the file was written: the file goes under the next
+// free name, which the save reports, and the other file stays as it was. A name the user chose replaces the file.
+TEST_F(SaveFile, PickedNameTakenMeanwhileMovesOnChosenNameReplaces) {
+  TFiles files;
+  AddFullFile(files, Path("LOG1_240318_080000.qlg"), 10, TestLogger(1));
+  files.GetItem(0)->sFreeNameBase = Path("LOG1_240318_080000.qlg");
+  AddFullFile(files, Path("chosen.qlg"), 10, TestLogger(1));
+  for (const char* taken : {"LOG1_240318_080000.qlg", "chosen.qlg"}) {
+    QFile other(Path(taken));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("other");
+  }
+  TSaveRun run;
+  run.Run(files);
+  EXPECT_EQ(run.saved, (QStringList{Path("LOG1_240318_080000_1.qlg"), Path("chosen.qlg")}));
+  EXPECT_EQ(files.GetItem(0)->sName(), Path("LOG1_240318_080000_1.qlg"));
+  EXPECT_TRUE(ReadsAsDataFile(Path("LOG1_240318_080000_1.qlg")));
+  EXPECT_TRUE(ReadsAsDataFile(Path("chosen.qlg")));
+  QFile other(Path("LOG1_240318_080000.qlg"));
+  ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+  EXPECT_EQ(other.readAll(), QByteArray("other"));
 }

@@ -93,6 +93,15 @@ class TFakeView : public TReaderView {
   }
   bool AskSaveNamedFiles() override { return keepNamed; }
   void ShowErrMsg(const QString& text) override { errors << text; }
+  std::deque<QString> folderAnswers;  // the folder dialog's choices; none left cancels it
+  QStringList folderOffers;           // where each folder dialog started
+  bool SelectDataFolder(const QString& current, QString& chosen) override {
+    folderOffers << current;
+    if (folderAnswers.empty()) return false;
+    chosen = folderAnswers.front();
+    folderAnswers.pop_front();
+    return true;
+  }
   bool AskStopRecord(const QString& question) override {
     stopQuestions << question;
     return stopRecord;

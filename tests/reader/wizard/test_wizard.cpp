@@ -310,26 +310,53 @@ TEST_F(Wizard, ReportLinesArriveQueuedInOrder) {
 
 // A data folder that cannot be written: the save ends with an error, nothing is listed as saved, and nothing is
 // handed over.
-TEST_F(Wizard, WriteFailureIsReportedNotSaved) {
+// A data folder that cannot be made (a file stands in its way) or written: the message names the folder in the
+// chosen language and the folder dialog offers another one; what was read is saved there. Cancelled, nothing is
+// written anywhere (never to "/").
+TEST_F(Wizard, UnusableDataFolderOffersAnotherOne) {
   QFile plain(session.Folder() + "plain");
   ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
   plain.close();
-  RegGeneral.sRegFileDir = session.Folder() + "plain/";
+  ASSERT_TRUE(QDir(session.Folder()).mkdir("other"));
   RegReader.OutputMode = 3;
   logger.Become(4711, StartingAt({0}));
-  TReaderWizard& w = Make();
-  w.StartClick();
-  ASSERT_TRUE(RestsOn(cPAGE_START));
-  ASSERT_EQ(view.errors.size(), 1);
-  EXPECT_TRUE(view.errors[0].contains(GetLastExceptionText())) << view.errors[0].toStdString();
-  EXPECT_TRUE(w.WrittenFiles().isEmpty());
-  EXPECT_TRUE(w.ResultLines().isEmpty());
+  const QString blocked = session.Folder() + "plain/sub/";
+  for (const bool choose : {true, false}) {
+    SCOPED_TRACE(choose);
+    RegGeneral.sRegFileDir = blocked;
+    view.errors.clear();
+    view.folderOffers.clear();
+    view.folderAnswers.clear();
+    if (choose) view.folderAnswers = {session.Folder() + "plain/again/", session.Folder() + "other/"};
+    TReaderWizard& w = Make();
+    w.StartClick();
+    ASSERT_TRUE(RestsOn(choose ? cPAGE_FINISH : cPAGE_START));
+    const QString message =
+        "Der Datenordner [%1] kann nicht angelegt oder beschrieben werden !\r\nBitte wählen Sie "
+        "einen anderen Ordner.";
+    QStringList expected{message.arg(blocked)};
+    if (choose) expected << message.arg(session.Folder() + "plain/again/");
+    EXPECT_EQ(view.errors, expected);
+    EXPECT_EQ(view.folderOffers.first(), blocked);
+    if (choose) {
+      ASSERT_EQ(w.WrittenFiles().size(), 1);
+      EXPECT_TRUE(w.WrittenFiles()[0].startsWith(session.Folder() + "other/LOG4711_"));
+      EXPECT_TRUE(QFile::exists(w.WrittenFiles()[0]));
+      EXPECT_EQ(RegGeneral.sRegFileDir, session.Folder() + "other/");
+    } else {
+      EXPECT_TRUE(w.WrittenFiles().isEmpty());
+      EXPECT_EQ(view.folderOffers.size(), 1);
+    }
+    wizard.reset();
+  }
+  EXPECT_TRUE(QDir("/").entryList({"LOG4711_*"}, QDir::Files).isEmpty());
 }
 
 // Closing while a reading runs: the first attempt is refused and cancels the worker, the window closes again one
 // second later; a wizard destroyed while its worker runs waits for it and neither crashes nor hangs.
 TEST_F(Wizard, ClosingWhileWorking) {
-  logger.Become(4711, [](loggersim::TSimRecorder& r) { loggersim::BuildScanFixture(r, loggersim::TSimScanFixture::FullRing); });
+  logger.Become(
+      4711, [](loggersim::TSimRecorder& r) { loggersim::BuildScanFixture(r, loggersim::TSimScanFixture::FullRing); });
   logger.Sim().SetPacing(true);  // a reading that lasts
   {
     TReaderWizard& w = Make();

@@ -2,6 +2,7 @@
 // the result codes, and the output name rules.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <clocale>
 #include <csignal>
 
+#include "../../foundation/datafile/DataFileTestUtil.h"
 #include "CsvTestUtil.h"
 #include "CsvTexts.h"
 #include "Language.h"
@@ -400,7 +402,7 @@ TEST_F(ConvertTest, ResultCodes) {
   text.close();
   TRun run = Convert(Path("text.qlg"), out, BaseSetup());
   EXPECT_EQ(run.Result, cRESULT_NONE);
-  EXPECT_TRUE(run.Status.isEmpty());
+  EXPECT_EQ(run.Status, QStringList{"FEHLER: Eingabedatei [" + Path("text.qlg") + "] ist keine LOG-Datei !"});
   EXPECT_FALSE(run.OutputExists);
 
   run = Convert(Path("missing.qlg"), out, BaseSetup());
@@ -699,4 +701,174 @@ TEST_F(ConvertTest, ElapsedTimeRoundsBeforeSplitting) {
   setup.Options.iTimeColumn = tcTemplate;
   EXPECT_EQ(DataLines(Convert(in, out, setup).Text),
             (QList<QByteArray>{"1+00:00:00.000;1.000", "2+12:00:00.000;1.000", "0+07:08:09.000;1.000"}));
+}
+
+// With two or three time columns (kinds 4 and 5) every per-channel line gets as many fields before its first
+// channel as the record lines have, so that names, units, limits and calibration stand over their data. One time
+// column (kinds 0 to 3) keeps the lines as they are.
+TEST_F(ConvertTest, PerChannelLinesStandOverTheirData) {
+  WriteDataFile(in, [](TDataFile& df) {
+    Block(df, cBLOCK_STARTTIME, [](TDataFile& d) { d.WriteDouble(SampleStart()); });
+    Block(df, cBLOCK_MODUL, [](TDataFile& d) {
+      d.WriteString("LOG1");
+      d.WriteString("LOG1");
+    });
+    Block(df, cBLOCK_ID, [](TDataFile& d) {
+      for (int i = 0; i < 4; ++i) d.WriteWord(1);
+    });
+    Block(df, cBLOCK_CHANNEL, [](TDataFile& d) {
+      d.WriteString("A");
+      d.WriteString("B");
+    });
+    Block(df, cBLOCK_UNIT, [](TDataFile& d) {
+      d.WriteString("u");
+      d.WriteString("v");
+    });
+    Block(df, cBLOCK_NAME, [](TDataFile& d) {
+      d.WriteString("n");
+      d.WriteString("m");
+    });
+    Block(df, cBLOCK_TIMEDELAY, [](TDataFile& d) {
+      d.WriteDouble(1);
+      d.WriteDouble(2);
+    });
+    Block(df, cBLOCK_LIMITS, [](TDataFile& d) {
+      for (int i = 0; i < 2; ++i) {
+        d.WriteWord(1);
+        d.WriteWord(1);
+        d.WriteSingle(5.0f);
+        d.WriteSingle(6.0f);
+      }
+    });
+    Block(df, cBLOCK_CALIBRATION, [](TDataFile& d) {
+      for (int i = 0; i < 2; ++i) {
+        d.WriteWord(1);
+        d.WriteString("c");
+        d.WriteDouble(0);
+        for (int k = 0; k < 4; ++k) d.WriteSingle(1.0f);
+      }
+    });
+    Block(df, cBLOCK_DATA, [](TDataFile& d) {
+      d.WriteDouble(Seconds(1));
+      d.WriteSingle(1.0f);
+      d.WriteSingle(2.0f);
+    });
+  });
+  const struct {
+    int kind;
+    const char* channelLine;
+    const char* dataLine;
+  } cases[] = {
+      {tcTemplate, "TIME;A;B", "1;1.000;2.000"},
+      {tcSeconds, "TIME;A;B", "1.000000;1.000;2.000"},
+      {tcDateTimeMs, "TIME;A;B", "2013-05-21 12:00:01.000;1.000;2.000"},
+      {tcDateTime, "TIME;A;B", "2013-05-21 12:00:01;1.000;2.000"},
+      {tcDateAndTime, "TIME;;A;B", "2013-05-21;12:00:01;1.000;2.000"},
+      {tcDateTimeAndMs, "TIME;;;A;B", "2013-05-21;12:00:01;000;1.000;2.000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TConvertSetup setup = BaseSetup();
+    setup.Options.iTimeColumn = c.kind;
+    const TRun run = Convert(in, out, setup);
+    ASSERT_EQ(run.Result, cRESULT_CONVERTED);
+    EXPECT_EQ(SectionLines(run.Text, "*CHANNEL").value(1), QByteArray(c.channelLine));
+    ASSERT_EQ(DataLines(run.Text).value(0), QByteArray(c.dataLine));
+    // Every per-channel line has the record line's fields, and its last two fields are the two channels'.
+    const qsizetype fields = QByteArray(c.dataLine).count(';') + 1;
+    QList<QByteArray> perChannel;
+    for (const char* header : {"*MODUL", "*CHANNEL", "*UNIT", "*NAME", "*TIMEDELAY", "*LIMITS", "*CALIBRATION"}) {
+      const QList<QByteArray> lines = SectionLines(run.Text, header);
+      for (qsizetype i = 1; i < lines.size(); ++i) perChannel << lines[i];
+    }
+    ASSERT_EQ(perChannel.size(), 16);  // NAME and ID, TIME, s, NAME, s, four limit lines, six calibration lines
+    for (const QByteArray& line : perChannel) EXPECT_EQ(line.count(';') + 1, fields) << line.toStdString();
+  }
+}
+
+// An input that ends inside its compressed data, or with a block longer than what follows, keeps what could be
+// read in the text but is reported as damaged with 1000, never as converted.
+TEST_F(ConvertTest, DamagedInputIsReportedAndKeepsWhatWasRead) {
+  WriteDataFile(in, [](TDataFile& df) {
+    WriteChannelBlocks(df, 1);
+    TRecordBlockWriter w(df);
+    for (int r = 0; r < 20000; ++r) {
+      w.BeginRecord(Seconds(r));
+      w.AddValue(float(r % 977) * 0.37f);
+      w.EndRecord();
+    }
+    w.Finish();
+  });
+  const tz8::test::Bytes whole = tz8::test::ReadFileBytes(in);
+  const QString cut = Path("cut.qlg");
+  tz8::test::WriteFileBytes(cut, tz8::test::Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() * 2 / 3)));
+  tz8::test::Bytes plain = tz8::test::Decompress(whole);
+  tz8::test::PutWord(plain, cBLOCK_DATA);  // a block head whose length runs past the end of the data
+  tz8::test::PutWord(plain, 4000);
+  plain.insert(plain.end(), 100, 0);
+  const QString longBlock = Path("long.qlg");
+  tz8::test::WriteFileBytes(longBlock, tz8::test::Compress(plain));
+
+  const TRun full = Convert(in, out, BaseSetup());
+  ASSERT_EQ(full.Result, cRESULT_CONVERTED);
+  const qsizetype allRows = DataLines(full.Text).size();
+  for (const QString& damaged : {cut, longBlock}) {
+    SCOPED_TRACE(damaged.toStdString());
+    const TRun run = Convert(damaged, out, BaseSetup());
+    EXPECT_EQ(run.Result, cRESULT_NONE);
+    EXPECT_EQ(run.FinalAnswers, std::vector<uint32_t>{cRESULT_NONE});
+    EXPECT_EQ(run.Status.last(),
+              "FEHLER: Eingabedatei [" + damaged + "] ist beschädigt ! Die lesbaren Daten wurden konvertiert.");
+    const qsizetype rows = DataLines(run.Text).size();
+    EXPECT_GT(rows, 0);
+    if (damaged == cut) {
+      EXPECT_LT(rows, allRows);
+    } else {
+      EXPECT_EQ(rows, allRows);  // every record block came before the broken one
+    }
+  }
+}
+
+// The old output stays whole until the new one is complete: a run that cannot write its text (here the file size
+// limit) leaves the old file as it was. An output name that is no plain file is refused and left alone.
+TEST_F(ConvertTest, OldOutputStaysUntilTheNewOneIsComplete) {
+  WriteDataFile(in, [](TDataFile& df) {
+    WriteChannelBlocks(df, 1);
+    TRecordBlockWriter w(df);
+    for (int r = 0; r < 200000; ++r) {
+      w.BeginRecord(Seconds(r));
+      w.AddValue(float(r));
+      w.EndRecord();
+    }
+    w.Finish();
+  });
+  QFile old(out);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("the old text\r\n");
+  old.close();
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  TRun run = Convert(in, out, BaseSetup());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(run.Result, cRESULT_OUTPUT_FAILED);
+  EXPECT_EQ(run.Text, QByteArray("the old text\r\n"));
+  EXPECT_EQ(QDir(dir.path()).entryList({"out.csv*"}, QDir::Files | QDir::Hidden), QStringList{"out.csv"});
+
+  const QString fifo = Path("pipe.csv");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  WriteSampleFile(in);
+  QStringList status;
+  auto link = std::make_shared<TAnswerLink>([&](uint32_t index, const QString& text) {
+    if (index == 0) status << text;
+  });
+  TConvertThread toPipe(link, in, fifo, BaseSetup());  // run by hand: reading a pipe back would wait for a writer
+  EXPECT_EQ(toPipe.Execute(), cRESULT_OUTPUT_FAILED);
+  EXPECT_EQ(status, QStringList{"FEHLER: Ausgabedatei [" + fifo + "] kann nicht geöffnet werden !"});
+  struct stat st {};
+  ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }

@@ -14,6 +14,7 @@
 #include "../../foundation/guisupport/GuiTestSupport.h"
 #include "CsvTestUtil.h"
 #include "DialogScript.h"
+#include "FormatSettings.h"
 #include "KeldaReg.h"
 #include "KeldaRegSettings.h"
 #include "MainWindow.h"
@@ -194,6 +195,93 @@ TEST_F(CsvWindow, InteractiveRunAndSavedOptions) {
   form.btnStart->click();
   EXPECT_FALSE(form.IsConverting());
   EXPECT_EQ(LastAnswer, 0u);
+}
+
+// Choices that write one character between columns and inside numbers are neither saved nor run: a message says
+// why. The system column separator follows a "," decimal separator to ";".
+TEST_F(CsvWindow, SameColumnAndDecimalSeparatorIsRefused) {
+  const QString in = dir.filePath("in.qlg");
+  WriteSampleFile(in);
+  TForm1 form{TCommandLine()};
+  form.show();
+  form.cbxColumn->setCurrentIndex(3);   // ","
+  form.cbxDecimal->setCurrentIndex(2);  // ","
+  form.cbxNumber->setCurrentIndex(1);   // 0.000
+  form.cbxTimeColumn->setCurrentIndex(tcSeconds);
+  TDialogScript script;
+  script.Answers << TDialogAnswer::Confirm() << TDialogAnswer::Confirm();
+  TDialogAnswererScope scope(script);
+  form.btnSave->click();
+  form.btnStart->click();
+  ASSERT_EQ(script.ShownDialogs.size(), 2);  // two messages, no file dialog
+  for (const auto& shown : script.ShownDialogs) {
+    EXPECT_EQ(shown.Kind, dkMessage);
+    EXPECT_EQ(shown.Text, "Spaltentrennzeichen und Dezimaltrennzeichen müssen verschieden sein !");
+  }
+  EXPECT_EQ(StoredCsvValue("iListSeparator"), -99);
+  EXPECT_FALSE(form.IsConverting());
+
+  // The system column separator with a "," decimal separator: ";" between the columns, and saved without a word.
+  form.cbxColumn->setCurrentIndex(0);
+  script.Answers << TDialogAnswer::ChooseFiles({in});
+  form.btnSave->click();
+  EXPECT_EQ(StoredCsvValue("iListSeparator"), 0);
+  form.btnStart->click();
+  ASSERT_TRUE(tz8::test::WaitFor([&] { return LastAnswer != 0 && !form.IsConverting(); }, 60000));
+  EXPECT_EQ(script.ShownDialogs.size(), 3);  // only the file dialog more
+  EXPECT_EQ(DataLines(ReadAll(dir.filePath("in.csv"))).value(1), "120,000000;21,500;40,000");
+}
+
+// A run never leaves the text of an earlier one standing: after a successful run, an input that is no data file
+// shows its own message in the status field.
+TEST_F(CsvWindow, StatusFieldShowsOnlyTheLatestRun) {
+  const QString good = dir.filePath("good.qlg");
+  WriteSampleFile(good);
+  const QString text = dir.filePath("text.qlg");
+  QFile f(text);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("just text\n");
+  f.close();
+  TForm1 form{TCommandLine()};
+  form.show();
+  TDialogScript script;
+  script.Answers << TDialogAnswer::ChooseFiles({good}) << TDialogAnswer::ChooseFiles({text});
+  TDialogAnswererScope scope(script);
+  form.btnStart->click();
+  ASSERT_TRUE(tz8::test::WaitFor([&] { return LastAnswer != 0 && !form.IsConverting(); }, 60000));
+  EXPECT_TRUE(form.Edit1->text().endsWith("Messwerte konvertiert.")) << form.Edit1->text().toStdString();
+  LastAnswer = 0;
+  form.btnStart->click();
+  ASSERT_TRUE(tz8::test::WaitFor([&] { return LastAnswer != 0 && !form.IsConverting(); }, 60000));
+  EXPECT_EQ(LastAnswer, cRESULT_NONE);
+  EXPECT_EQ(form.Edit1->text(), "FEHLER: Eingabedatei [" + text + "] ist keine LOG-Datei !");
+}
+
+TEST(CsvSeparators, ColumnSeparatorNeverEqualsTheDecimalSeparator) {
+  const QChar system = GetSystemListSeparator();
+  const struct {
+    int list, decimal;
+    QChar column;
+    bool clash;
+  } cases[] = {
+      {0, 2, u';', false},  // system choice with a decimal comma: ";" whatever the system says
+      {0, 1, system, system == u'.'},
+      {1, 2, u';', false},
+      {2, 2, u'\t', false},
+      {3, 2, u',', true},
+      {3, 1, u',', false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("list %1 decimal %2").arg(c.list).arg(c.decimal).toStdString());
+    TCsvChoices choices;
+    choices.iListSeparator = c.list;
+    choices.iDecimalSeparator = c.decimal;
+    EXPECT_EQ(SeparatorsClash(choices), c.clash);
+    EXPECT_EQ(ColumnSeparatorOf(c.list, DecimalSeparatorOf(c.decimal)), c.column);
+    ApplySettings(choices);
+    EXPECT_EQ(CsvOptions.cSeparator, c.column);
+  }
+  FormatSettings().DecimalSeparator = u'.';
 }
 
 // "," as decimal separator stays for two runs, and choosing the system entry afterwards keeps it.

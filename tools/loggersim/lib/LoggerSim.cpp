@@ -68,6 +68,11 @@ void TLoggerSim::Stop() {
   FhWake = -1;
 }
 
+void TLoggerSim::HangUp() {
+  Stop();
+  FPty.Close();
+}
+
 bool TLoggerSim::AddFaults(const QString& script, QString* error) {
   std::lock_guard lock(FFaultMutex);
   return FFaults.Append(script, error);

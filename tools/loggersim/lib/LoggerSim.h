@@ -53,6 +53,9 @@ class TLoggerSim {
   // Runs the simulator in its own thread until Stop (or destruction).
   bool Start(QString* error = nullptr);
   void Stop();
+  // Stops the simulator and closes its side of the pair: the program's port sees the line go away, as when the
+  // cable or a USB adapter is pulled. The simulator cannot be started again.
+  void HangUp();
 
   TSimLogger& Logger() { return FLogger; }
   // Register handlers before Start.
