@@ -179,6 +179,9 @@ void TSettings::FileOpen(const QString& sFileName, bool OnlyGetAxis) {
     curve->sName = {c.sTitle, true};
     curve->nAxis = {c.Axis, true};
     curve->nColor = {-1, true};
+    // A curve that the file does not name keeps its look.
+    curve->nWidth = {Curve_WidthGet(i) > 0 ? Curve_WidthGet(i) : 1, true};
+    curve->sFormat = {Curve_FormatGet(i), true};
     CurveList.Add(std::move(curve));
   }
   OpenFile(sFileName);
