@@ -759,9 +759,9 @@ void TForm1::btnShowClick() {
 
 void TForm1::btnStartStopClick() {
   if (FStartStopTag == 1) {
-    SetStatus(QStringLiteral("?"));
     Timer1->stop();
     ShowPage(cPAGE_ONLINE, 0);
+    SetStatus(QStringLiteral("?"));  // after the page change, which clears the status bar
     // A poll in flight is cancelled; its report only ends the in-flight state.
     if (FCommThread && FCommCmd == cCMD_LIVE_VALUES) {
       FPollCancelled = true;
@@ -868,7 +868,6 @@ void TForm1::OnCommThread(const TWindowMessage& m) {
     return;
   }
   // cMSG_ERROR
-  SetStatus(QStringLiteral("?"));
   Timer1->stop();
   FTimerTag = 0;
   FStartStopTag = 0;
@@ -876,6 +875,7 @@ void TForm1::OnCommThread(const TWindowMessage& m) {
   if (code != cERR_CANCEL) KeldaDlg.ShowErrMsg(GetDeviceErrorText(code));
   ShowPage(cPAGE_SEARCH, 0);
   if (cmd == cCMD_LIVE_VALUES) ListViewChange();
+  SetStatus(QStringLiteral("?"));
 }
 
 // ---- saving --------------------------------------------------------------------------------------------------

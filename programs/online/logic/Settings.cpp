@@ -184,7 +184,7 @@ void TSettings::FileOpen(const QString& sFileName, bool OnlyGetAxis) {
     curve->sFormat = {Curve_FormatGet(i), true};
     CurveList.Add(std::move(curve));
   }
-  OpenFile(sFileName);
+  if (!sFileName.isEmpty()) OpenFile(sFileName);
 
   if (CurveList.Count() == channels) {
     for (int i = 0; i < channels; ++i) {

@@ -32,6 +32,8 @@ class TSimLiveValues {
 
   // A measurement request: every sequence moves to its next value (the first request gives the first value).
   void Measure() { ++FStep; }
+  // The sequences start again: the next measurement request gives their first value.
+  void Rewind() { FStep = -1; }
   int Measurements() const { return FStep + 1; }
   // The raw value a scripted channel answers now; false (raw unchanged) for a channel without a script.
   bool Raw(int ch, int16_t& raw) const;
