@@ -204,6 +204,10 @@ void TForm1::CreateComponents() {
     FChart->LeftAxis().SetRoundLimits(true);
     FChart->RightAxis().SetRoundLimits(true);
     FChart->BottomAxis().SetTimeSteps(true);
+    // An axis without a number format of its own labels in the shortest general form (3.6535, 45, 0.5).
+    FChart->OnGetAxisLabel = [](const chart::TChartAxis& axis, double value, QString& text) {
+      if (axis.ValueFormat().isEmpty()) text = FloatToStrGeneral(value, QLatin1Char('.'), 10);
+    };
   }
   Chart1 = new chart::TChartWidget(FChart, pgOnline);
   btnStartStop = new QPushButton(pgOnline);
