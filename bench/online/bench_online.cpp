@@ -33,7 +33,7 @@ constexpr int cChannels = 15;
 constexpr int cPeriodMs = cONLINE_RATE_FLOOR;
 constexpr int cWindowSeconds = 86400;
 constexpr int cPoints = cWindowSeconds / (cPeriodMs / 1000);  // 43,200
-constexpr double cStart = 45000.0;                              // days
+constexpr double cStart = 45000.0;                            // days
 constexpr double cSecond = 1.0 / 86400.0;
 
 struct TModel {

@@ -103,8 +103,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
   SetValidClass(0, 0x660E, 0x106, 0);
   new TPortChangePoll(this);
 
-  if (GetSwitchValue(arguments, QStringLiteral("r:"), QString()).compare(QLatin1String("o"), Qt::CaseInsensitive) ==
-      0)
+  if (GetSwitchValue(arguments, QStringLiteral("r:"), QString()).compare(QLatin1String("o"), Qt::CaseInsensitive) == 0)
     FiOnlineAutostart = 1;
   else if (RegOnline.Autostart)
     FiOnlineAutostart = 2;
@@ -521,8 +520,7 @@ void TForm1::LoadLanguageRes() {
 // ---- pages ---------------------------------------------------------------------------------------------------
 
 QString TForm1::CaptionWithSerial() const {
-  return FsTitle + QStringLiteral(" [SN") + QString::number(CurrentKelda ? CurrentKelda->SN : 0) +
-         QStringLiteral("]");
+  return FsTitle + QStringLiteral(" [SN") + QString::number(CurrentKelda ? CurrentKelda->SN : 0) + QStringLiteral("]");
 }
 
 bool TForm1::Polling() const { return FStartStopTag == 1; }
@@ -716,8 +714,8 @@ void TForm1::UseTemplateClick() {
     {
       const QSignalBlocker block(ListView1);
       for (int i = 0; i < ListView1->topLevelItemCount() && i < FAllChannelList->Count(); ++i)
-        ListView1->topLevelItem(i)->setCheckState(0, FAllChannelList->GetItem(i)->Axis != 0 ? Qt::Checked
-                                                                                             : Qt::Unchecked);
+        ListView1->topLevelItem(i)->setCheckState(0,
+                                                  FAllChannelList->GetItem(i)->Axis != 0 ? Qt::Checked : Qt::Unchecked);
     }
     FUsedChannelList->Clear();
     ListViewChange();
@@ -814,7 +812,8 @@ void TForm1::FitMonitorGrid() {
   if (FDrawMonitorGrid == 2) StringGridFitColumns(*StringGrid1);
   for (int r = 0; r < StringGrid1->rowCount(); ++r)
     for (int c = 0; c < 3; ++c)
-      if (const QTableWidgetItem* item = StringGrid1->item(r, c)) StringGridFitCell(*StringGrid1, c, true, item->text());
+      if (const QTableWidgetItem* item = StringGrid1->item(r, c))
+        StringGridFitCell(*StringGrid1, c, true, item->text());
   FDrawMonitorGrid = 0;
   StringGrid1->viewport()->update();
 }
@@ -935,8 +934,7 @@ void TForm1::FillCurveTable() {
 
     auto* colour = new QPushButton(otbCurveCfg);
     auto paint = [colour](int c) {
-      colour->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(
-          ToQColor(c).name()));
+      colour->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(ToQColor(c).name()));
     };
     paint(FSettings->Curve_ColorGet(r));
     connect(colour, &QPushButton::clicked, this, [this, r, paint] {

@@ -13,11 +13,10 @@ extern TResString rsAxis, rsSensor, rsColour, rsModul, rsName, rsUnit, rsLineWid
     rsRightYAxis, rsMinimum, rsMaximum, rsAutomaticAxis, rsIncrement, rsFormat;
 
 // The window's texts.
-extern TResString rsMenuFile, rsUseTemplate, rsSaveAsTemplate, rsSaveAs, rsSelect, rsPort, rsBtnSearch,
-    rsSelectAll, rsSelectNone, rsBtnNext, rsBtnExit, rsMenuView, rsMenuGraph, rsClear, rsProperties, rsGridLine,
-    rsLeft, rsRight, rsLegend, rsStartTimeItem, rsRefreshRate, rsTimeWindow, rsAutomatic, rsManual, rsBtnStart,
-    rsBtnStop, rsBtnContinue, rsStartTime, rsNumber, rsBtnBack, rsMonitor, rsSelectFont, rsStateOfRecord,
-    rsInactive, rsInPreparation, rsActive;
+extern TResString rsMenuFile, rsUseTemplate, rsSaveAsTemplate, rsSaveAs, rsSelect, rsPort, rsBtnSearch, rsSelectAll,
+    rsSelectNone, rsBtnNext, rsBtnExit, rsMenuView, rsMenuGraph, rsClear, rsProperties, rsGridLine, rsLeft, rsRight,
+    rsLegend, rsStartTimeItem, rsRefreshRate, rsTimeWindow, rsAutomatic, rsManual, rsBtnStart, rsBtnStop, rsBtnContinue,
+    rsStartTime, rsNumber, rsBtnBack, rsMonitor, rsSelectFont, rsStateOfRecord, rsInactive, rsInPreparation, rsActive;
 // A save that failed; %s the file name.
 extern TResString rsSaveFailed;
 

@@ -45,13 +45,13 @@ struct TSaveChannel {
 };
 
 struct TSaveSnapshot {
-  QString sFileName;         // the data file; the display settings go beside it with the ".mse" extension
-  QString sCreatorName;      // block 1
+  QString sFileName;              // the data file; the display settings go beside it with the ".mse" extension
+  QString sCreatorName;           // block 1
   uint32_t dwCreatorVersion = 0;  // major in the high word
-  QString sDeviceName;       // block 9
-  double StartTime = -1;     // date-time of the first sample
+  QString sDeviceName;            // block 9
+  double StartTime = -1;          // date-time of the first sample
   std::vector<TSaveChannel> Channels;
-  TMseSettings Display;      // the chart's display settings
+  TMseSettings Display;  // the chart's display settings
 };
 
 // Takes what a save needs, in the window's thread: one TSaveChannel per curve (chosen channel i with the points of

@@ -27,15 +27,15 @@ inline constexpr int cFIRST_POLL_MS = 1000;
 
 class TChannel {
  public:
-  int ChannelNo = 0;      // the logger's channel 0..14
-  QString sTitle;         // module text + ", " + channel name
-  QString sModulName;     // data-file prefix and serial number, then ", " and the logger's name when it has one
+  int ChannelNo = 0;   // the logger's channel 0..14
+  QString sTitle;      // module text + ", " + channel name
+  QString sModulName;  // data-file prefix and serial number, then ", " and the logger's name when it has one
   QString sChannelName;
   QString sUnitName;
-  uint8_t Axis = 1;       // 0 not shown, 1 left, 2 right
-  int Monitor = -1;       // row in the monitor table, -1 none
-  QString sValue;         // the last value as text, "?" when it was not valid
-  int Pos = 0;            // read cursor of a save
+  uint8_t Axis = 1;  // 0 not shown, 1 left, 2 right
+  int Monitor = -1;  // row in the monitor table, -1 none
+  QString sValue;    // the last value as text, "?" when it was not valid
+  int Pos = 0;       // read cursor of a save
   int SN = 0;
   uint16_t ModulClass = 0;
   uint16_t ModulVersion = 0;
@@ -50,7 +50,7 @@ class TChannelList {
   TChannelList(const TChannelList&) = delete;
   TChannelList& operator=(const TChannelList&) = delete;
 
-  int Add(TChannel* Item);  // takes ownership when the list owns its channels; answers the index
+  int Add(TChannel* Item);             // takes ownership when the list owns its channels; answers the index
   TChannel* GetItem(int Index) const;  // null out of range
   int Count() const { return static_cast<int>(FItems.size()); }
   void Delete(int Index);
@@ -72,7 +72,7 @@ class TSettings : public TMseSettings {
   int Curve_Count() const;
   bool Curve_IsValid(int Curve) const;
   bool Curve_IsActive(int Curve) const;
-  int Curve_AxisGet(int Curve) const;  // 0 hidden, 1 left, 2 right
+  int Curve_AxisGet(int Curve) const;       // 0 hidden, 1 left, 2 right
   void Curve_AxisSet(int Curve, int Axis);  // 0 hides; 1 or 2 shows on that side; other values change nothing
   int Curve_ColorGet(int Curve) const;
   void Curve_ColorSet(int Curve, int Color);

@@ -80,8 +80,8 @@ TEST_F(LiveUpdate, TheTimeWindowSlidesOnceItsSpanIsFull) {
     double min, max;
   };
   // Before 60 s of data the axis shows everything; then always the last 60 s.
-  for (const Step& s : {Step{0, 0, 0}, Step{30, 0, 30}, Step{60, 0, 60}, Step{62, 2, 62}, Step{90, 30, 90},
-                        Step{150, 90, 150}}) {
+  for (const Step& s :
+       {Step{0, 0, 0}, Step{30, 0, 30}, Step{60, 0, 60}, Step{62, 2, 62}, Step{90, 30, 90}, Step{150, 90, 150}}) {
     ApplyLiveValues(m.Settings, kelda, cDay + s.second * cSecond);
     const chart::TChartAxis& axis = m.Chart.BottomAxis();
     EXPECT_NEAR(axis.Minimum(), s.min, 1e-6) << s.second;
@@ -112,7 +112,7 @@ TEST_F(LiveUpdate, ChannelsOfALogger) {
   EXPECT_EQ(first.SN, 4711);
   EXPECT_EQ(first.ModulClass, 0x660E);
   EXPECT_EQ(first.ModulVersion, 0x0203);
-  EXPECT_EQ(channels[3]->ChannelNo, 4);  // 3 is not enabled
+  EXPECT_EQ(channels[3]->ChannelNo, 4);   // 3 is not enabled
   EXPECT_EQ(channels[8]->ChannelNo, 10);  // 9 has no name
   for (TChannel* c : channels) delete c;
 
@@ -142,6 +142,7 @@ TEST_F(LiveUpdate, ProposedFileName) {
   ASSERT_TRUE(TryEncodeDateTime(2014, 5, 6, 7, 8, 9, 0, start));
   EXPECT_EQ(ProposedDataFileName("/data/old/LOG1.qlg", "/opt/bin/tz8_online", start, ".qlg"),
             "/data/old/KELDA_140506_070809.qlg");
-  EXPECT_EQ(ProposedDataFileName("/data/dir/", "/opt/bin/tz8_online", start, ".qlg"), "/data/dir/KELDA_140506_070809.qlg");
+  EXPECT_EQ(ProposedDataFileName("/data/dir/", "/opt/bin/tz8_online", start, ".qlg"),
+            "/data/dir/KELDA_140506_070809.qlg");
   EXPECT_EQ(ProposedDataFileName("", "/opt/bin/tz8_online", start, ".qlg"), "/opt/bin/KELDA_140506_070809.qlg");
 }

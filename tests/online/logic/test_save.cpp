@@ -8,9 +8,9 @@
 
 #include "EventWait.h"
 #include "Exceptions.h"
+#include "KeldaT9.h"
 #include "MessageSink.h"
 #include "OnlineTestSupport.h"
-#include "KeldaT9.h"
 #include "SaveFileThread.h"
 #include "TestApplication.h"
 #include "Win1252.h"

@@ -52,9 +52,9 @@ TEST_F(SettingsTest, OnlineRateAndItsFloor) {
   struct Case {
     int stored, rate, interval;
   };
-  for (const Case& c : {Case{50, 1000, 2000}, Case{100, 1000, 2000}, Case{1000, 1000, 2000}, Case{2000, 2000, 2000},
-                        Case{3000, 1000, 2000}, Case{5000, 5000, 5000}, Case{60000, 60000, 60000},
-                        Case{120000, 1000, 2000}}) {
+  for (const Case& c :
+       {Case{50, 1000, 2000}, Case{100, 1000, 2000}, Case{1000, 1000, 2000}, Case{2000, 2000, 2000},
+        Case{3000, 1000, 2000}, Case{5000, 5000, 5000}, Case{60000, 60000, 60000}, Case{120000, 1000, 2000}}) {
     m.Settings.OnlineRate().Value = c.stored;
     EXPECT_EQ(m.Settings.GetOnlineRate(), c.rate) << c.stored;
     EXPECT_EQ(m.Settings.PollInterval(), c.interval) << c.stored;
@@ -174,7 +174,8 @@ TEST_F(SettingsTest, TemplateOnTheSearchPageOnlyPicksTheChannelsItShows) {
   m.AddChannel(5, "RH1", "%rH");
   m.AddChannel(6, "T1", "°C");
   const QString file = Path("pick.mse");
-  WriteTemplate(file, {{"LOG4711", "p", 0, -1, 1, ""}, {"LOG4711", "RH1", 2, -1, 1, ""}, {"LOG4711", "T1", 1, -1, 1, ""}});
+  WriteTemplate(file,
+                {{"LOG4711", "p", 0, -1, 1, ""}, {"LOG4711", "RH1", 2, -1, 1, ""}, {"LOG4711", "T1", 1, -1, 1, ""}});
   m.Settings.FileOpen(file, true);
   EXPECT_EQ(m.Used.GetItem(0)->Axis, 0);
   EXPECT_EQ(m.Used.GetItem(1)->Axis, 2);

@@ -334,3 +334,65 @@ TEST_F(OnlineWindow, Screenshots) {
   EXPECT_EQ(f.OvcNotebook1->currentIndex(), cPAGE_ONLINE);
   EXPECT_DOUBLE_EQ(f.FChart->LeftAxis().Maximum(), 60);
 }
+
+// "r:o" reads the logger at once, without a click.
+TEST_F(OnlineWindow, SwitchReadsTheLoggerAtOnce) {
+  form = std::make_unique<TForm1>(QStringList{"r:o", "p:" + sim.PortName(), "n:Simulated logger"});
+  form->show();
+  ASSERT_TRUE(WaitFor([&] { return form->ListView1->topLevelItemCount() == 15; }, 30000));
+  EXPECT_EQ(form->btnScanStop->text(), "&Search");
+  EXPECT_TRUE(script.ShownDialogs.isEmpty());
+}
+
+// The rate menu offers nothing below 2 s; a chosen rate brings the next poll within a second and then holds; a
+// template with a rate below the floor polls at the floor.
+TEST_F(OnlineWindow, RateMenuAndTheFloor) {
+  TForm1& f = OpenAndShow();
+  for (QAction* hidden : {f.meRate0_05s, f.meRate0_1s, f.meRate1s}) EXPECT_FALSE(hidden->isVisible());
+  emit f.meRate->aboutToShow();
+  EXPECT_TRUE(f.meRate2s->isChecked());
+  f.meRate5s->trigger();
+  EXPECT_EQ(f.Settings().OnlineRate().Value, 5000);
+  EXPECT_EQ(f.Timer1->interval(), cFIRST_POLL_MS);
+  ASSERT_TRUE(Poll());
+  EXPECT_EQ(f.Timer1->interval(), 5000);
+
+  f.btnStartStop->click();
+  TMseSettings fast;
+  fast.OnlineRate() = {100, true};
+  const QString file = dir.filePath("fast.mse");
+  ASSERT_TRUE(fast.SaveFile(file));
+  script.Answers = {TDialogAnswer::ChooseFiles({file})};
+  f.meUseTemplate->trigger();
+  EXPECT_EQ(f.TemplateFile(), file);
+  EXPECT_EQ(f.Settings().OnlineRate().Value, 100);
+  f.btnStartStop->click();
+  ASSERT_TRUE(Poll());
+  EXPECT_EQ(f.Timer1->interval(), 2000);
+}
+
+// Closing during a save cancels it and waits: the data file is whole (perhaps shorter) and its display settings
+// are written.
+TEST_F(OnlineWindow, ClosingDuringASaveWaitsForIt) {
+  TForm1& f = OpenAndShow();
+  ASSERT_TRUE(Poll());
+  f.btnStartStop->click();
+  for (int i = 1; i < 300000; ++i) {
+    f.FChart->Series(0)->AddXY(i * 2.0, i % 100);
+    f.FChart->Series(1)->AddXY(i * 2.0 + 1, i % 50);
+  }
+  const QString file = dir.filePath("closing.qlg");
+  script.Answers = {TDialogAnswer::ChooseFiles({file})};
+  f.meSaveAs->trigger();
+  ASSERT_TRUE(f.Saving());
+  EXPECT_EQ(f.OvcNotebook1->currentIndex(), cPAGE_SAVE);
+  EXPECT_TRUE(f.close());
+  EXPECT_FALSE(TForm1::WorkerLeftRunning());
+  bool damaged = true;
+  const auto rows = RecordRows(ReadAllBlocks(file, &damaged), 2);
+  EXPECT_FALSE(damaged);
+  EXPECT_GE(rows.size(), 1u);
+  EXPECT_LE(rows.size(), 2u * 300000u);
+  EXPECT_TRUE(QFile::exists(dir.filePath("closing.mse")));
+  form.reset();
+}

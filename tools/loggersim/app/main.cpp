@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   for (const QString& text : options.LiveScripts) {
     int ch = 0;
     TSimLiveScript script;
-    if (ParseLiveScript(text, ch, script, nullptr)) sim.Logger().Locked([&](TSimLogger& l) { l.Setup.Live.SetScript(ch, script); });
+    if (ParseLiveScript(text, ch, script, nullptr))
+      sim.Logger().Locked([&](TSimLogger& l) { l.Setup.Live.SetScript(ch, script); });
   }
   TSimMemoryDevice memory;
   if (options.bDemoMemory) {

@@ -25,7 +25,9 @@ class TSimLiveValues {
  public:
   void SetScript(int ch, TSimLiveScript script);
   void SetConstant(int ch, int16_t raw) { SetScript(ch, {{raw}, true}); }
-  void SetSequence(int ch, std::vector<int16_t> raws, bool bRepeat = true) { SetScript(ch, {std::move(raws), bRepeat}); }
+  void SetSequence(int ch, std::vector<int16_t> raws, bool bRepeat = true) {
+    SetScript(ch, {std::move(raws), bRepeat});
+  }
   void SetOutOfRange(int ch) { SetConstant(ch, cSIM_LIVE_OUT_OF_RANGE); }
   void Clear(int ch);
   void ClearAll();
