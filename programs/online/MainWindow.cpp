@@ -658,7 +658,13 @@ void TForm1::StartCommand(int iCmd) {
 
 void TForm1::btnScanStopClick() {
   if (FScanStopTag == 1) {
-    if (FCommThread && FCommCmd == cCMD_READ_INFO) FCommThread->Terminate();
+    if (FSearchAfterPoll) {
+      // The reading had not started yet (it waited for a cancelled poll).
+      FSearchAfterPoll = false;
+      ShowPage(cPAGE_SEARCH, 0);
+    } else if (FCommThread && FCommCmd == cCMD_READ_INFO) {
+      FCommThread->Terminate();
+    }
     return;
   }
   ShowPage(cPAGE_SEARCH, 1);

@@ -206,3 +206,26 @@ TEST_F(SaveTest, FailingSaveReportsAndLeavesNoFile) {
   EXPECT_FALSE(GetLastExceptionText().isEmpty());
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"plain_file"});
 }
+
+// Saving twice to one name replaces both files.
+TEST_F(SaveTest, SavingTwiceOverwritesBothFiles) {
+  const QString file = Path("twice.qlg");
+  m.Chart.Series(0)->AddXY(0, 1);
+  m.Chart.Series(0)->AddXY(2, 2);
+  m.Settings.Curve_ColorSet(0, 0x00FF00);
+  auto first = TakeSaveSnapshot(m.Settings, kelda, file);
+  WriteOnlineFile(*first);
+  ASSERT_TRUE(first->Display.SaveFile(Path("twice.mse")));
+  m.Chart.Series(0)->Delete(1);
+  m.Settings.Curve_ColorSet(0, 0x0000FF);
+  auto second = TakeSaveSnapshot(m.Settings, kelda, file);
+  WriteOnlineFile(*second);
+  ASSERT_TRUE(second->Display.SaveFile(Path("twice.mse")));
+  EXPECT_EQ(RecordRows(ReadAllBlocks(file), 2).size(), 1u);
+  TMseSettings read;
+  auto* c0 = read.CurveList.Add();
+  c0->sModulName = {"LOG4711", true};
+  c0->sChannelName = {"RH1", true};
+  read.OpenFile(Path("twice.mse"));
+  EXPECT_EQ(read.CurveList.Items(0)->nColor.Value, 0x0000FF);
+}
