@@ -786,7 +786,7 @@ void TForm1::btnStartStopClick() {
 
 void TForm1::Timer1Timer() {
   if (FTimerTag != 0) return;  // the previous poll has not reported yet
-  FTime = DateTimeNow();
+  FTime = FNow ? FNow() : DateTimeNow();
   FTimerTag = 1;
   Timer1->setInterval(FSettings->PollInterval());
   StartCommand(cCMD_LIVE_VALUES);

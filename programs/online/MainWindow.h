@@ -9,6 +9,7 @@
 // report then only ends the in-flight state.
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "Chart.h"
@@ -103,6 +104,9 @@ class TForm1 : public QMainWindow {
   QString DataFile() const { return FDataFile; }
   QString TemplateFile() const { return FTemplateFile; }
 
+  // The computer's date-time of each poll (days since 1899-12-30); tests give a clock of their own.
+  void SetNowFunction(std::function<double()> now) { FNow = std::move(now); }
+
   // Handlers (also driven by tests).
   void btnScanStopClick();
   void btnShowClick();
@@ -164,6 +168,7 @@ class TForm1 : public QMainWindow {
   int FSelectTag = 0;       // 1: the select button unchecks all
   int FCurrentAxisTab = 0;  // the axis tab shown (its input is checked when it is left)
   bool FFillingCfg = false;
+  std::function<double()> FNow;
 };
 
 }  // namespace tz8::online

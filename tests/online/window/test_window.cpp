@@ -42,6 +42,8 @@ namespace {
 // A live value as the logger's factory scaling gives it (the gain travels as a 32-bit float).
 float Scaled(int16_t raw) { return TKelda::CalcValue(raw, 0.1f, 0.0f); }
 
+constexpr double cSecond = 1.0 / 86400.0;
+
 class OnlineWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -76,6 +78,10 @@ class OnlineWindow : public ::testing::Test {
     RegGeneral.bRegCheckRange = true;
   }
   void TearDown() override {
+    // A port search the window started ends with its message to the window: let it arrive first.
+    if (form) {
+      EXPECT_TRUE(WaitFor([] { return !PortSearchRunning; }, 30000));
+    }
     form.reset();
     sim.Stop();
     EXPECT_TRUE(WaitForPortSearchThreads(10000));
@@ -184,12 +190,22 @@ TEST_F(OnlineWindow, PollsDrawPointsAndTheMonitor) {
   EXPECT_TRUE(tz8::test::SaveScreenshot(&f, "online_monitor"));
   f.meViewGraph->trigger();
 
-  // A time window of one second: once the data span more, the time axis shows only the last second.
-  f.Settings().DispTime().Value = 1;
-  while (f.FChart->Series(1)->MaxXValue() < 1.5) ASSERT_TRUE(Poll());
+  // A time window of 10 s with polls 2 s apart: everything until the data span 10 s, then the last 10 s.
+  double now = f.Settings().StartTime + 10 * cSecond;
+  f.SetNowFunction([&now] { return now; });
+  f.meDT_10s->trigger();
+  EXPECT_EQ(f.Settings().DispTime().Value, 10);
   const chart::TChartAxis& x = f.FChart->BottomAxis();
-  EXPECT_NEAR(x.Maximum() - x.Minimum(), 1.0, 1e-9);
-  EXPECT_DOUBLE_EQ(x.Maximum(), f.FChart->Series(1)->MaxXValue());
+  for (int i = 0; i < 6; ++i) {
+    now += 2 * cSecond;
+    ASSERT_TRUE(Poll());
+    const double last = f.FChart->Series(1)->MaxXValue();
+    EXPECT_NEAR(x.Maximum(), last, 1e-6);
+    EXPECT_NEAR(x.Minimum(), last - 10 >= f.FChart->Series(1)->MinXValue() ? last - 10 : 0.0, 1e-6) << i;
+  }
+  EXPECT_NEAR(x.Maximum() - x.Minimum(), 10, 1e-6);
+  emit f.meTimeWindow->aboutToShow();
+  EXPECT_TRUE(f.meDT_10s->isChecked());
   EXPECT_TRUE(script.ShownDialogs.isEmpty());
 }
 
@@ -305,14 +321,20 @@ TEST_F(OnlineWindow, FailingSaveShowsItsError) {
 // The online page with live curves on both axes and the properties page.
 TEST_F(OnlineWindow, Screenshots) {
   sim.Logger().Locked([](loggersim::TSimLogger& l) {
-    l.Setup.Live.SetSequence(5, {450, 470, 490, 480, 460, 440, 430, 445});
-    l.Setup.Live.SetSequence(6, {213, 215, 220, 224, 221, 218, 216, 214});
-    l.Setup.Live.SetSequence(14, {2500, 2498, 2497, 2497, 2496, 2495, 2494, 2494});
+    l.Setup.Live.SetSequence(5, {450, 458, 470, 482, 490, 494, 490, 480, 468, 455, 445, 438, 434, 436, 442, 450});
+    l.Setup.Live.SetSequence(6, {213, 214, 216, 219, 222, 224, 225, 224, 222, 219, 216, 214, 212, 211, 211, 212});
+    l.Setup.Live.SetSequence(14, {2500, 2500, 2499, 2499, 2498, 2498, 2497, 2497, 2496, 2496, 2495, 2495}, false);
   });
   TForm1& f = OpenAndShow({"RH1", "T1", "BAT"});
   f.Settings().Curve_AxisSet(2, 2);
   f.Settings().Refresh(false);
-  for (int i = 0; i < 8; ++i) ASSERT_TRUE(Poll());
+  // Polls two seconds apart on the chart's clock.
+  double now = 45000.25;
+  f.SetNowFunction([&now] { return now; });
+  for (int i = 0; i < 24; ++i) {
+    ASSERT_TRUE(Poll());
+    now += 2 * cSecond;
+  }
   f.btnStartStop->click();
   f.Chart1->ReplotNow();
   EXPECT_TRUE(tz8::test::SaveScreenshot(&f, "online_chart"));
