@@ -142,6 +142,7 @@ TEST_F(OnlineWindow, ReadsTheLoggerAndListsItsChannels) {
   form->btnSelect->click();
   EXPECT_TRUE(form->btnShow->isEnabled());
   EXPECT_EQ(form->btnSelect->text(), "Select &none");
+  EXPECT_TRUE(tz8::test::SaveScreenshot(form.get(), "online_search"));
   form->btnSelect->click();
   EXPECT_FALSE(form->btnShow->isEnabled());
   EXPECT_TRUE(script.ShownDialogs.isEmpty());
