@@ -7,6 +7,7 @@
 
 #include "LoggerSim.h"
 #include "SimDemoMemory.h"
+#include "SimLiveValues.h"
 #include "SimMemoryHandlers.h"
 #include "SimOptions.h"
 
@@ -41,6 +42,12 @@ int main(int argc, char** argv) {
   sim.SetPacing(options.bPace);
   sim.SetIdleResetMs(options.iIdleResetMs);
   for (const QString& script : options.Faults) sim.AddFaults(script);
+  for (const QString& text : options.LiveScripts) {
+    int ch = 0;
+    TSimLiveScript script;
+    if (ParseLiveScript(text, ch, script, nullptr))
+      sim.Logger().Locked([&](TSimLogger& l) { l.Setup.Live.SetScript(ch, script); });
+  }
   TSimMemoryDevice memory;
   if (options.bDemoMemory) {
     BuildDemoMemory(memory.Recorder);

@@ -1,6 +1,7 @@
 #include "SimOptions.h"
 
 #include "SimFaults.h"
+#include "SimLiveValues.h"
 
 namespace tz8::loggersim {
 namespace {
@@ -68,6 +69,12 @@ bool ParseSimOptions(const QStringList& args, TSimOptions* options, QString* err
       options->bQuiet = true;
     } else if (arg == "--demo-memory") {
       options->bDemoMemory = true;
+    } else if (arg == "--live") {
+      if (!value(&v)) return false;
+      int ch = 0;
+      TSimLiveScript script;
+      if (!ParseLiveScript(v, ch, script, error)) return false;
+      options->LiveScripts << v;
     } else {
       *error = "unknown argument: " + arg;
       return false;
@@ -96,6 +103,10 @@ QString SimHelpText() {
              "  --quiet            no frame log\n"
              "  --demo-memory      serve the memory reader's requests from a built-in memory with three\n"
              "                     recordings (the newest: all channels, limits, over the ring's end)\n"
+             "  --live CH=SCRIPT   live values of channel CH (0..14), answered to the live-value requests:\n"
+             "                     const:RAW, seq:RAW,RAW,.. (repeats), hold:RAW,RAW,.. (keeps the last) or\n"
+             "                     invalid (out of range); the sequences move on at each measurement request,\n"
+             "                     \"x\" in a sequence is out of range (for example --live 5=seq:450,500,x,550)\n"
              "  --help             show this text\n"
              "\n"
              "Frame log lines: [seconds] RX|TX|-- baud bytes  request, fault or event\n"

@@ -16,6 +16,7 @@ struct TSimOptions {
   QString sLogFile;              // --log FILE (empty: standard error)
   bool bQuiet = false;           // --quiet
   bool bDemoMemory = false;      // --demo-memory
+  QStringList LiveScripts;       // --live CH=SCRIPT (repeatable)
   bool bHelp = false;            // --help
 };
 

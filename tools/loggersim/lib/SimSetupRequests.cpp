@@ -35,7 +35,9 @@ A LiveValues(TSimLogger& l, const TKeldaRequest& rq, TKeldaReply& reply) {
   TSimSetupState& s = l.Setup;
   for (int i = 0; i < 3; ++i) {
     const uint8_t ch = GetField(rq.Bytes(), cFLD_LIVE_CHANNELS[i]);
-    reply.Set(cRPL_LIVE_VALUES[i], ch < 15 ? s.Channels[ch].Raw : int16_t{0});
+    int16_t raw = ch < 15 ? s.Channels[ch].Raw : int16_t{0};
+    s.Live.Raw(ch, raw);
+    reply.Set(cRPL_LIVE_VALUES[i], raw);
   }
   return A::Reply;
 }
@@ -193,6 +195,7 @@ A Control(TSimLogger& l, const TKeldaRequest& rq) {
     case 3:
       s.LastMeasureMask = GetField(rq.Bytes(), cFLD_MEASURE_MASK);
       ++s.Measurements;
+      s.Live.Measure();
       return A::Reply;
     case 4:
       s.SwitchedOff = true;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "SimLiveValues.h"
+
 namespace tz8::loggersim {
 
 // Erase units of the memory: formatting erases units 1023 down to 0, each unit clears eight pages.
@@ -37,7 +39,7 @@ struct TSimChannel {
   uint8_t Task = 0;                // measuring task that feeds the channel (7/1)
   uint8_t LimitModes = 0;          // recording mode bits 0..2, alarm mode bits 3..5
   int16_t Limit1 = 0, Limit2 = 0;  // raw limits
-  int16_t Raw = 0;                 // live raw value (2/2)
+  int16_t Raw = 0;                 // live raw value (2/2) unless Live scripts the channel
 };
 
 // The logger's clock: runs from a set value at host speed, or stands still.
@@ -82,6 +84,7 @@ struct TSimSetupState {
   uint16_t ChannelMask = 0x7FFF;
   uint16_t LimitMask = 0;
   std::array<TSimChannel, 15> Channels{};
+  TSimLiveValues Live;  // scripted live values (constant, sequence, out of range) per channel
 
   TSimClock Clock;
   bool InvalidClock = false;  // 12/0 answers with bytes that form no date-time
