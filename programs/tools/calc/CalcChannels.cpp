@@ -1,0 +1,118 @@
+#include "CalcChannels.h"
+
+#include <cmath>
+
+#include "DataBlocks.h"
+
+namespace tz8::calc {
+
+double TCalcChannel::Calculate(double time) const {
+  if (ReadPtr < 0 || ReadPtr >= Count()) return 0.0;
+  const TCalc& cur = FItems[static_cast<size_t>(ReadPtr)];
+  if (cur.Time == time) return cur.Value;
+  if (ReadPtr == 0) return 0.0;  // the channel's first sample lies after time
+  const TCalc& prev = FItems[static_cast<size_t>(ReadPtr - 1)];
+  const double span = cur.Time - prev.Time;
+  if (span == 0) return 0.0;
+  const double v = double(prev.Value) + (double(cur.Value) - double(prev.Value)) / span * (time - prev.Time);
+  return std::isfinite(v) ? v : 0.0;
+}
+
+float TCalcChannel::GetValue(double time) const {
+  if (bUsed && ReadTime == time) return ReadValue;
+  return NoValueSingle();
+}
+
+void TCalcChannels::AddData(int Pos, double Time, double Value) {
+  if (Pos < 0 || Pos >= Count()) return;
+  FItems[static_cast<size_t>(Pos)]->Add(Time, Value);
+}
+
+int FindFirstAtOrAfter(const TCalcChannel& channel, double x) {
+  const int count = channel.Count();
+  if (count == 0) return -1;
+  int lo = 0, hi = count - 1;
+  while (lo + 1 < hi) {
+    const int mid = (lo + hi) / 2;
+    const double t = channel.GetItem(mid).Time;
+    if (x > t)
+      lo = mid;
+    else if (x < t)
+      hi = mid;
+    else
+      return mid;
+  }
+  if (!(x > channel.GetItem(lo).Time)) return lo;
+  if (!(x > channel.GetItem(hi).Time)) return hi;
+  return -1;
+}
+
+bool TCalcChannels::InitPointers() {
+  TCalcChannel* first = nullptr;
+  for (auto& c : FItems)
+    if (c->bUsed) {
+      first = c.get();
+      break;
+    }
+  if (first == nullptr || first->Count() == 0 || first->GetItem(0).Time == -1.0) return false;
+  double start = 0;
+  bool any = false;
+  for (auto& c : FItems) {
+    if (!c->bUsed) continue;
+    if (c->Count() == 0) return false;
+    const double t = c->GetItem(0).Time;
+    if (!any || t < start) start = t;
+    any = true;
+  }
+  for (auto& c : FItems) {
+    if (!c->bUsed) continue;
+    const int index = FindFirstAtOrAfter(*c, start);
+    if (index < 0) return false;
+    c->MoveTo(index);
+  }
+  return true;
+}
+
+bool TCalcChannels::ClearPointers() {
+  for (auto& c : FItems) {
+    c->bUsed = c->Count() > 0;
+    if (c->bUsed) c->MoveTo(0);
+  }
+  return true;
+}
+
+double TCalcChannels::GetTime() const {
+  double t = 0;
+  bool any = false;
+  for (const auto& c : FItems)
+    if (c->bUsed && (!any || c->ReadTime < t)) {
+      t = c->ReadTime;
+      any = true;
+    }
+  return t;
+}
+
+bool TCalcChannels::AnyUsed() const {
+  for (const auto& c : FItems)
+    if (c->bUsed) return true;
+  return false;
+}
+
+bool TCalcChannels::Next(double time, bool bFalseIfAllEmpty) {
+  bool answer = false;
+  for (auto& c : FItems) {
+    if (!c->bUsed || c->ReadTime != time) continue;
+    if (c->ReadPtr + 1 < c->Count()) {
+      c->MoveTo(c->ReadPtr + 1);
+      answer = true;
+    } else {
+      c->bUsed = false;
+      if (!bFalseIfAllEmpty) return false;
+    }
+  }
+  // The writer goes on while any curve still has points, also when the curves at this time have ended.
+  if (bFalseIfAllEmpty) return AnyUsed();
+  return answer;
+}
+
+}  // namespace tz8::calc
