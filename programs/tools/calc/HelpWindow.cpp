@@ -15,6 +15,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   Memo1 = new QPlainTextEdit(this);
   Memo1->setReadOnly(true);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   btnClose = new QPushButton(this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

@@ -303,6 +303,8 @@ void TForm1::SetupGrids() {
   sgdIn->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   sgdIn->horizontalHeader()->setStretchLastSection(true);
   sgdIn->setColumnWidth(0, 50);
+  const int rowHeight = sgdIn->fontMetrics().height() + 8;
+  sgdIn->verticalHeader()->setDefaultSectionSize(rowHeight);
   grid::ClearGrid(*sgdIn);
 
   sgdOut->setColumnCount(5);
@@ -315,6 +317,7 @@ void TForm1::SetupGrids() {
   sgdOut->horizontalHeader()->setStretchLastSection(true);  // the formula takes the width the others leave
   sgdOut->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   sgdOut->setColumnWidth(0, 50);
+  sgdOut->verticalHeader()->setDefaultSectionSize(rowHeight);
   grid::ClearGrid(*sgdOut);
   // Leaving an edited formula cell (another cell, another control, Enter or Escape) normalises it.
   connect(sgdOut->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
