@@ -46,6 +46,7 @@ void TCalcExpress::RaiseError() {
 }
 
 void TCalcExpress::SetFormula(const QString& text) {
+  FSteps.clear();
   FVariables.Clear();
   FTree.reset();
   Err = false;
@@ -69,6 +70,9 @@ void TCalcExpress::SetFormula(const QString& text) {
     throw ECalcSyntax("");
   }
   FTree = std::move(tree);
+  FSteps.clear();
+  FStack.assign(1, 0.0);
+  Compile(FTree.get(), 0);
 }
 
 void TCalcExpress::ReadNumber(TToken& tok) {
@@ -270,99 +274,135 @@ std::unique_ptr<TExprNode> TCalcExpress::ParseFactor(TToken& tok) {
   }
 }
 
-double TCalcExpress::Calc() { return FTree ? Eval(FTree.get()) : 0.0; }
+void TCalcExpress::Compile(const TExprNode* node, int depth) {
+  if (node->pLeft) Compile(node->pLeft.get(), depth);
+  if (node->pRight) Compile(node->pRight.get(), depth + 1);
+  const int needed = depth + (node->pRight ? 2 : 1);
+  if (static_cast<int>(FStack.size()) < needed) FStack.resize(static_cast<size_t>(needed));
+  FSteps.push_back({node->nType, node->dNumber, node->pVariable ? &node->pVariable->Value : nullptr,
+                    node->bBadNumber});
+}
 
-double TCalcExpress::Eval(const TExprNode* node) {
-  switch (node->nType) {
-    case lxVariable:
-      return node->pVariable->Value;
-    case lxNumber:
-      if (node->bBadNumber) throw ECalcMath();
-      return node->dNumber;
-    case lxPlus: {
-      const double l = Eval(node->pLeft.get());
-      return Check(l + Eval(node->pRight.get()));
-    }
-    case lxMinus: {
-      const double l = Eval(node->pLeft.get());
-      return Check(l - Eval(node->pRight.get()));
-    }
-    case lxMul: {
-      const double l = Eval(node->pLeft.get());
-      return Check(l * Eval(node->pRight.get()));
-    }
-    case lxDiv: {
-      const double l = Eval(node->pLeft.get());
-      return Check(l / Eval(node->pRight.get()));
-    }
-    case lxNegate:
-      return -Eval(node->pLeft.get());
-    case lxPower: {
-      const double base = Eval(node->pLeft.get());
-      const double e = Eval(node->pRight.get());
-      if (e == std::floor(e) && std::fabs(e) <= 2147483647.0) {
-        // A whole exponent: repeated squaring and multiplication, any base.
-        const long long n = static_cast<long long>(e);
-        unsigned long long m = static_cast<unsigned long long>(n < 0 ? -n : n);
-        double r = 1.0, x = base;
-        while (m != 0) {
-          if (m & 1u) r *= x;
-          m >>= 1;
-          if (m != 0) x *= x;
+double TCalcExpress::Calc() {
+  if (!FTree) return 0.0;
+  double* st = FStack.data();
+  int sp = -1;  // index of the top value
+  for (const TStep& step : FSteps) {
+    switch (step.nType) {
+      case lxVariable:
+        st[++sp] = *step.pValue;
+        continue;
+      case lxNumber:
+        if (step.bBadNumber) throw ECalcMath();
+        st[++sp] = step.dNumber;
+        continue;
+      case lxPlus:
+        --sp;
+        st[sp] = Check(st[sp] + st[sp + 1]);
+        continue;
+      case lxMinus:
+        --sp;
+        st[sp] = Check(st[sp] - st[sp + 1]);
+        continue;
+      case lxMul:
+        --sp;
+        st[sp] = Check(st[sp] * st[sp + 1]);
+        continue;
+      case lxDiv:
+        --sp;
+        st[sp] = Check(st[sp] / st[sp + 1]);
+        continue;
+      case lxNegate:
+        st[sp] = -st[sp];
+        continue;
+      case lxPower: {
+        --sp;
+        const double base = st[sp];
+        const double e = st[sp + 1];
+        if (e == std::floor(e) && std::fabs(e) <= 2147483647.0) {
+          // A whole exponent: repeated squaring and multiplication, any base.
+          const long long n = static_cast<long long>(e);
+          unsigned long long m = static_cast<unsigned long long>(n < 0 ? -n : n);
+          double r = 1.0, x = base;
+          while (m != 0) {
+            if (m & 1u) r *= x;
+            m >>= 1;
+            if (m != 0) x *= x;
+          }
+          st[sp] = Check(n < 0 ? 1.0 / r : r);
+        } else {
+          st[sp] = base == 0 ? 0.0 : Check(std::exp(e * std::log(base)));
         }
-        return Check(n < 0 ? 1.0 / r : r);
+        continue;
       }
-      if (base == 0) return 0.0;
-      return Check(std::exp(e * std::log(base)));
+      case lxToggleSign:
+        if (FToggleSign) st[sp] = -st[sp];
+        FToggleSign = !FToggleSign;
+        continue;
+      default:
+        break;
     }
-    case lxToggleSign: {
-      const double v = Eval(node->pLeft.get());
-      const double r = FToggleSign ? -v : v;
-      FToggleSign = !FToggleSign;
-      return r;
+    const double x = st[sp];
+    double r;
+    switch (step.nType - lxFirstFunc) {
+      case 0:
+        r = std::cos(x);
+        break;
+      case 1:
+        r = std::sin(x);
+        break;
+      case 2:
+        r = std::tan(x);
+        break;
+      case 3:
+        r = 1.0 / std::tan(x);
+        break;
+      case 4:
+        r = std::fabs(x);
+        break;
+      case 5:
+        r = x < 0 ? -1.0 : x > 0 ? 1.0 : 0.0;
+        break;
+      case 6:
+        r = std::sqrt(x);
+        break;
+      case 7:
+        r = std::log(x);
+        break;
+      case 8:
+        r = std::exp(x);
+        break;
+      case 9:
+        r = std::asin(x);
+        break;
+      case 10:
+        r = std::acos(x);
+        break;
+      case 11:
+        r = std::atan(x);
+        break;
+      case 12:
+        r = std::numbers::pi / 2 - std::atan(x);
+        break;
+      // The hyperbolic functions take e^x and e^-x each time they need them; either may overflow.
+      case 13:
+        r = (Check(std::exp(x)) - Check(std::exp(-x))) / 2;
+        break;
+      case 14:
+        r = (Check(std::exp(x)) + Check(std::exp(-x))) / 2;
+        break;
+      case 15:
+        r = (Check(std::exp(x)) - Check(std::exp(-x))) / (Check(std::exp(x)) + Check(std::exp(-x)));
+        break;
+      case 16:
+        r = (Check(std::exp(x)) + Check(std::exp(-x))) / (Check(std::exp(x)) - Check(std::exp(-x)));
+        break;
+      default:
+        throw ECalcMath();
     }
-    default:
-      break;
+    st[sp] = Check(r);
   }
-  const double x = Eval(node->pLeft.get());
-  switch (node->nType - lxFirstFunc) {
-    case 0:
-      return Check(std::cos(x));
-    case 1:
-      return Check(std::sin(x));
-    case 2:
-      return Check(std::tan(x));
-    case 3:
-      return Check(1.0 / std::tan(x));
-    case 4:
-      return std::fabs(x);
-    case 5:
-      return x < 0 ? -1.0 : x > 0 ? 1.0 : 0.0;
-    case 6:
-      return Check(std::sqrt(x));
-    case 7:
-      return Check(std::log(x));
-    case 8:
-      return Check(std::exp(x));
-    case 9:
-      return Check(std::asin(x));
-    case 10:
-      return Check(std::acos(x));
-    case 11:
-      return Check(std::atan(x));
-    case 12:
-      return Check(std::numbers::pi / 2 - std::atan(x));
-    case 13:
-      return Check((Check(std::exp(x)) - Check(std::exp(-x))) / 2);
-    case 14:
-      return Check((Check(std::exp(x)) + Check(std::exp(-x))) / 2);
-    case 15:
-      return Check((Check(std::exp(x)) - Check(std::exp(-x))) / (Check(std::exp(x)) + Check(std::exp(-x))));
-    case 16:
-      return Check((Check(std::exp(x)) + Check(std::exp(-x))) / (Check(std::exp(x)) - Check(std::exp(-x))));
-    default:
-      throw ECalcMath();
-  }
+  return st[0];
 }
 
 }  // namespace tz8::calc

@@ -113,7 +113,18 @@ class TCalcExpress {
   std::unique_ptr<TExprNode> ParseExpression();
   std::unique_ptr<TExprNode> ParseTerm(TToken& tok);
   std::unique_ptr<TExprNode> ParseFactor(TToken& tok);
-  double Eval(const TExprNode* node);
+  // The tree flattened into postfix steps, so an evaluation runs one loop over an array instead of a recursion over
+  // nodes; the steps and their order are those of the tree (left operand first).
+  struct TStep {
+    int nType;
+    double dNumber;
+    const double* pValue;  // a variable's value
+    bool bBadNumber;
+  };
+  void Compile(const TExprNode* node, int depth);
+
+  std::vector<TStep> FSteps;
+  std::vector<double> FStack;
 
   bool Err = false;
   int Bc = 0;
