@@ -1,10 +1,40 @@
 #include "CalcChannels.h"
 
+#include <sys/mman.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "DataBlocks.h"
 
 namespace tz8::calc {
+
+TSampleStore::~TSampleStore() { std::free(FData); }
+
+void TSampleStore::clear() {
+  std::free(FData);
+  FData = nullptr;
+  FCount = FCapacity = 0;
+}
+
+void TSampleStore::Grow(size_t wanted) {
+  size_t capacity = FCapacity < 1024 ? 1024 : FCapacity * 2;
+  while (capacity < wanted) capacity *= 2;
+  void* p = std::realloc(FData, capacity * sizeof(TCalc));
+  if (p == nullptr) throw std::bad_alloc();
+  FData = static_cast<TCalc*>(p);
+  FCapacity = capacity;
+  // Large blocks live in their own mapping: ask for huge pages on its whole 2 MiB pages.
+  constexpr uintptr_t cHUGE = 2u << 20;
+  const size_t bytes = capacity * sizeof(TCalc);
+  if (bytes >= 4 * cHUGE) {
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + cHUGE - 1) & ~(cHUGE - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(cHUGE - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  }
+}
 
 double TCalcChannel::Calculate(double time) const {
   if (ReadPtr < 0 || ReadPtr >= Count()) return 0.0;
@@ -70,7 +100,14 @@ bool TCalcChannels::InitPointers() {
     if (index < 0) return false;
     c->MoveTo(index);
   }
+  CollectWalk();
   return true;
+}
+
+void TCalcChannels::CollectWalk() {
+  FWalk.clear();
+  for (auto& c : FItems)
+    if (c->bUsed) FWalk.push_back(c.get());
 }
 
 bool TCalcChannels::ClearPointers() {
@@ -78,13 +115,14 @@ bool TCalcChannels::ClearPointers() {
     c->bUsed = c->Count() > 0;
     if (c->bUsed) c->MoveTo(0);
   }
+  CollectWalk();
   return true;
 }
 
 double TCalcChannels::GetTime() const {
   double t = 0;
   bool any = false;
-  for (const auto& c : FItems)
+  for (const TCalcChannel* c : FWalk)
     if (c->bUsed && (!any || c->ReadTime < t)) {
       t = c->ReadTime;
       any = true;
@@ -93,14 +131,14 @@ double TCalcChannels::GetTime() const {
 }
 
 bool TCalcChannels::AnyUsed() const {
-  for (const auto& c : FItems)
+  for (const TCalcChannel* c : FWalk)
     if (c->bUsed) return true;
   return false;
 }
 
 bool TCalcChannels::Next(double time, bool bFalseIfAllEmpty) {
   bool answer = false;
-  for (auto& c : FItems) {
+  for (TCalcChannel* c : FWalk) {
     if (!c->bUsed || c->ReadTime != time) continue;
     if (c->ReadPtr + 1 < c->Count()) {
       c->MoveTo(c->ReadPtr + 1);

@@ -12,24 +12,59 @@
 // Next(t, true); stop when Next answers false, which it does only once no curve has a point left. So every point
 // of every curve is written, however different the curves' spans are.
 #include <QString>
+#include <cstddef>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace tz8::calc {
 
-// One sample: the time in days after the data file's start time and the value as a Single.
+// One sample: the time in days after the data file's start time and the value as a Single (12 bytes: a run holds
+// millions of them).
+#pragma pack(push, 4)
 struct TCalc {
+  TCalc() = default;
   TCalc(double _Time, double _Value) : Time(_Time), Value(static_cast<float>(_Value)) {}
-  double Time;
-  float Value;
+  double Time = 0;
+  float Value = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(TCalc) == 12);
+
+// The growing sample store of a channel: one block that grows by reallocation (large blocks are remapped, not
+// copied) and asks for huge pages once it is large, so that millions of samples cost few page faults.
+class TSampleStore {
+ public:
+  TSampleStore() = default;
+  ~TSampleStore();
+  TSampleStore(const TSampleStore&) = delete;
+  TSampleStore& operator=(const TSampleStore&) = delete;
+  size_t size() const { return FCount; }
+  const TCalc& operator[](size_t i) const { return FData[i]; }
+  void push_back(const TCalc& c) {
+    if (FCount == FCapacity) Grow(FCount + 1);
+    FData[FCount++] = c;
+  }
+  void reserve(size_t n) {
+    if (n > FCapacity) Grow(n);
+  }
+  void clear();
+
+ private:
+  void Grow(size_t wanted);
+  TCalc* FData = nullptr;
+  size_t FCount = 0, FCapacity = 0;
 };
 
 class TCalcChannel {
  public:
   int Count() const { return static_cast<int>(FItems.size()); }
   // Element access; an index outside the list throws std::out_of_range.
-  const TCalc& GetItem(int index) const { return FItems.at(static_cast<size_t>(index)); }
-  void Add(double time, double value) { FItems.emplace_back(time, value); }
+  const TCalc& GetItem(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= FItems.size()) throw std::out_of_range("sample index");
+    return FItems[static_cast<size_t>(index)];
+  }
+  void Add(double time, double value) { FItems.push_back(TCalc(time, value)); }
   void Clear() { FItems.clear(); }
   void Reserve(size_t n) { FItems.reserve(n); }
 
@@ -57,7 +92,7 @@ class TCalcChannel {
     ReadTime = FItems[static_cast<size_t>(index)].Time;
     ReadValue = FItems[static_cast<size_t>(index)].Value;
   }
-  std::vector<TCalc> FItems;
+  TSampleStore FItems;
 };
 
 class TCalcChannels {
@@ -70,7 +105,10 @@ class TCalcChannels {
     FItems.push_back(std::make_unique<TCalcChannel>());
     return *FItems.back();
   }
-  void Clear() { FItems.clear(); }
+  void Clear() {
+    FWalk.clear();
+    FItems.clear();
+  }
 
   // Appends a sample to channel Pos; an index outside the list is ignored.
   void AddData(int Pos, double Time, double Value);
@@ -95,8 +133,15 @@ class TCalcChannels {
   QString sFilename, sKeldaName, sKeldaSN, sKeldaRev;
 
  private:
+  // The channels the walk started with (InitPointers, ClearPointers), in list order; GetTime and Next visit only
+  // these and skip those no longer used.
+  void CollectWalk();
   std::vector<std::unique_ptr<TCalcChannel>> FItems;
+  std::vector<TCalcChannel*> FWalk;
 };
+
+// The walk functions (GetTime, Next, AnyUsed) visit the channels that InitPointers or ClearPointers put on the
+// walk; a channel's used flag set afterwards by hand takes effect at the next of those calls.
 
 // The first sample of a channel at or after x (binary search over samples in time order), or -1.
 int FindFirstAtOrAfter(const TCalcChannel& channel, double x);

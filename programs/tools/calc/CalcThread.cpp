@@ -228,9 +228,13 @@ void TCalcThread::CalcFile() {
 void TCalcThread::ReadInput(TDataFile& df, double& startTime) {
   TProgress progress(*this, cMSG_BLOCKS_READ, 1);
   const int channelCount = FInChannels->Count();
-  std::vector<int> used;
+  struct TUsed {
+    size_t index;
+    TCalcChannel* channel;
+  };
+  std::vector<TUsed> used;
   for (int i = 0; i < channelCount; ++i)
-    if (FInChannels->GetItem(i).bUsed) used.push_back(i);
+    if (FInChannels->GetItem(i).bUsed) used.push_back({static_cast<size_t>(i), &FInChannels->GetItem(i)});
   std::vector<float> record(static_cast<size_t>(channelCount));
   while (true) {
     CheckTerminated();
@@ -242,9 +246,9 @@ void TCalcThread::ReadInput(TDataFile& df, double& startTime) {
       case cBLOCK_DATA:
         while (HasChannelItem(df)) {
           const double t = ReadRecord(df, record);
-          for (const int i : used) {
-            const float v = record[static_cast<size_t>(i)];
-            if (!IsNoValue(v)) FInChannels->AddData(i, t, v);  // no-values and gaps are not kept
+          for (const TUsed& u : used) {
+            const float v = record[u.index];
+            if (!IsNoValue(v)) u.channel->Add(t, v);  // no-values and gaps are not kept
           }
         }
         break;
