@@ -433,11 +433,11 @@ void TForm1::HandleThreadMessage(int wParam, qintptr lParam) {
       FCalcThread = nullptr;
       if (lParam == 0) {
         FillInGrid();
-        Edit1->setText(GetLanguageText(rsFileOpened));
+        SetStatus(GetLanguageText(rsFileOpened));
         SetIdle();
         if (FbAutoRun) StartCalc(FsAutoSaveFile);
       } else {
-        Edit1->setText(CalcErrors.Math > 0 ? FormatText(rsCalcWithErrors, QString::number(CalcErrors.Math))
+        SetStatus(CalcErrors.Math > 0 ? FormatText(rsCalcWithErrors, QString::number(CalcErrors.Math))
                                            : GetLanguageText(rsCalcOk));
         CalcExitCode = 1;
         SetIdle();
@@ -448,24 +448,29 @@ void TForm1::HandleThreadMessage(int wParam, qintptr lParam) {
       JobFailed(static_cast<int>(lParam));
       return;
     case cMSG_BLOCKS_READ:
-      Edit1->setText(FormatText(rsBlockRead, QString::number(lParam)));
+      SetStatus(FormatText(rsBlockRead, QString::number(lParam)));
       return;
     case cMSG_POINTS:
-      Edit1->setText(FormatText(rsValueCalc, QString::number(lParam)));
+      SetStatus(FormatText(rsValueCalc, QString::number(lParam)));
       return;
     case cMSG_BLOCKS_WRITTEN:
-      Edit1->setText(FormatText(rsBlockWritten, QString::number(lParam)));
+      SetStatus(FormatText(rsBlockWritten, QString::number(lParam)));
       return;
     default:
       return;
   }
 }
 
+void TForm1::SetStatus(const QString& text) {
+  Edit1->setText(text);
+  Edit1->setCursorPosition(0);  // a long text shows its beginning
+}
+
 void TForm1::JobFailed(int code) {
   FCalcThread = nullptr;
   CalcExitCode = 0;
   if (code == cERR_CANCEL) {
-    Edit1->setText(GetLanguageText(rsAborted));
+    SetStatus(GetLanguageText(rsAborted));
     SetIdle();
     if (FbAutoRun) close();
     return;
@@ -477,7 +482,7 @@ void TForm1::JobFailed(int code) {
     text = FormatText(rsVariableError, QString::number(CalcErrors.nChannel + 1));
   else
     text = GetDeviceErrorText(code);
-  Edit1->setText(text);
+  SetStatus(text);
   if (!FbAutoRun) KeldaDlg.ShowErrMsg(text);
   SetIdle();
   if (FbAutoRun) close();

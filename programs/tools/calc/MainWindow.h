@@ -132,6 +132,7 @@ class TForm1 : public QMainWindow {
   void StartJob(int mode);
   void HandleThreadMessage(int wParam, qintptr lParam);
   void JobFailed(int code);
+  void SetStatus(const QString& text);
   void FillInGrid();
   void FillOutGridFromList();
   void SetOutHasCurves(bool has);

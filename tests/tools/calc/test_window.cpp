@@ -293,6 +293,26 @@ TEST_F(CalcWindow, AutomaticRunVariableErrorClosesWithoutBox) {
   EXPECT_EQ(CalcExitCode, 0);
 }
 
+// With "-i:" but no "-o:" the output cannot be created: the status shows the numbered error with the exception
+// text, no box, the window closes with exit code 0.
+TEST_F(CalcWindow, AutomaticRunWithoutOutputName) {
+  const QString templ = dir.filePath("t.mse");
+  WriteTemplateFile(templ, {"=A"});
+  TDialogScript script;
+  TDialogAnswererScope scope(script);
+  TForm1 form{QStringList{"-i:" + in, "-t:" + templ}};
+  ASSERT_TRUE(form.IsAutoRun());
+  bool closed = false;
+  QObject::connect(&form, &TForm1::Closed, [&] { closed = true; });
+  form.show();
+  ASSERT_TRUE(tz8::test::WaitFor([&] { return closed; }, 30000));
+  EXPECT_TRUE(form.Edit1->text().startsWith("Es ist die Exception 40 aufgetreten !\n\r")) << form.Edit1->text().toStdString();
+  EXPECT_GT(form.Edit1->text().size(), 40);  // followed by the exception's own text
+  EXPECT_TRUE(script.ShownDialogs.isEmpty());
+  EXPECT_EQ(CalcExitCode, 0);
+  EXPECT_TRUE(tz8::test::SaveScreenshot(&form, "calc_automatic_run"));
+}
+
 TEST_F(CalcWindow, AutomaticRunCalculatesAndCloses) {
   // The template beside the input is used when "-t:" names none.
   WriteTemplateFile(dir.filePath("in.mse"), {"=A*10", "=B-A"});
