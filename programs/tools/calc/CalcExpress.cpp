@@ -279,8 +279,7 @@ void TCalcExpress::Compile(const TExprNode* node, int depth) {
   if (node->pRight) Compile(node->pRight.get(), depth + 1);
   const int needed = depth + (node->pRight ? 2 : 1);
   if (static_cast<int>(FStack.size()) < needed) FStack.resize(static_cast<size_t>(needed));
-  FSteps.push_back({node->nType, node->dNumber, node->pVariable ? &node->pVariable->Value : nullptr,
-                    node->bBadNumber});
+  FSteps.push_back({node->nType, node->dNumber, node->pVariable ? &node->pVariable->Value : nullptr, node->bBadNumber});
 }
 
 double TCalcExpress::Calc() {

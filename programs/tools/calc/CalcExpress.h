@@ -44,7 +44,7 @@ enum : int {
   lxDiv = 6,
   lxNumber = 7,
   lxVariable = 8,
-  lxNegate = 9,     // node only: -left
+  lxNegate = 9,      // node only: -left
   lxFirstFunc = 10,  // "cos" .. "ctgh" are 10 .. 26 in this order
   lxLastFunc = 26,
   lxToggleSign = 28,

@@ -1,6 +1,5 @@
 #include "CalcTexts.h"
 
-
 namespace tz8::calc {
 
 TResString rsProductWord{"LOG"};
@@ -35,65 +34,65 @@ TResString rsVariableError{"Variablen-Fehler in Kurve %s"};
 TResString rsHelpCaption{"Hilfe"};
 TResString rsClose{"Schliessen"};
 
-#define HELP_DE                                                                                                    \
-  "Calc: Programm zur Berechnung neuer Kurven aus vorhandenen Kurven\n"                                            \
-  "\n"                                                                                                             \
+#define HELP_DE                                                                                                      \
+  "Calc: Programm zur Berechnung neuer Kurven aus vorhandenen Kurven\n"                                              \
+  "\n"                                                                                                               \
   "1. Datei öffnen (Öffnen).\n"                                                                                    \
-  "2. Die gewünschten Kurven mit der Maus aus den gelesenen Kurven zu den zu schreibenden Kurven ziehen.\n"        \
-  "3. Die zu schreibenden Kurven anpassen (Modul, Sensor, Einheit, Berechnungsformel); sie können als Vorlage "    \
-  "gespeichert werden (Vorlage - Schreiben).\n"                                                                    \
-  "4. Berechnen und die neue Datei speichern (Berechnen).\n"                                                       \
-  "\n"                                                                                                             \
+  "2. Die gewünschten Kurven mit der Maus aus den gelesenen Kurven zu den zu schreibenden Kurven ziehen.\n"         \
+  "3. Die zu schreibenden Kurven anpassen (Modul, Sensor, Einheit, Berechnungsformel); sie können als Vorlage "     \
+  "gespeichert werden (Vorlage - Schreiben).\n"                                                                      \
+  "4. Berechnen und die neue Datei speichern (Berechnen).\n"                                                         \
+  "\n"                                                                                                               \
   "Die Großbuchstaben (A, B, C, ..., A0, A1, ...) verbinden die zu schreibenden Kurven mit den gelesenen Kurven.\n" \
-  "\n"                                                                                                             \
-  "Operatoren:\n"                                                                                                  \
-  "  +  -  *  /\n"                                                                                                 \
-  "  ^  Potenz, z.B. x^2 (für x^y besser exp(y*ln(x)) schreiben)\n"                                                \
-  "Klammern:\n"                                                                                                    \
-  "  ( )\n"                                                                                                        \
-  "Funktionen:\n"                                                                                                  \
-  "  sqrt, ln, exp, abs, sgn, cos, sin, tan, ctg, arcsin, arccos, arctan, arcctg,\n"                               \
+  "\n"                                                                                                               \
+  "Operatoren:\n"                                                                                                    \
+  "  +  -  *  /\n"                                                                                                   \
+  "  ^  Potenz, z.B. x^2 (für x^y besser exp(y*ln(x)) schreiben)\n"                                                 \
+  "Klammern:\n"                                                                                                      \
+  "  ( )\n"                                                                                                          \
+  "Funktionen:\n"                                                                                                    \
+  "  sqrt, ln, exp, abs, sgn, cos, sin, tan, ctg, arcsin, arccos, arctan, arcctg,\n"                                 \
   "  sinh, cosh, tanh, ctgh, toggleSign\n"
 
-#define HELP_EN                                                                                             \
-  "Calc: program for calculating new curves from existing curves\n"                                        \
-  "\n"                                                                                                      \
-  "1. Open the file (Open).\n"                                                                              \
-  "2. Drag the wanted curves with the mouse from the imported curves to the curves to be plotted.\n"       \
-  "3. Adjust the curves to be plotted (module, sensor, unit, formula); they can be saved as a template "    \
-  "(Template - Write).\n"                                                                                   \
-  "4. Calculate and save the new file (Calculate).\n"                                                       \
-  "\n"                                                                                                      \
+#define HELP_EN                                                                                               \
+  "Calc: program for calculating new curves from existing curves\n"                                           \
+  "\n"                                                                                                        \
+  "1. Open the file (Open).\n"                                                                                \
+  "2. Drag the wanted curves with the mouse from the imported curves to the curves to be plotted.\n"          \
+  "3. Adjust the curves to be plotted (module, sensor, unit, formula); they can be saved as a template "      \
+  "(Template - Write).\n"                                                                                     \
+  "4. Calculate and save the new file (Calculate).\n"                                                         \
+  "\n"                                                                                                        \
   "The capital letters (A, B, C, ..., A0, A1, ...) link the curves to be plotted with the imported curves.\n" \
-  "\n"                                                                                                      \
-  "Operators:\n"                                                                                            \
-  "  +  -  *  /\n"                                                                                          \
-  "  ^  power, e.g. x^2 (for x^y better write exp(y*ln(x)))\n"                                              \
-  "Brackets:\n"                                                                                             \
-  "  ( )\n"                                                                                                 \
-  "Functions:\n"                                                                                            \
-  "  sqrt, ln, exp, abs, sgn, cos, sin, tan, ctg, arcsin, arccos, arctan, arcctg,\n"                        \
+  "\n"                                                                                                        \
+  "Operators:\n"                                                                                              \
+  "  +  -  *  /\n"                                                                                            \
+  "  ^  power, e.g. x^2 (for x^y better write exp(y*ln(x)))\n"                                                \
+  "Brackets:\n"                                                                                               \
+  "  ( )\n"                                                                                                   \
+  "Functions:\n"                                                                                              \
+  "  sqrt, ln, exp, abs, sgn, cos, sin, tan, ctg, arcsin, arccos, arctan, arcctg,\n"                          \
   "  sinh, cosh, tanh, ctgh, toggleSign\n"
 
-#define HELP_FR                                                                                                 \
-  "Calc : programme de calcul de nouvelles courbes à partir de courbes existantes\n"                           \
-  "\n"                                                                                                          \
-  "1. Ouvrir le fichier (Ouvrir).\n"                                                                            \
-  "2. Faire glisser avec la souris les courbes voulues des courbes enregistrées vers les courbes à "           \
-  "enregistrer.\n"                                                                                              \
-  "3. Adapter les courbes à enregistrer (module, capteur, unité, formule) ; elles peuvent être enregistrées "  \
+#define HELP_FR                                                                                                   \
+  "Calc : programme de calcul de nouvelles courbes à partir de courbes existantes\n"                             \
+  "\n"                                                                                                            \
+  "1. Ouvrir le fichier (Ouvrir).\n"                                                                              \
+  "2. Faire glisser avec la souris les courbes voulues des courbes enregistrées vers les courbes à "            \
+  "enregistrer.\n"                                                                                                \
+  "3. Adapter les courbes à enregistrer (module, capteur, unité, formule) ; elles peuvent être enregistrées " \
   "comme modèle (Modèle - Enregistrer).\n"                                                                      \
-  "4. Calculer et enregistrer le nouveau fichier (Calculer).\n"                                                 \
-  "\n"                                                                                                          \
-  "Les lettres majuscules (A, B, C, ..., A0, A1, ...) relient les courbes à enregistrer aux courbes lues.\n"    \
-  "\n"                                                                                                          \
-  "Opérateurs :\n"                                                                                              \
-  "  +  -  *  /\n"                                                                                              \
+  "4. Calculer et enregistrer le nouveau fichier (Calculer).\n"                                                   \
+  "\n"                                                                                                            \
+  "Les lettres majuscules (A, B, C, ..., A0, A1, ...) relient les courbes à enregistrer aux courbes lues.\n"     \
+  "\n"                                                                                                            \
+  "Opérateurs :\n"                                                                                               \
+  "  +  -  *  /\n"                                                                                                \
   "  ^  puissance, p.ex. x^2 (pour x^y, écrire plutôt exp(y*ln(x)))\n"                                          \
-  "Parenthèses :\n"                                                                                             \
-  "  ( )\n"                                                                                                     \
-  "Fonctions :\n"                                                                                               \
-  "  sqrt, ln, exp, abs, sgn, cos, sin, tan, ctg, arcsin, arccos, arctan, arcctg,\n"                            \
+  "Parenthèses :\n"                                                                                              \
+  "  ( )\n"                                                                                                       \
+  "Fonctions :\n"                                                                                                 \
+  "  sqrt, ln, exp, abs, sgn, cos, sin, tan, ctg, arcsin, arccos, arctan, arcctg,\n"                              \
   "  sinh, cosh, tanh, ctgh, toggleSign\n"
 
 TResString rsHelpText{HELP_DE};
@@ -106,10 +105,8 @@ TResString rsOutputFailed{"Datei [%s] kann nicht geschrieben werden !"};
 namespace {
 
 const TLanguageRes cHeadTexts[] = {
-    {&rsProductWord, "LOG", "LOG", "LOG"},
-    {&rsVersionPrefix, "V", "V", "V"},
-    {&rsModul, "Module", "Modul", "Module"},
-    {&rsSensor, "Sensor", "Sensor", "Capteur"},
+    {&rsProductWord, "LOG", "LOG", "LOG"},   {&rsVersionPrefix, "V", "V", "V"},
+    {&rsModul, "Module", "Modul", "Module"}, {&rsSensor, "Sensor", "Sensor", "Capteur"},
     {&rsUnit, "Unit", "Einheit", "Unité"},
 };
 

@@ -13,8 +13,8 @@ extern TResString rsModul, rsSensor, rsUnit;
 // The tool's own texts ("%s": a number).
 extern TResString rsTemplate, rsTemplateRead, rsTemplateWrite, rsDeleteCurves, rsHelp, rsReadCurves, rsWriteCurves,
     rsCurve, rsFormula, rsOpen, rsCalculate, rsStatus, rsCancel, rsExit, rsAborted, rsCalcOk, rsFileOpened,
-    rsCalcWithErrors, rsBlockRead, rsValueCalc, rsBlockWritten, rsFormulaError, rsVariableError, rsHelpCaption,
-    rsClose, rsHelpText;
+    rsCalcWithErrors, rsBlockRead, rsValueCalc, rsBlockWritten, rsFormulaError, rsVariableError, rsHelpCaption, rsClose,
+    rsHelpText;
 // The texts behind calculation errors of the input and the output ("%s": a file name).
 extern TResString rsSameFiles, rsInputDamaged, rsNoDataFile, rsOutputFailed;
 

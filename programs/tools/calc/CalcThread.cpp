@@ -47,9 +47,7 @@ void CountMathError() { ++CalcErrors.Math; }
 // or the start of the phase. Points are many and cheap, so the clock is read only every `every` steps.
 class TCalcThread::TProgress {
  public:
-  TProgress(TCalcThread& thread, int kind, int every) : FThread(thread), FKind(kind), FEvery(every) {
-    FTimer.start();
-  }
+  TProgress(TCalcThread& thread, int kind, int every) : FThread(thread), FKind(kind), FEvery(every) { FTimer.start(); }
   void Step() {
     ++FCount;
     if (FCount % FEvery != 0) return;

@@ -30,12 +30,12 @@ namespace tz8::calc {
 
 // The error code of calculation errors and their kinds.
 constexpr int cERR_CALC = 40;
-constexpr int ceNoDataFile = 0;   // the input is no data file
-constexpr int ceOutput = 1;       // the output cannot be created or written (or would be the input)
-constexpr int ceFormula = 2;      // a curve's formula is rejected
-constexpr int ceVariable = 3;     // a formula names a variable that is no input channel
-constexpr int ceWalk = 5;         // the channel walk of a curve cannot start
-constexpr int ceDamaged = 6;      // the input is damaged (reading stopped at damage)
+constexpr int ceNoDataFile = 0;  // the input is no data file
+constexpr int ceOutput = 1;      // the output cannot be created or written (or would be the input)
+constexpr int ceFormula = 2;     // a curve's formula is rejected
+constexpr int ceVariable = 3;    // a formula names a variable that is no input channel
+constexpr int ceWalk = 5;        // the channel walk of a curve cannot start
+constexpr int ceDamaged = 6;     // the input is damaged (reading stopped at damage)
 
 // Progress kinds (wParam) besides the done and error messages.
 constexpr int cMSG_BLOCKS_READ = 11;

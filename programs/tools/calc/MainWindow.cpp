@@ -171,8 +171,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
   BuildControls();
   LoadLanguageRes();
   SetupGrids();
-  FsTemplateFile =
-      IsExistingFile(RegGeneral.sRegTemplateFile) ? RegGeneral.sRegTemplateFile : RegGeneral.sRegFileDir;
+  FsTemplateFile = IsExistingFile(RegGeneral.sRegTemplateFile) ? RegGeneral.sRegTemplateFile : RegGeneral.sRegFileDir;
   setWindowTitle(QStringLiteral("Log-Tz8 Calc ") + GetLanguageText(rsVersionPrefix) +
                  GetVersionString(QCoreApplication::applicationFilePath()));
   SetApplicationTitle(QStringLiteral("Calc "));
@@ -438,7 +437,7 @@ void TForm1::HandleThreadMessage(int wParam, qintptr lParam) {
         if (FbAutoRun) StartCalc(FsAutoSaveFile);
       } else {
         SetStatus(CalcErrors.Math > 0 ? FormatText(rsCalcWithErrors, QString::number(CalcErrors.Math))
-                                           : GetLanguageText(rsCalcOk));
+                                      : GetLanguageText(rsCalcOk));
         CalcExitCode = 1;
         SetIdle();
         if (FbAutoRun) close();

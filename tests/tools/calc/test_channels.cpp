@@ -39,12 +39,12 @@ TEST(CalcChannels, CalculateInterpolatesAndHitsSamplesExactly) {
     double value;
   };
   const TCase cases[] = {
-      {0, 0.0, 1.0},               // exact hit of the first sample
-      {0, -5.0, 0.0},              // no sample before the current one: 0
-      {1, 10.0, 3.0},              // exact hit
-      {1, 5.0, 2.0},               // halfway between 1 and 3
-      {1, 2.5, 1.5},               //
-      {2, 20.0, double(0.1f)},     // exact hit gives the stored Single with no interpolation error
+      {0, 0.0, 1.0},            // exact hit of the first sample
+      {0, -5.0, 0.0},           // no sample before the current one: 0
+      {1, 10.0, 3.0},           // exact hit
+      {1, 5.0, 2.0},            // halfway between 1 and 3
+      {1, 2.5, 1.5},            //
+      {2, 20.0, double(0.1f)},  // exact hit gives the stored Single with no interpolation error
       {2, 15.0, (3.0 + double(0.1f)) / 2},
   };
   for (const TCase& k : cases) {

@@ -38,30 +38,30 @@ TEST(CalcExpress, AcceptedFormulasWithEveryVariableTwo) {
     double value;
   };
   const TCase cases[] = {
-      {"a+b*c", 6},          // product first
-      {"a-b-c", -2},         // left-associative
-      {"a/b/c", 0.5},        // left-associative
-      {"(a+b)/2", 2},        //
-      {"-a^2", -4},          // the sign applies after the power
-      {"-a*b", -4},          // the sign applies to the whole product
-      {"-2*a", -4},          // negative literal
-      {"2^3^2", 64},         // powers associate to the left
-      {"a^2^0.5", 2},        //
-      {"x^y", 4},            // variable exponent
-      {"2^(a)", 4},          // bracketed exponent
-      {"2^(-3)", 0.125},     // negative literal after a bracket
-      {"2*(-3)", -6},        //
-      {"-+a", -2},           // plus after minus is skipped
-      {"+a", 2},             // a leading plus is skipped
-      {"abs(-a)", 2},        //
+      {"a+b*c", 6},       // product first
+      {"a-b-c", -2},      // left-associative
+      {"a/b/c", 0.5},     // left-associative
+      {"(a+b)/2", 2},     //
+      {"-a^2", -4},       // the sign applies after the power
+      {"-a*b", -4},       // the sign applies to the whole product
+      {"-2*a", -4},       // negative literal
+      {"2^3^2", 64},      // powers associate to the left
+      {"a^2^0.5", 2},     //
+      {"x^y", 4},         // variable exponent
+      {"2^(a)", 4},       // bracketed exponent
+      {"2^(-3)", 0.125},  // negative literal after a bracket
+      {"2*(-3)", -6},     //
+      {"-+a", -2},        // plus after minus is skipped
+      {"+a", 2},          // a leading plus is skipped
+      {"abs(-a)", 2},     //
       {"SIN(A)", std::sin(2.0)},
-      {"1e3", 1000},         //
-      {"1.5e-2", 0.015},     //
-      {"1E+2", 100},         //
-      {"2*3", 6},            // no variables
-      {"A0+A1", 4},          // variables a0 and a1
-      {"e", 2},              // ordinary variable
-      {"pi", 2},             // ordinary variable
+      {"1e3", 1000},           //
+      {"1.5e-2", 0.015},       //
+      {"1E+2", 100},           //
+      {"2*3", 6},              // no variables
+      {"A0+A1", 4},            // variables a0 and a1
+      {"e", 2},                // ordinary variable
+      {"pi", 2},               // ordinary variable
       {" ( a + b ) * 2 ", 8},  // blanks between tokens
       {"sqrt(a*8)", 4},
       {"ln(exp(a))", 2},
@@ -72,11 +72,11 @@ TEST(CalcExpress, AcceptedFormulasWithEveryVariableTwo) {
       {"cosh(a)", std::cosh(2.0)},
       {"tanh(a)", std::tanh(2.0)},
       {"ctgh(a)", 1 / std::tanh(2.0)},
-      {"(-2)^3", -8},        // whole exponent: any base
+      {"(-2)^3", -8},  // whole exponent: any base
       {"a^0", 1},
-      {"a^(-1)", 0.5},       // negative literal exponent in brackets: reciprocal
-      {"0^0.5", 0},          // a base of 0 with a broken exponent
-      {"a_b*2", 4},          // "_" belongs to names
+      {"a^(-1)", 0.5},  // negative literal exponent in brackets: reciprocal
+      {"0^0.5", 0},     // a base of 0 with a broken exponent
+      {"a_b*2", 4},     // "_" belongs to names
   };
   TCalcExpress e;
   for (const TCase& c : cases) EXPECT_NEAR(Evaluate(e, c.formula), c.value, 1e-12) << c.formula;
@@ -92,9 +92,9 @@ TEST(CalcExpress, VariablesInOrderOfFirstAppearanceLowerCased) {
   EXPECT_EQ(e.Variables().GetItem(0).Value, 1.0);  // 1.0 after parsing
   EXPECT_EQ(e.Variables().FindName("a"), 1);
   EXPECT_EQ(e.Variables().FindName("A"), -1);  // names compare exactly
-  e.Variables().GetItem(0).Value = 3;           // b
-  e.Variables().GetItem(1).Value = 4;           // a
-  e.Variables().GetItem(2).Value = 0.5;         // a10
+  e.Variables().GetItem(0).Value = 3;          // b
+  e.Variables().GetItem(1).Value = 4;          // a
+  e.Variables().GetItem(2).Value = 0.5;        // a10
   EXPECT_DOUBLE_EQ(e.Calc(), 3 * 4 + 3 + 0.5);
   // A new formula starts a fresh list.
   e.SetFormula(QStringLiteral("c"));
@@ -113,7 +113,7 @@ TEST(CalcExpress, RejectedFormulasAndTheirTexts) {
       {"a*-b", ""},
       {"a+-2", ""},
       {"+-a", ""},
-      {"2^-3", ""},  // the same after the power operator
+      {"2^-3", ""},      // the same after the power operator
       {"2^sin(a)", ""},  // the exponent is one number or variable
       {"sin a", ""},     // a function needs its bracket
       {"2a", ""},        // no implied multiplication
@@ -149,9 +149,9 @@ TEST(CalcExpress, RejectedFormulasAndTheirTexts) {
 }
 
 TEST(CalcExpress, EvaluationErrorsThrowAndLeaveTheTree) {
-  const char* cases[] = {"1/a",        "ln(a)",     "ln(a-1)",   "sqrt(a-1)", "arcsin(a+2)", "arccos(a-2)",
-                         "(a-1)^0.5",  "a^(-1)",    "exp(a+1000)", "ctg(a)",  "sinh(a+1000)", "tanh(a+1000)",
-                         "ctgh(a)",    "10^400",    "1e999",     "(a+1)*1e308*10"};
+  const char* cases[] = {"1/a",       "ln(a)",  "ln(a-1)",     "sqrt(a-1)",     "arcsin(a+2)",  "arccos(a-2)",
+                         "(a-1)^0.5", "a^(-1)", "exp(a+1000)", "ctg(a)",        "sinh(a+1000)", "tanh(a+1000)",
+                         "ctgh(a)",   "10^400", "1e999",       "(a+1)*1e308*10"};
   TCalcExpress e;
   for (const char* formula : cases) {
     e.SetFormula(QString::fromLatin1(formula));

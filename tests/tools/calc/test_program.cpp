@@ -169,8 +169,8 @@ TEST(CalcStart, TemplateOrderAndAutomaticRun) {
   // Without a template beside the input, the setting's template.
   QFile::remove(beside);
   TMseSettings settings;
-  const TCalcStart start = ResolveCommandLine({"-i:" + in, "-o:" + dir.filePath("o.qlg")}, settings,
-                                              QStringLiteral(".mse"), setting);
+  const TCalcStart start =
+      ResolveCommandLine({"-i:" + in, "-o:" + dir.filePath("o.qlg")}, settings, QStringLiteral(".mse"), setting);
   EXPECT_TRUE(start.bAutoRun);
   EXPECT_EQ(start.sInput, in);
   EXPECT_EQ(start.sOutput, dir.filePath("o.qlg"));

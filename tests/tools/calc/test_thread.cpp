@@ -124,8 +124,7 @@ TEST_F(CalcThreadTest, A10BindsChannel36) {
 // Blocks 1, 9, 2, 3, 6, 7, then records; a point whose evaluation fails is dropped and counted, and the record at
 // its time shows the no-value marker when another curve has a point there. No-values of the input are not samples.
 TEST_F(CalcThreadTest, OutputFileBlocksAndValues) {
-  WriteInput(in, {"T", "H"},
-             {{0, {1, 4}}, {60 * cSEC, {0, 8}}, {120 * cSEC, {cNV, 12}}, {180 * cSEC, {3, 16}}});
+  WriteInput(in, {"T", "H"}, {{0, {1, 4}}, {60 * cSEC, {0, 8}}, {120 * cSEC, {cNV, 12}}, {180 * cSEC, {3, 16}}});
   ASSERT_TRUE(ReadList());
   ASSERT_EQ(Calc({"1/A", "B/2", "A+B"}), cOK);
   EXPECT_EQ(CalcErrors.Math, 1);  // 1/A at 60 s
@@ -159,12 +158,9 @@ TEST_F(CalcThreadTest, OutputFileBlocksAndValues) {
 // first time one of them has no further sample; the output starts at the earliest point of any curve (offset 0,
 // block 2 holds the input start plus that offset) and holds every point of both curves.
 TEST_F(CalcThreadTest, CurvesOfDifferentSpans) {
-  WriteInput(in, {"A", "B"},
-             {{10 * cSEC, {cNV, 1}},
-              {20 * cSEC, {2, 2}},
-              {30 * cSEC, {3, 3}},
-              {40 * cSEC, {4, cNV}},
-              {50 * cSEC, {5, cNV}}});
+  WriteInput(
+      in, {"A", "B"},
+      {{10 * cSEC, {cNV, 1}}, {20 * cSEC, {2, 2}}, {30 * cSEC, {3, 3}}, {40 * cSEC, {4, cNV}}, {50 * cSEC, {5, cNV}}});
   ASSERT_TRUE(ReadList());
   ASSERT_EQ(Calc({"A", "B*10"}), cOK);
   const TOutput o = ReadOutput(out);
@@ -211,11 +207,11 @@ TEST_F(CalcThreadTest, CalculationErrorKinds) {
     int channel;
   };
   const TCase cases[] = {
-      {{"A", "A*-2"}, ceFormula, 1},   // rejected formula
-      {{"(A", "B"}, ceFormula, 0},     // unbalanced
+      {{"A", "A*-2"}, ceFormula, 1},     // rejected formula
+      {{"(A", "B"}, ceFormula, 0},       // unbalanced
       {{"A", "B", "C"}, ceVariable, 2},  // no input channel C
-      {{"A_1"}, ceVariable, 0},        // no input channel A_1
-      {{"A", "2*3"}, ceWalk, -1},      // a constant uses no input: the walk cannot start
+      {{"A_1"}, ceVariable, 0},          // no input channel A_1
+      {{"A", "2*3"}, ceWalk, -1},        // a constant uses no input: the walk cannot start
   };
   for (const TCase& c : cases) {
     QFile::remove(out);

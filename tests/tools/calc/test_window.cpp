@@ -166,6 +166,14 @@ TEST_F(CalcWindow, DeleteAndMoveRows) {
   QTest::keyClick(form.sgdOut, Qt::Key_Delete);
   EXPECT_EQ(grid::RowCount(*form.sgdOut), 2);
   EXPECT_EQ(OutRow(form, 1)[4], "=B");
+  // The pop-up menu of a number cell names its row and deletes it.
+  form.DropInputRow(3, -1);
+  form.ShowDeletePopup(2, form.mapToGlobal(QPoint(10, 10)));
+  EXPECT_EQ(form.menDeleteLine->text(), QString::fromUtf8("Kurve 2 löschen"));
+  form.PopupMenu1->close();
+  form.menDeleteLine->trigger();
+  EXPECT_EQ(grid::RowCount(*form.sgdOut), 2);
+  EXPECT_EQ(OutRow(form, 1)[4], "=B");
   // Deleting the only row returns the grid to the no-curves state.
   form.DeleteCurve(1);
   EXPECT_FALSE(form.OutHasCurves());
@@ -306,7 +314,8 @@ TEST_F(CalcWindow, AutomaticRunWithoutOutputName) {
   QObject::connect(&form, &TForm1::Closed, [&] { closed = true; });
   form.show();
   ASSERT_TRUE(tz8::test::WaitFor([&] { return closed; }, 30000));
-  EXPECT_TRUE(form.Edit1->text().startsWith("Es ist die Exception 40 aufgetreten !\n\r")) << form.Edit1->text().toStdString();
+  EXPECT_TRUE(form.Edit1->text().startsWith("Es ist die Exception 40 aufgetreten !\n\r"))
+      << form.Edit1->text().toStdString();
   EXPECT_GT(form.Edit1->text().size(), 40);  // followed by the exception's own text
   EXPECT_TRUE(script.ShownDialogs.isEmpty());
   EXPECT_EQ(CalcExitCode, 0);

@@ -40,8 +40,7 @@ TEST_F(GridTest, InsertRowMovesWholeRowsDown) {
     QStringList rows;
   };
   const TCase cases[] = {
-      {1, {"|", "a0|a1", "b0|b1", "c0|c1"}},
-      {2, {"a0|a1", "|", "b0|b1", "c0|c1"}},
+      {1, {"|", "a0|a1", "b0|b1", "c0|c1"}}, {2, {"a0|a1", "|", "b0|b1", "c0|c1"}},
       {4, {"a0|a1", "b0|b1", "c0|c1", "|"}},  // one past the end: appends
       {0, {"a0|a1", "b0|b1", "c0|c1"}},       // the header row: nothing
       {5, {"a0|a1", "b0|b1", "c0|c1"}},       // beyond: nothing
@@ -62,9 +61,9 @@ TEST_F(GridTest, DeleteRowMovesRowsUpAndKeepsTheLastDataRow) {
   const TCase cases[] = {
       {3, 1, {"b0|b1", "c0|c1"}},
       {3, 2, {"a0|a1", "c0|c1"}},
-      {3, 3, {"a0|a1", "b0|b1"}},       // the last data row: removed without moving anything
+      {3, 3, {"a0|a1", "b0|b1"}},           // the last data row: removed without moving anything
       {3, 4, {"a0|a1", "b0|b1", "c0|c1"}},  // outside: nothing
-      {1, 1, {"|"}},                    // the only data row is emptied and stays
+      {1, 1, {"|"}},                        // the only data row is emptied and stays
   };
   for (const TCase& c : cases) {
     Fill(c.rows);
