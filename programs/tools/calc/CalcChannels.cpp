@@ -11,29 +11,54 @@
 
 namespace tz8::calc {
 
-TSampleStore::~TSampleStore() { std::free(FData); }
+namespace {
+
+constexpr size_t cHUGE_PAGE = size_t(2) << 20;
+// Blocks from this size on get a mapping of their own, aligned to huge pages.
+constexpr size_t cMAP_BYTES = 4 * cHUGE_PAGE;
+
+}  // namespace
+
+TSampleStore::~TSampleStore() { clear(); }
 
 void TSampleStore::clear() {
-  std::free(FData);
+  if (FMapBase != nullptr)
+    munmap(FMapBase, FMapBytes);
+  else
+    std::free(FData);
   FData = nullptr;
+  FMapBase = nullptr;
+  FMapBytes = 0;
   FCount = FCapacity = 0;
 }
 
 void TSampleStore::Grow(size_t wanted) {
   size_t capacity = FCapacity < 1024 ? 1024 : FCapacity * 2;
   while (capacity < wanted) capacity *= 2;
-  void* p = std::realloc(FData, capacity * sizeof(TCalc));
-  if (p == nullptr) throw std::bad_alloc();
-  FData = static_cast<TCalc*>(p);
-  FCapacity = capacity;
-  // Large blocks live in their own mapping: ask for huge pages on its whole 2 MiB pages.
-  constexpr uintptr_t cHUGE = 2u << 20;
   const size_t bytes = capacity * sizeof(TCalc);
-  if (bytes >= 4 * cHUGE) {
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + cHUGE - 1) & ~(cHUGE - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(cHUGE - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  if (bytes < cMAP_BYTES) {
+    void* p = std::realloc(FData, bytes);
+    if (p == nullptr) throw std::bad_alloc();
+    FData = static_cast<TCalc*>(p);
+    FCapacity = capacity;
+    return;
   }
+  // A large block: a fresh mapping aligned to huge pages and marked for them before it is touched. Faulting in
+  // millions of samples page by page costs far more than copying them once into the new block.
+  const size_t mapBytes = (bytes + cHUGE_PAGE - 1) / cHUGE_PAGE * cHUGE_PAGE + cHUGE_PAGE;
+  void* base = mmap(nullptr, mapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (base == MAP_FAILED) throw std::bad_alloc();
+  const uintptr_t aligned = (reinterpret_cast<uintptr_t>(base) + cHUGE_PAGE - 1) & ~(cHUGE_PAGE - 1);
+  madvise(reinterpret_cast<void*>(aligned), mapBytes - (aligned - reinterpret_cast<uintptr_t>(base)), MADV_HUGEPAGE);
+  auto* data = reinterpret_cast<TCalc*>(aligned);
+  if (FCount > 0) std::memcpy(static_cast<void*>(data), FData, FCount * sizeof(TCalc));
+  const size_t count = FCount;
+  clear();
+  FData = data;
+  FMapBase = base;
+  FMapBytes = mapBytes;
+  FCount = count;
+  FCapacity = capacity;
 }
 
 double TCalcChannel::Calculate(double time) const {

@@ -31,8 +31,8 @@ struct TCalc {
 #pragma pack(pop)
 static_assert(sizeof(TCalc) == 12);
 
-// The growing sample store of a channel: one block that grows by reallocation (large blocks are remapped, not
-// copied) and asks for huge pages once it is large, so that millions of samples cost few page faults.
+// The growing sample store of a channel: one block that doubles when full. Large blocks are mappings of their own
+// marked for huge pages, so that millions of samples cost few page faults.
 class TSampleStore {
  public:
   TSampleStore() = default;
@@ -54,6 +54,8 @@ class TSampleStore {
   void Grow(size_t wanted);
   TCalc* FData = nullptr;
   size_t FCount = 0, FCapacity = 0;
+  void* FMapBase = nullptr;  // a large block's own mapping (else FData came from malloc)
+  size_t FMapBytes = 0;
 };
 
 class TCalcChannel {

@@ -47,10 +47,13 @@ void CountMathError() { ++CalcErrors.Math; }
 // or the start of the phase. Points are many and cheap, so the clock is read only every `every` steps.
 class TCalcThread::TProgress {
  public:
-  TProgress(TCalcThread& thread, int kind, int every) : FThread(thread), FKind(kind), FEvery(every) { FTimer.start(); }
+  TProgress(TCalcThread& thread, int kind, int every) : FThread(thread), FKind(kind), FEvery(every), FCountdown(every) {
+    FTimer.start();
+  }
   void Step() {
     ++FCount;
-    if (FCount % FEvery != 0) return;
+    if (--FCountdown > 0) return;
+    FCountdown = FEvery;
     if (FTimer.elapsed() > cPROGRESS_INTERVAL_MS) {
       FThread.Post(FKind, static_cast<qintptr>(FCount));
       FTimer.restart();
@@ -62,6 +65,7 @@ class TCalcThread::TProgress {
   TCalcThread& FThread;
   int FKind;
   int FEvery;
+  int FCountdown;
   int64_t FCount = 0;
   QElapsedTimer FTimer;
 };
