@@ -152,8 +152,8 @@ void TOutGrid::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  const QPoint pos = viewport()->mapFrom(this, mapFromGlobal(QCursor::pos()));
-  const int target = RowAt(*this, event->position().toPoint().isNull() ? pos : event->position().toPoint());
+  // Drops reach the grid through its viewport: the position is in viewport coordinates.
+  const int target = RowAt(*this, event->position().toPoint());
   if (event->source() == this) {
     const int from = event->mimeData()->data(QString::fromLatin1(cMIME_OUT_ROW)).toInt();
     FForm->MoveOutRow(from, target < 0 ? grid::RowCount(*this) - 1 : target);

@@ -147,6 +147,19 @@ TEST_F(CalcWindow, FormulaCellNormalisation) {
   QTest::keyClick(editor, Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(grid::Cell(*form.sgdOut, 4, 1), "=B/2");
+  // Escape puts the text before editing back.
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, form.sgdOut->visualItemRect(form.sgdOut->item(0, 2)).center());
+  editor = viewport->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("typed"));
+  QTest::keyClick(editor, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(grid::Cell(*form.sgdOut, 2, 1), "Temp");
+  // The number column is not edited by a click.
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, form.sgdOut->visualItemRect(form.sgdOut->item(0, 0)).center());
+  QApplication::processEvents();
+  EXPECT_EQ(viewport->findChildren<QLineEdit*>().size(), 0);
+  EXPECT_EQ(form.sgdOut->currentColumn(), 0);
 }
 
 TEST_F(CalcWindow, DeleteAndMoveRows) {
