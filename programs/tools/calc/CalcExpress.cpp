@@ -23,6 +23,27 @@ inline double Check(double v) {
   return v;
 }
 
+// Step kinds of two-operand steps whose right operand is read in place.
+constexpr int cFUSED = 100;
+
+// base to the power e: for a whole exponent within 32 bits by repeated squaring and multiplication (any base;
+// exponent 0 gives 1, a negative exponent the reciprocal); otherwise 0 for a base of 0, else e^(e * ln base).
+double Power(double base, double e) {
+  if (e == std::floor(e) && std::fabs(e) <= 2147483647.0) {
+    const long long n = static_cast<long long>(e);
+    unsigned long long m = static_cast<unsigned long long>(n < 0 ? -n : n);
+    double r = 1.0, x = base;
+    while (m != 0) {
+      if (m & 1u) r *= x;
+      m >>= 1;
+      if (m != 0) x *= x;
+    }
+    return Check(n < 0 ? 1.0 / r : r);
+  }
+  if (base == 0) return 0.0;
+  return Check(std::exp(e * std::log(base)));
+}
+
 }  // namespace
 
 int TVariableList::FindName(const std::string& name) const {
@@ -275,9 +296,18 @@ std::unique_ptr<TExprNode> TCalcExpress::ParseFactor(TToken& tok) {
 }
 
 void TCalcExpress::Compile(const TExprNode* node, int depth) {
+  const TExprNode* right = node->pRight.get();
+  const bool leafRight =
+      right != nullptr && (right->nType == lxVariable || (right->nType == lxNumber && !right->bBadNumber));
   if (node->pLeft) Compile(node->pLeft.get(), depth);
-  if (node->pRight) Compile(node->pRight.get(), depth + 1);
-  const int needed = depth + (node->pRight ? 2 : 1);
+  if (leafRight) {
+    // A two-operand step whose right operand is a number or a variable reads it in place.
+    const double* operand = right->nType == lxVariable ? &right->pVariable->Value : &right->dNumber;
+    FSteps.push_back({node->nType + cFUSED, 0.0, operand, false});
+    return;
+  }
+  if (right) Compile(right, depth + 1);
+  const int needed = depth + (right ? 2 : 1);
   if (static_cast<int>(FStack.size()) < needed) FStack.resize(static_cast<size_t>(needed));
   FSteps.push_back({node->nType, node->dNumber, node->pVariable ? &node->pVariable->Value : nullptr, node->bBadNumber});
 }
@@ -314,26 +344,25 @@ double TCalcExpress::Calc() {
       case lxNegate:
         st[sp] = -st[sp];
         continue;
-      case lxPower: {
+      case lxPower:
         --sp;
-        const double base = st[sp];
-        const double e = st[sp + 1];
-        if (e == std::floor(e) && std::fabs(e) <= 2147483647.0) {
-          // A whole exponent: repeated squaring and multiplication, any base.
-          const long long n = static_cast<long long>(e);
-          unsigned long long m = static_cast<unsigned long long>(n < 0 ? -n : n);
-          double r = 1.0, x = base;
-          while (m != 0) {
-            if (m & 1u) r *= x;
-            m >>= 1;
-            if (m != 0) x *= x;
-          }
-          st[sp] = Check(n < 0 ? 1.0 / r : r);
-        } else {
-          st[sp] = base == 0 ? 0.0 : Check(std::exp(e * std::log(base)));
-        }
+        st[sp] = Power(st[sp], st[sp + 1]);
         continue;
-      }
+      case lxPlus + cFUSED:
+        st[sp] = Check(st[sp] + *step.pValue);
+        continue;
+      case lxMinus + cFUSED:
+        st[sp] = Check(st[sp] - *step.pValue);
+        continue;
+      case lxMul + cFUSED:
+        st[sp] = Check(st[sp] * *step.pValue);
+        continue;
+      case lxDiv + cFUSED:
+        st[sp] = Check(st[sp] / *step.pValue);
+        continue;
+      case lxPower + cFUSED:
+        st[sp] = Power(st[sp], *step.pValue);
+        continue;
       case lxToggleSign:
         if (FToggleSign) st[sp] = -st[sp];
         FToggleSign = !FToggleSign;
