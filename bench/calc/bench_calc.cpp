@@ -4,8 +4,9 @@
 // calculation job) against a reference that only reads the same input and writes an output of the same records
 // (the same three channels copied) with the shared record writer. Each run does both; "ratio" is calculation time /
 // reference time (target: at most 1.5). Reading the channel list when the file is opened is a step of its own
-// (it inflates the whole file once more): "open_ms", and "ratio_with_open" counts both steps. The output's records
-// are checked against the formulas computed by hand.
+// (it inflates the whole file once more): "open_ms", and "ratio_with_open" counts both steps. "ratio_to_full_copy"
+// compares with a copy of all fifteen channels. The output's records are checked against the formulas computed by
+// hand.
 //
 // BM_FormulaEvaluation: the three formulas evaluated by TCalcExpress over 1,000,000 value sets against a
 // hand-written C++ loop computing the same formulas; "ratio" is evaluator time / loop time (under 10 is good). The
@@ -107,8 +108,9 @@ bool Calculate(double& openSeconds, double& calcSeconds) {
   return job.Succeeded();
 }
 
-// Read the input's records and write an output of the same records (three channels copied).
-bool Reference() {
+// Read the input's records and write an output of the same records: the first `channels` channels copied (three, as
+// wide as the calculated output; or all fifteen, a copy of the whole file).
+bool Reference(int channels = 3) {
   auto in = TDataFile::CreateLoad(InputPath());
   if (!in->IsLoadOk(false)) return false;
   auto out = TDataFile::CreateSave(ReferencePath());
@@ -118,7 +120,7 @@ bool Reference() {
     if (in->BlockType() != cBLOCK_DATA) continue;
     while (HasChannelItem(*in)) {
       const double t = ReadRecord(*in, record);
-      w.AddRecord(t, std::span<const float>(record.data(), 3));
+      w.AddRecord(t, std::span<const float>(record.data(), size_t(channels)));
     }
   }
   if (in->IsDamaged()) return false;
@@ -151,11 +153,14 @@ bool OutputIsRight() {
 
 void BM_CalcAgainstCopy(benchmark::State& state) {
   WriteInput();
-  double reference = 0, open = 0, calc = 0;
+  double reference = 0, fullCopy = 0, open = 0, calc = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     if (!Reference()) state.SkipWithError("the reference failed");
     reference = Seconds(start);
+    start = std::chrono::steady_clock::now();
+    if (!Reference(cChannels)) state.SkipWithError("the full copy failed");
+    fullCopy = Seconds(start);
     if (!Calculate(open, calc)) state.SkipWithError("the calculation failed");
     state.SetIterationTime(calc);
   }
@@ -165,6 +170,8 @@ void BM_CalcAgainstCopy(benchmark::State& state) {
   state.counters["calc_ms"] = calc * 1000;
   state.counters["ratio"] = calc / reference;
   state.counters["ratio_with_open"] = (open + calc) / reference;
+  state.counters["full_copy_ms"] = fullCopy * 1000;
+  state.counters["ratio_to_full_copy"] = calc / fullCopy;
 }
 
 BENCHMARK(BM_CalcAgainstCopy)
