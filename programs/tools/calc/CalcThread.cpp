@@ -1,0 +1,356 @@
+#include "CalcThread.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "CalcExpress.h"
+#include "CalcTexts.h"
+#include "DataBlocks.h"
+#include "DataFile.h"
+#include "Exceptions.h"
+#include "Files.h"
+#include "KeldaRegSettings.h"
+#include "ProgramNames.h"
+#include "Win1252.h"
+#include "WinTools.h"
+#include "WindowMessage.h"
+#include "WorkerThread.h"
+
+namespace tz8::calc {
+
+TCalcErrors CalcErrors;
+
+namespace {
+
+constexpr qint64 cPROGRESS_INTERVAL_MS = 500;
+
+[[noreturn]] void RaiseCalcError(int kind, const QString& text = QString()) {
+  CalcErrors.nType = kind;
+  CalcErrors.nChannel = -1;
+  throw EKelda(cERR_CALC, text);
+}
+
+[[noreturn]] void RaiseCurveError(int kind, int curve) {
+  CalcErrors.nType = kind;
+  CalcErrors.nChannel = curve;
+  throw EKelda(cERR_CALC);
+}
+
+void CountMathError() { ++CalcErrors.Math; }
+
+}  // namespace
+
+// A counter of one phase: after each step it posts the count when more than 500 ms have passed since the last post
+// or the start of the phase. Points are many and cheap, so the clock is read only every `every` steps.
+class TCalcThread::TProgress {
+ public:
+  TProgress(TCalcThread& thread, int kind, int every) : FThread(thread), FKind(kind), FEvery(every), FCountdown(every) {
+    FTimer.start();
+  }
+  void Step() {
+    ++FCount;
+    if (--FCountdown > 0) return;
+    FCountdown = FEvery;
+    if (FTimer.elapsed() > cPROGRESS_INTERVAL_MS) {
+      FThread.Post(FKind, static_cast<qintptr>(FCount));
+      FTimer.restart();
+    }
+  }
+  int64_t Count() const { return FCount; }
+
+ private:
+  TCalcThread& FThread;
+  int FKind;
+  int FEvery;
+  int FCountdown;
+  int64_t FCount = 0;
+  QElapsedTimer FTimer;
+};
+
+QString GetCalcName(int i) {
+  if (i >= 0 && i < 26) return QString(QChar(u'A' + i));
+  return QStringLiteral("A") + QString::number(i - 26);
+}
+
+TCalcThread* TCalcThread::Create(QObject* window, int mode, std::shared_ptr<TCalcChannels> inChannels,
+                                 std::shared_ptr<TCalcChannels> outChannels) {
+  auto* thread = new TCalcThread(window, mode, std::move(inChannels), std::move(outChannels));
+  SetThreadFreeOnTerminate(*thread, true);
+  thread->start();
+  return thread;
+}
+
+TCalcThread::TCalcThread(QObject* window, int mode, std::shared_ptr<TCalcChannels> inChannels,
+                         std::shared_ptr<TCalcChannels> outChannels)
+    : FMode(mode),
+      FInChannels(std::move(inChannels)),
+      FOutChannels(std::move(outChannels)),
+      FPoster(std::make_unique<TMessagePoster>(window)) {
+  sOwnName = GetSuiteExeName(TSuiteProgram::Calc);
+  if (QCoreApplication::instance() != nullptr) {
+    const uint32_t version = GetFileVersionMajorMinor(QCoreApplication::applicationFilePath());
+    wOwnMajor = static_cast<uint16_t>(version >> 16);
+    wOwnMinor = static_cast<uint16_t>(version & 0xFFFF);
+  }
+  bInternalMode = InternalMode();
+}
+
+TCalcThread::~TCalcThread() {
+  if (isRunning()) {
+    FTerminated = true;
+    wait();
+  }
+}
+
+void TCalcThread::run() {
+  RunThreadBody([this] { Execute(); });
+}
+
+void TCalcThread::Post(int wParam, qintptr lParam) { FPoster->PostMessage(WM_FILETHREAD, wParam, lParam); }
+
+void TCalcThread::CheckTerminated() const {
+  if (FTerminated) throw EKelda(cERR_CANCEL);
+}
+
+int TCalcThread::Execute() {
+  const auto caught = RunCatching([this] {
+    if (FMode == 0)
+      ReadChannels();
+    else
+      CalcFile();
+  });
+  if (!caught) {
+    FSucceeded = true;
+    FErrorCode = 0;
+    Post(cMSG_DONE, FMode);
+    return 0;
+  }
+  FSucceeded = false;
+  FErrorCode = caught->iCode;
+  SetLastExceptionText(caught->sMessage);
+  Post(cMSG_ERROR, caught->iCode);
+  return caught->iCode;
+}
+
+int TCalcThread::FindInputChannel(const QString& name) const {
+  const QString upper = name.toUpper();
+  for (int i = 0; i < FInChannels->Count(); ++i)
+    if (FInChannels->GetItem(i).sCalcName == upper) return i;
+  return -1;
+}
+
+// ---- job 0: the channel list ------------------------------------------------------------------------------------
+
+void TCalcThread::ReadChannels() {
+  const QString& file = FInChannels->sFilename;
+  std::unique_ptr<TDataFile> df = TDataFile::CreateLoad(file);
+  if (!df->IsLoadOk(bInternalMode)) RaiseCalcError(ceNoDataFile, FormatText(rsNoDataFile, file));
+  while (true) {
+    CheckTerminated();
+    if (!df->ReadBlock()) break;
+    switch (df->BlockType()) {
+      case cBLOCK_MODUL:
+        while (HasChannelItem(*df)) {
+          TCalcChannel& c = FInChannels->Add();
+          c.sModul = FromWin1252(df->ReadString());
+          c.sCalcName = GetCalcName(FInChannels->Count() - 1);
+        }
+        break;
+      case cBLOCK_CHANNEL:
+      case cBLOCK_UNIT:
+        for (int n = 0; HasChannelItem(*df); ++n) {
+          const QString text = FromWin1252(df->ReadString());
+          if (n >= FInChannels->Count()) continue;
+          if (df->BlockType() == cBLOCK_CHANNEL)
+            FInChannels->GetItem(n).sSensor = text;
+          else
+            FInChannels->GetItem(n).sUnit = text;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (df->IsDamaged()) RaiseCalcError(ceDamaged, FormatText(rsInputDamaged, file));
+  df->Close();
+}
+
+// ---- job 1: calculate and write ---------------------------------------------------------------------------------
+
+void TCalcThread::CalcFile() {
+  CalcErrors = TCalcErrors();
+  const QString& inFile = FInChannels->sFilename;
+  const QString& outFile = FOutChannels->sFilename;
+  // Nothing is written while the output names the input, however it is spelled.
+  if (IsSameFile(inFile, outFile)) RaiseCalcError(ceOutput, GetLanguageText(rsSameFiles));
+
+  std::unique_ptr<TDataFile> df = TDataFile::CreateLoad(inFile);
+  if (!df->IsLoadOk(bInternalMode)) RaiseCalcError(ceNoDataFile, FormatText(rsNoDataFile, inFile));
+  std::unique_ptr<TDataFile> out;
+  try {
+    out = TDataFile::CreateSave(outFile);
+  } catch (const EDataFileError& e) {
+    RaiseCalcError(ceOutput, e.Message());
+  }
+
+  // Every curve's formula must be accepted and name input channels only.
+  TCalcExpress express;
+  for (int i = 0; i < FInChannels->Count(); ++i) {
+    FInChannels->GetItem(i).bUsed = false;
+    FInChannels->GetItem(i).Clear();
+  }
+  for (int i = 0; i < FOutChannels->Count(); ++i) {
+    try {
+      express.SetFormula(FOutChannels->GetItem(i).sFormel);
+    } catch (const ECalcSyntax&) {
+      RaiseCurveError(ceFormula, i);
+    }
+    for (int v = 0; v < express.Variables().Count(); ++v) {
+      const int index = FindInputChannel(QString::fromStdString(express.Variables().GetItem(v).sName));
+      if (index < 0) RaiseCurveError(ceVariable, i);
+      FInChannels->GetItem(index).bUsed = true;
+    }
+  }
+
+  double startTime = 0;
+  ReadInput(*df, startTime);
+  df->Close();
+  Calculate();
+  WriteOutput(*out, startTime);
+  try {
+    out->Close();
+  } catch (const EDataFileError& e) {
+    RaiseCalcError(ceOutput, e.Message());
+  }
+}
+
+void TCalcThread::ReadInput(TDataFile& df, double& startTime) {
+  TProgress progress(*this, cMSG_BLOCKS_READ, 1);
+  const int channelCount = FInChannels->Count();
+  struct TUsed {
+    size_t index;
+    TCalcChannel* channel;
+  };
+  std::vector<TUsed> used;
+  for (int i = 0; i < channelCount; ++i)
+    if (FInChannels->GetItem(i).bUsed) used.push_back({static_cast<size_t>(i), &FInChannels->GetItem(i)});
+  std::vector<float> record(static_cast<size_t>(channelCount));
+  while (true) {
+    CheckTerminated();
+    if (!df.ReadBlock()) break;
+    switch (df.BlockType()) {
+      case cBLOCK_STARTTIME:
+        startTime = df.ReadDouble();
+        break;
+      case cBLOCK_DATA:
+        while (HasChannelItem(df)) {
+          const double t = ReadRecord(df, record);
+          for (const TUsed& u : used) {
+            const float v = record[u.index];
+            if (!IsNoValue(v)) u.channel->Add(t, v);  // no-values and gaps are not kept
+          }
+        }
+        break;
+      case cBLOCK_DEVICE:
+        FOutChannels->sKeldaName = FromWin1252(df.ReadString());
+        if (HasChannelItem(df)) FOutChannels->sKeldaSN = FromWin1252(df.ReadString());
+        if (HasChannelItem(df)) FOutChannels->sKeldaRev = FromWin1252(df.ReadString());
+        break;
+      default:
+        break;
+    }
+    progress.Step();
+  }
+  if (df.IsDamaged()) RaiseCalcError(ceDamaged, FormatText(rsInputDamaged, FInChannels->sFilename));
+}
+
+void TCalcThread::Calculate() {
+  TProgress progress(*this, cMSG_POINTS, 1024);
+  TCalcExpress express;
+  for (int curve = 0; curve < FOutChannels->Count(); ++curve) {
+    express.SetFormula(FOutChannels->GetItem(curve).sFormel);
+    for (int i = 0; i < FInChannels->Count(); ++i) FInChannels->GetItem(i).bUsed = false;
+    struct TBinding {
+      TVariable* variable;
+      const TCalcChannel* channel;
+    };
+    std::vector<TBinding> bindings;
+    for (int v = 0; v < express.Variables().Count(); ++v) {
+      TVariable& variable = express.Variables().GetItem(v);
+      TCalcChannel& channel = FInChannels->GetItem(FindInputChannel(QString::fromStdString(variable.sName)));
+      channel.bUsed = true;
+      bindings.push_back({&variable, &channel});
+    }
+    if (!FInChannels->InitPointers()) RaiseCalcError(ceWalk);
+    TCalcChannel& target = FOutChannels->GetItem(curve);
+    while (true) {
+      const double t = FInChannels->GetTime();
+      for (const TBinding& b : bindings) b.variable->Value = b.channel->Calculate(t);
+      try {
+        const double v = express.Calc();
+        // A value beyond the range of a Single cannot be stored: it counts as an evaluation error.
+        if (std::fabs(v) > double(FLT_MAX)) throw ECalcMath();
+        target.Add(t, v);
+      } catch (...) {
+        CountMathError();
+      }
+      progress.Step();
+      if (!FInChannels->Next(t, false)) break;
+    }
+  }
+}
+
+void TCalcThread::WriteOutput(TDataFile& out, double startTime) {
+  TCalcChannels& curves = *FOutChannels;
+  curves.ClearPointers();
+  out.NewBlock(cBLOCK_CREATOR);
+  out.WriteString(ToWin1252(sOwnName));
+  out.WriteWord(wOwnMajor);
+  out.WriteWord(wOwnMinor);
+  out.WriteBlock();
+
+  out.NewBlock(cBLOCK_DEVICE);
+  out.WriteString(ToWin1252(curves.sKeldaName));
+  out.WriteString(ToWin1252(curves.sKeldaSN));
+  out.WriteString(ToWin1252(curves.sKeldaRev));
+  out.WriteBlock();
+
+  // The output starts at its first calculated point; without any point it keeps the input's start time and holds
+  // no records.
+  const bool any = curves.AnyUsed();
+  const double t0 = any ? curves.GetTime() : 0.0;
+  out.NewBlock(cBLOCK_STARTTIME);
+  out.WriteDouble(startTime + t0);
+  out.WriteBlock();
+
+  auto stringBlock = [&](uint16_t type, QString TCalcChannel::*field) {
+    out.NewBlock(type);
+    for (int i = 0; i < curves.Count(); ++i) out.WriteString(ToWin1252(curves.GetItem(i).*field));
+    out.WriteBlock();
+  };
+  stringBlock(cBLOCK_MODUL, &TCalcChannel::sModul);
+  stringBlock(cBLOCK_CHANNEL, &TCalcChannel::sSensor);
+  stringBlock(cBLOCK_UNIT, &TCalcChannel::sUnit);
+
+  if (!any) return;
+  TProgress progress(*this, cMSG_BLOCKS_WRITTEN, 1);
+  TRecordBlockWriter writer(out);
+  const int count = curves.Count();
+  while (true) {
+    const double t = curves.GetTime();
+    writer.BeginRecord(t - t0);
+    for (int i = 0; i < count; ++i) writer.AddValue(curves.GetItem(i).GetValue(t));
+    if (writer.EndRecord()) progress.Step();
+    const bool more = curves.Next(t, true);
+    CheckTerminated();
+    if (!more) break;
+  }
+  const int before = writer.BlocksWritten();
+  writer.Finish();
+  if (writer.BlocksWritten() > before) progress.Step();
+}
+
+}  // namespace tz8::calc
