@@ -199,7 +199,7 @@ QVariant TCurveTableModel::headerData(int section, Qt::Orientation orientation, 
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   switch (section) {
     case cColNumber:
-      return GetLanguageText(rsCfgNumber);
+      return GetLanguageText(rsCfgCurveNumber);
     case cColName:
       return GetLanguageText(rsCfgName);
     case cColAxis:
@@ -506,9 +506,9 @@ QWidget* TConfigPage::MakeCursorTab() {
 void TConfigPage::LoadLanguageRes() {
   pclCfg->setTabText(cTabGeneral, GetLanguageText(rsCfgGeneral));
   pclCfg->setTabText(cTabCurve, GetLanguageText(rsCfgCurves));
-  pclCfg->setTabText(cTabAxisBottom, GetLanguageText(rsCfgAxisBottom));
-  pclCfg->setTabText(cTabAxisLeft, GetLanguageText(rsCfgAxisLeft));
-  pclCfg->setTabText(cTabAxisRight, GetLanguageText(rsCfgAxisRight));
+  pclCfg->setTabText(cTabAxisBottom, GetLanguageText(rsCfgTimeAxisX));
+  pclCfg->setTabText(cTabAxisLeft, GetLanguageText(rsCfgLeftYAxis));
+  pclCfg->setTabText(cTabAxisRight, GetLanguageText(rsCfgRightYAxis));
   pclCfg->setTabText(cTabCursor, GetLanguageText(rsCfgCursor));
   FGroups[0]->setTitle(GetLanguageText(rsCfgTitle));
   FGroups[1]->setTitle(GetLanguageText(rsCfgFoot));
@@ -518,7 +518,7 @@ void TConfigPage::LoadLanguageRes() {
   chkCfgName->setText(GetLanguageText(rsCfgShowName));
   chkCfgStart->setText(GetLanguageText(rsCfgShowStart));
   const TResString* fonts[] = {&rsCfgFontTitle, &rsCfgFontAxes, &rsCfgFontLegend, &rsCfgFontText};
-  const QStringList styles = CommaTextToList(GetLanguageText(rsCfgFontStyles));
+  const QStringList styles = CommaTextToList(GetLanguageText(rsCfgFontStyleList));
   for (int i = 0; i < 4; ++i) {
     FLabels[i]->setText(GetLanguageText(*fonts[i]));
     SetItems(cbxCfgFontStyle[i], styles);
@@ -526,20 +526,20 @@ void TConfigPage::LoadLanguageRes() {
   for (int a = 0; a < 3; ++a) {
     const int label = 4 + a * 6;
     FLabels[label]->setText(GetLanguageText(rsCfgAxisName));
-    FLabels[label + 1]->setText(GetLanguageText(rsCfgMinimum));
-    FLabels[label + 2]->setText(GetLanguageText(rsCfgMaximum));
-    FLabels[label + 3]->setText(GetLanguageText(rsCfgIncrement));
+    FLabels[label + 1]->setText(GetLanguageText(rsCfgAxisMinimum));
+    FLabels[label + 2]->setText(GetLanguageText(rsCfgAxisMaximum));
+    FLabels[label + 3]->setText(GetLanguageText(rsCfgAxisIncrement));
     FLabels[label + 4]->setText(GetLanguageText(rsCfgAxisFormat));
-    FLabels[label + 5]->setText(GetLanguageText(rsCfgType));
-    chkCfgAxisAuto[a]->setText(GetLanguageText(rsCfgAutomatic));
+    FLabels[label + 5]->setText(GetLanguageText(rsCfgXType));
+    chkCfgAxisAuto[a]->setText(GetLanguageText(rsCfgAxisAutomatic));
   }
-  SetItems(cbxCfgAxisBottomType, CommaTextToList(GetLanguageText(rsCfgXTypes)));
-  const QStringList sides = CommaTextToList(GetLanguageText(rsCfgCursorAxes));
+  SetItems(cbxCfgAxisBottomType, CommaTextToList(GetLanguageText(rsCfgXTypeList)));
+  const QStringList sides = CommaTextToList(GetLanguageText(rsCfgCursorAxisList));
   for (int i = 0; i < 2; ++i) {
     FLabels[22 + i * 2]->setText(GetLanguageText(rsCfgCursorAxis));
     FLabels[23 + i * 2]->setText(GetLanguageText(rsCfgCursorWidth));
-    FGroups[3 + i]->findChild<QLabel*>(QStringLiteral("lblFormatX"))->setText(GetLanguageText(rsCfgFormatX));
-    FGroups[3 + i]->findChild<QLabel*>(QStringLiteral("lblFormatY"))->setText(GetLanguageText(rsCfgFormatY));
+    FGroups[3 + i]->findChild<QLabel*>(QStringLiteral("lblFormatX"))->setText(GetLanguageText(rsCfgCursorFormatX));
+    FGroups[3 + i]->findChild<QLabel*>(QStringLiteral("lblFormatY"))->setText(GetLanguageText(rsCfgCursorFormatY));
     SetItems(cbxCfgCursorAxis[i], sides);
   }
   lblCfgCursorInfo->setText(GetLanguageText(rsCfgCursorInfo));
@@ -830,6 +830,6 @@ void TConfigPage::abtCfgAxisBottomMinClick() { EditBottomTime(vedCfgAxisMin[0], 
 void TConfigPage::abtCfgAxisBottomMaxClick() { EditBottomTime(vedCfgAxisMax[0], false); }
 void TConfigPage::abtCfgAxisBottomIncClick() { EditBottomTime(vedCfgAxisInc[0], true); }
 
-void TConfigPage::btnCfgAxisBottomHelpClick() { KeldaDlg.ShowMsg(GetLanguageText(rsCfgAxisHelp), mtInformation); }
+void TConfigPage::btnCfgAxisBottomHelpClick() { KeldaDlg.ShowMsg(GetLanguageText(rsCfgXAxisInfo), mtInformation); }
 
 }  // namespace tz8::viewer

@@ -52,8 +52,8 @@ TfrmGoToDlg::TfrmGoToDlg(QWidget* AOwner) : QDialog(AOwner) {
 }
 
 void TfrmGoToDlg::FormCreate() {
-  setWindowTitle(GetLanguageText(rsGotoCaption));
-  Label1->setText(GetLanguageText(rsGotoLabel));
+  setWindowTitle(GetLanguageText(rsGotoTitle));
+  Label1->setText(GetLanguageText(rsGotoPrompt));
   btnOK->setText(GetLanguageText(rsMsgOK));
   btnCancel->setText(GetLanguageText(rsMsgCancel));
 }

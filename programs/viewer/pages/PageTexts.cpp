@@ -2,12 +2,11 @@
 
 namespace tz8::viewer {
 
-TResString rsTableTime{"Zeit"};
-TResString rsTableGotoTimeHint{"Sprung zu Zeit.."};
-TResString rsTableGotoTMinHint{"Sprung zu Anfang der Grafik"};
-TResString rsGotoCaption{"Sprung zur gewünschten Zeit"};
-TResString rsGotoLabel{"Bitte Zeit eingeben :"};
-TResString rsCfgRedoHint{"Rückgängig"};
+TResString rsGotoTime{"Zeit"};
+TResString rsHintTableGotoT{"Sprung zu Zeit.."};
+TResString rsHintTableGotoTMin{"Sprung zu Anfang der Grafik"};
+TResString rsGotoTitle{"Sprung zur gewünschten Zeit"};
+TResString rsGotoPrompt{"Bitte Zeit eingeben :"};
 TResString rsCfgGeneral{"Allgemein"};
 TResString rsCfgTitle{"Titel"};
 TResString rsCfgShowName{"Kelda-Namen anzeigen"};
@@ -18,23 +17,23 @@ TResString rsCfgFontTitle{"Titel"};
 TResString rsCfgFontAxes{"Achsen"};
 TResString rsCfgFontLegend{"Legende"};
 TResString rsCfgFontText{"Text"};
-TResString rsCfgFontStyles{"\"normal\",\"fett\",\"kursiv\",\"fett+kursiv\""};
+TResString rsCfgFontStyleList{"\"normal\",\"fett\",\"kursiv\",\"fett+kursiv\""};
 TResString rsCfgCurves{"Kurven"};
-TResString rsCfgNumber{"Nummer"};
-TResString rsCfgAxisHelp{
+TResString rsCfgCurveNumber{"Nummer"};
+TResString rsCfgXAxisInfo{
     "Hinweis:\nDie Beschriftung der Zeitachse erfolgt von rechts !\nGeben Sie daher einen Endwert ein, welcher auf dem "
     "gewünschten Intervall liegt."};
-TResString rsCfgType{"Typ"};
-TResString rsCfgXTypes{
+TResString rsCfgXType{"Typ"};
+TResString rsCfgXTypeList{
     "\"Zeitachse im Sekunden-Format beginnend mit 0\",\"Zeitachse im Uhrzeit-Format beginnend mit 0\","
     "\"Zeitachse im Datum-/Uhrzeit-Format\""};
 TResString rsCfgCursor{"Fadenkreuz"};
 TResString rsCfgCursor1{"Fadenkreuz 1"};
 TResString rsCfgCursor2{"Fadenkreuz 2"};
 TResString rsCfgCursorAxis{"Y-Achse"};
-TResString rsCfgCursorAxes{"\"links\",\"rechts\""};
-TResString rsCfgFormatX{"Format X"};
-TResString rsCfgFormatY{"Format Y"};
+TResString rsCfgCursorAxisList{"\"links\",\"rechts\""};
+TResString rsCfgCursorFormatX{"Format X"};
+TResString rsCfgCursorFormatY{"Format Y"};
 TResString rsCfgCursorWidth{"Strichstärke"};
 TResString rsCfgCursorInfo{"Hinweis: Änderungen werden u.U. nur mit Aktivierung des Fadenkreuzes wirksam !"};
 TResString rsCfgAxis{"Achse"};
@@ -43,14 +42,14 @@ TResString rsCfgFormat{"Format"};
 TResString rsCfgName{"Name"};
 TResString rsCfgStyle{"Stil"};
 TResString rsCfgLineWidth{"Strichstärke"};
-TResString rsCfgAxisBottom{"Zeitachse X"};
-TResString rsCfgAxisLeft{"linke Y-Achse"};
-TResString rsCfgAxisRight{"rechte Y-Achse"};
+TResString rsCfgTimeAxisX{"Zeitachse X"};
+TResString rsCfgLeftYAxis{"linke Y-Achse"};
+TResString rsCfgRightYAxis{"rechte Y-Achse"};
 TResString rsCfgAxisName{"Name"};
-TResString rsCfgMinimum{"Minimum"};
-TResString rsCfgMaximum{"Maximum"};
-TResString rsCfgAutomatic{"automatisch"};
-TResString rsCfgIncrement{"Inkrement"};
+TResString rsCfgAxisMinimum{"Minimum"};
+TResString rsCfgAxisMaximum{"Maximum"};
+TResString rsCfgAxisAutomatic{"automatisch"};
+TResString rsCfgAxisIncrement{"Inkrement"};
 TResString rsCfgAxisFormat{"Format"};
 
 std::span<const TLanguageRes> PageTextsTable() {
@@ -61,21 +60,20 @@ std::span<const TLanguageRes> PageTextsTable() {
       {&rsCfgName, "Name", "Name", "Nom"},
       {&rsCfgStyle, "Style", "Stil", "Style"},
       {&rsCfgLineWidth, "Line width", "Strichstärke", "Épaisseur de ligne"},
-      {&rsCfgAxisBottom, "Time axis X", "Zeitachse X", "Axe du temps X"},
-      {&rsCfgAxisLeft, "Left Y axis", "linke Y-Achse", "Axe Y gauche"},
-      {&rsCfgAxisRight, "Right Y axis", "rechte Y-Achse", "Axe Y droit"},
+      {&rsCfgTimeAxisX, "Time axis X", "Zeitachse X", "Axe du temps X"},
+      {&rsCfgLeftYAxis, "Left Y axis", "linke Y-Achse", "Axe Y gauche"},
+      {&rsCfgRightYAxis, "Right Y axis", "rechte Y-Achse", "Axe Y droit"},
       {&rsCfgAxisName, "Name", "Name", "Nom"},
-      {&rsCfgMinimum, "Minimum", "Minimum", "Minimum"},
-      {&rsCfgMaximum, "Maximum", "Maximum", "Maximum"},
-      {&rsCfgAutomatic, "automatic", "automatisch", "automatique"},
-      {&rsCfgIncrement, "Increment", "Inkrement", "Incrément"},
+      {&rsCfgAxisMinimum, "Minimum", "Minimum", "Minimum"},
+      {&rsCfgAxisMaximum, "Maximum", "Maximum", "Maximum"},
+      {&rsCfgAxisAutomatic, "automatic", "automatisch", "automatique"},
+      {&rsCfgAxisIncrement, "Increment", "Inkrement", "Incrément"},
       {&rsCfgAxisFormat, "Format", "Format", "Format"},
-      {&rsTableGotoTimeHint, "Go to time..", "Sprung zu Zeit..", "Atteindre le temps.."},
-      {&rsTableGotoTMinHint, "Go to start of graph", "Sprung zu Anfang der Grafik", "Atteindre le début du graphique"},
-      {&rsTableTime, "Time", "Zeit", "Temps"},
-      {&rsGotoCaption, "Go to time required", "Sprung zur gewünschten Zeit", "Atteindre le temps requis"},
-      {&rsGotoLabel, "Please enter time:", "Bitte Zeit eingeben :", "Entrer le temps, SVP:"},
-      {&rsCfgRedoHint, "Undo", "Rückgängig", "Annuler"},
+      {&rsHintTableGotoT, "Go to time..", "Sprung zu Zeit..", "Atteindre le temps.."},
+      {&rsHintTableGotoTMin, "Go to start of graph", "Sprung zu Anfang der Grafik", "Atteindre le début du graphique"},
+      {&rsGotoTime, "Time", "Zeit", "Temps"},
+      {&rsGotoTitle, "Go to time required", "Sprung zur gewünschten Zeit", "Atteindre le temps requis"},
+      {&rsGotoPrompt, "Please enter time:", "Bitte Zeit eingeben :", "Entrer le temps, SVP:"},
       {&rsCfgGeneral, "General", "Allgemein", "Général"},
       {&rsCfgTitle, "Title", "Titel", "Titre"},
       {&rsCfgShowName, "Show Kelda name", "Kelda-Namen anzeigen", "Afficher le nom Kelda"},
@@ -87,19 +85,19 @@ std::span<const TLanguageRes> PageTextsTable() {
       {&rsCfgFontAxes, "Axes", "Achsen", "Axes"},
       {&rsCfgFontLegend, "Legend", "Legende", "Légende"},
       {&rsCfgFontText, "Text", "Text", "Texte"},
-      {&rsCfgFontStyles, "\"normal\",\"bold\",\"italic\",\"bold+italic\"",
+      {&rsCfgFontStyleList, "\"normal\",\"bold\",\"italic\",\"bold+italic\"",
        "\"normal\",\"fett\",\"kursiv\",\"fett+kursiv\"", "\"normal\",\"gras\",\"italique\",\"gras+italique\""},
       {&rsCfgCurves, "Curves", "Kurven", "Courbes"},
-      {&rsCfgNumber, "Number", "Nummer", "Numéro"},
-      {&rsCfgAxisHelp,
+      {&rsCfgCurveNumber, "Number", "Nummer", "Numéro"},
+      {&rsCfgXAxisInfo,
        "Note:\nThe time axis label is aligned to the right !\nEnter a final value therefore, that lies within the "
        "required range.",
        "Hinweis:\nDie Beschriftung der Zeitachse erfolgt von rechts !\nGeben Sie daher einen Endwert ein, welcher auf "
        "dem gewünschten Intervall liegt.",
        "Remarque :\nL'axe du temps est gradué à partir de la droite !\nEntrez donc une valeur finale qui se trouve sur "
        "l'intervalle souhaité."},
-      {&rsCfgType, "Type", "Typ", "Type"},
-      {&rsCfgXTypes,
+      {&rsCfgXType, "Type", "Typ", "Type"},
+      {&rsCfgXTypeList,
        "\"Time axis in seconds starting with 0\",\"Time axis in time format starting with 0\",\"Time axis in date/time "
        "format\"",
        "\"Zeitachse im Sekunden-Format beginnend mit 0\",\"Zeitachse im Uhrzeit-Format beginnend mit 0\",\"Zeitachse "
@@ -110,9 +108,9 @@ std::span<const TLanguageRes> PageTextsTable() {
       {&rsCfgCursor1, "Cross-hair 1", "Fadenkreuz 1", "Réticule 1"},
       {&rsCfgCursor2, "Cross-hair 2", "Fadenkreuz 2", "Réticule 2"},
       {&rsCfgCursorAxis, "Y axis", "Y-Achse", "Axe Y"},
-      {&rsCfgCursorAxes, "\"left\",\"right\"", "\"links\",\"rechts\"", "\"gauche\",\"droite\""},
-      {&rsCfgFormatX, "Format X", "Format X", "Format X"},
-      {&rsCfgFormatY, "Format Y", "Format Y", "Format Y"},
+      {&rsCfgCursorAxisList, "\"left\",\"right\"", "\"links\",\"rechts\"", "\"gauche\",\"droite\""},
+      {&rsCfgCursorFormatX, "Format X", "Format X", "Format X"},
+      {&rsCfgCursorFormatY, "Format Y", "Format Y", "Format Y"},
       {&rsCfgCursorWidth, "Line width", "Strichstärke", "Épaisseur de ligne"},
       {&rsCfgCursorInfo, "Note: changes may only take effect once the cross-hair is switched on !",
        "Hinweis: Änderungen werden u.U. nur mit Aktivierung des Fadenkreuzes wirksam !",

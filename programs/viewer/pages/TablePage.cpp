@@ -97,7 +97,7 @@ QString TTableModel::Table_OnGetCellData(int Row, int Column) const {
   TDataBase& db = *FDataBase;
   const int curve = Column - 1;
   if (Row == 0) {
-    if (Column == 0) return GetLanguageText(rsTableTime);
+    if (Column == 0) return GetLanguageText(rsGotoTime);
     if (curve >= db.Cfg_Curve_Count()) return db.Curve_NameUnitGet(curve);
     QString heading = db.Cfg_Curve_NameUnitGet(curve);
     if (db.ViewExt != TViewExt::tvxNONE) heading = db.Curve_SNumberGet(curve) + u',' + heading;
@@ -259,8 +259,8 @@ TTablePage::TTablePage(QWidget* parent) : QWidget(parent) {
 }
 
 void TTablePage::LoadLanguageRes() {
-  spbTableGotoT->setToolTip(GetLanguageText(rsTableGotoTimeHint));
-  spbTableGotoTMin->setToolTip(GetLanguageText(rsTableGotoTMinHint));
+  spbTableGotoT->setToolTip(GetLanguageText(rsHintTableGotoT));
+  spbTableGotoTMin->setToolTip(GetLanguageText(rsHintTableGotoTMin));
   FModel->Rebuild();
 }
 
