@@ -481,3 +481,26 @@ TEST_F(ConfigPage, Screenshots) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a file: the tabs fill and store without curves, the curve table keeps its one hidden row.
+TEST(ConfigPageWithoutFile, TabsWithoutCurves) {
+  test::EnsureApplication();
+  chart::TChart chart;
+  TConfigPage page;
+  TDataBase db(&chart, [&page](int action) { page.DataBaseAction(action); });
+  db.SetsFilename(QString());
+  page.SetDataBase(&db);
+  page.show();
+  page.View_Entered();
+  for (int tab : {1, 2, 3, 4, 5, 0}) {
+    page.pclCfg->setCurrentIndex(tab);
+    EXPECT_EQ(page.pclCfg->currentIndex(), tab);
+  }
+  EXPECT_EQ(page.FCurveModel->rowCount(), 1);
+  EXPECT_TRUE(page.otbCurveCfg->isRowHidden(0));
+  EXPECT_TRUE(page.View_Leave());
+}
+
+}  // namespace

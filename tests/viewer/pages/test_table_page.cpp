@@ -356,3 +356,29 @@ TEST_F(TablePage, Screenshot15Channels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a file the model has no curves: every move, the scroll bar and entering the view do nothing harmful.
+TEST(TablePageWithoutFile, MovesOnAnEmptyModel) {
+  test::EnsureApplication();
+  chart::TChart chart;
+  TTablePage page;
+  TDataBase db(&chart, [&page](int action) { page.DataBaseAction(action); });
+  db.SetsFilename(QString());
+  db.Table_SetFirstRow(0);
+  page.SetDataBase(&db);
+  page.resize(600, 400);
+  page.show();
+  page.View_Entered();
+  for (int key : {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home, Qt::Key_Down, Qt::Key_Up})
+    QTest::keyClick(page.otbTable, Qt::Key(key));
+  page.scbTable->setValue(50);
+  page.TableGotoTime(100);
+  EXPECT_EQ(db.Table_RowCount(), 0);
+  EXPECT_EQ(page.FModel->columnCount(), 2);
+  EXPECT_EQ(page.FModel->headerData(0, Qt::Horizontal).toString(), "Zeit");
+  EXPECT_EQ(page.FModel->data(page.FModel->index(1, 0)).toString(), "");
+}
+
+}  // namespace
