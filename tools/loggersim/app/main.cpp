@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
     if (ParseLiveScript(text, ch, script, nullptr))
       sim.Logger().Locked([&](TSimLogger& l) { l.Setup.Live.SetScript(ch, script); });
   }
+  sim.Logger().Locked([&](TSimLogger& l) {
+    l.Setup.PollsUntilReady = options.iFormatBusyPolls;
+    l.Setup.NeverReady = options.bFormatNeverReady;
+  });
   TSimMemoryDevice memory;
   if (options.bDemoMemory) {
     BuildDemoMemory(memory.Recorder);

@@ -75,6 +75,16 @@ bool ParseSimOptions(const QStringList& args, TSimOptions* options, QString* err
       TSimLiveScript script;
       if (!ParseLiveScript(v, ch, script, error)) return false;
       options->LiveScripts << v;
+    } else if (arg == "--format-busy") {
+      uint64_t n = 0;
+      if (!value(&v)) return false;
+      if (!ParseUnsigned(v, 1000, &n)) {
+        *error = "bad number of busy polls: " + v;
+        return false;
+      }
+      options->iFormatBusyPolls = int(n);
+    } else if (arg == "--format-never-ready") {
+      options->bFormatNeverReady = true;
     } else {
       *error = "unknown argument: " + arg;
       return false;
@@ -107,6 +117,9 @@ QString SimHelpText() {
              "                     const:RAW, seq:RAW,RAW,.. (repeats), hold:RAW,RAW,.. (keeps the last) or\n"
              "                     invalid (out of range); the sequences move on at each measurement request,\n"
              "                     \"x\" in a sequence is out of range (for example --live 5=seq:450,500,x,550)\n"
+             "  --format-busy N    after each erase request of a format, the next N readiness polls answer busy\n"
+             "                     (default 0; the programs give up after 20)\n"
+             "  --format-never-ready  no readiness poll of a format ever answers ready\n"
              "  --help             show this text\n"
              "\n"
              "Frame log lines: [seconds] RX|TX|-- baud bytes  request, fault or event\n"
