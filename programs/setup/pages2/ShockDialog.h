@@ -1,0 +1,35 @@
+#pragma once
+// TfrmShock, the shock-threshold wizard: asks for the threshold beyond which acceleration values are recorded.
+// Created once, so the field keeps the last value entered.
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tz8 {
+class TValidateEdit;
+}
+
+namespace tz8::setup {
+
+class TfrmShock : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmShock(QWidget* parent = nullptr);
+
+  // The unit shown beside the field (that of the first acceleration channel).
+  void SetUnit(const QString& unit);
+  // Runs modally; true when confirmed, with the threshold. The value handed in is not shown.
+  bool Execute(double& threshold);
+  void LoadLanguageRes();
+  // Closes with OK only while the field holds a number.
+  void btnOKClick();
+
+  QPlainTextEdit* Memo1;
+  QLabel *Label1, *Label2, *Label3;
+  TValidateEdit* vdtLevel;
+  QPushButton *btnOK, *btnCancel;
+};
+
+}  // namespace tz8::setup
