@@ -16,9 +16,10 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
+#include "SetupCommThreadKeldaT9.h"
+
 namespace tz8 {
 class TValidateEdit;
-class TSetupCommThread_KeldaT9;
 }  // namespace tz8
 
 namespace tz8::setup {
@@ -39,6 +40,8 @@ class TfrmChannelCal : public QDialog {
   void btnMeasureClick(int mode);  // FMODE: 0 point 1, 2 point 2
   void SetCalButtons(bool enabled);
   bool Measuring() const { return !FReceiver.isNull(); }
+  // The thread of the running measurement (null when none runs or it was told to stop).
+  TSetupCommThread_KeldaT9* MeasureThread() const { return FCommThread.data(); }
 
   QGroupBox *gbxP1, *gbxP2, *gbxGeneral;
   QLabel *lblOut1, *lblIn1, *lblOut2, *lblIn2, *lblU1, *lblU2, *lblU3, *lblU4;
