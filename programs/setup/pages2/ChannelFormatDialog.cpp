@@ -22,6 +22,8 @@ namespace tz8::setup {
 namespace {
 // Up to six characters of any kind (names and units are six characters on the device).
 constexpr int cUSER_TEXT_LEN = 6;
+// Gains and offsets are stored as singles: seven significant digits show them as they were entered.
+QString ScaleText(double value) { return QString::number(value, 'g', 7); }
 }  // namespace
 
 TfrmChannelFormat::TfrmChannelFormat(QWidget* parent) : QDialog(parent), FCalc(new TfrmChannelCalc(this)) {
@@ -135,8 +137,10 @@ bool TfrmChannelFormat::Execute(TChannelFormatData& data) {
   edtBaseFmt->setText(GetDisplayFormat(data.nBaseFmt));
   medUserName->setText(data.sUserName);
   medUserUnit->setText(data.sUserUnit);
-  vedGain->SetFloatValue(data.dGain);
-  vedOfs->SetFloatValue(data.dOfs);
+  vedGain->setText(ScaleText(data.dGain));
+  vedOfs->setText(ScaleText(data.dOfs));
+  vedGain->IsValid();
+  vedOfs->IsValid();
   cbxUserFmt->setCurrentIndex(data.nUserFmt < cbxUserFmt->count() ? data.nUserFmt : -1);
   chkUser->setChecked(data.bUserName);  // last: the change events above have ticked it
   if (data.mode == 1) {

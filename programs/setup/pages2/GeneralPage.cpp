@@ -113,7 +113,10 @@ TGeneralPage::TGeneralPage(QWidget* parent)
   lvwChannels->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lvwChannels->setSortingEnabled(false);
   lvwChannels->header()->setSectionsClickable(false);
-  lvwChannels->setStyleSheet("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }");
+  // Grid lines; the selected row keeps its colours when the list loses the focus.
+  lvwChannels->setStyleSheet(
+      "QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"
+      "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
   lvwChannels->setColumnCount(6);
   for (int c = 0; c < 6; ++c) lvwChannels->setColumnWidth(c, cCOLUMN_WIDTH);
   chl->addWidget(lvwChannels, 1);

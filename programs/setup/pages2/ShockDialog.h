@@ -3,6 +3,9 @@
 // Created once, so the field keeps the last value entered.
 #include <QDialog>
 
+#include "KeldaT9.h"
+#include "SetupLimits.h"
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,5 +34,10 @@ class TfrmShock : public QDialog {
   TValidateEdit* vdtLevel;
   QPushButton *btnOK, *btnCancel;
 };
+
+// The wizard behind "Schockassistent": asks for the threshold (unit of channel 2), then sets the limits of the three
+// acceleration channels and selects the fast peak entry in the acceleration row (accChoice). False, with nothing
+// changed, when the dialog is cancelled. The caller then ticks "Limits aktiv" and runs its click handler.
+bool ShockWizard(TfrmShock& dialog, const TKelda& k, TSetupLimits& limits, int& accChoice);
 
 }  // namespace tz8::setup

@@ -172,6 +172,40 @@ TEST_F(DialogsTest, ShockWizardKeepsItsThreshold) {
   EXPECT_EQ(threshold, 99);
 }
 
+TEST_F(DialogsTest, ShockWizardSetsTheAccelerationLimitsAndTheFastPeakChoice) {
+  TKelda k;
+  for (auto& c : k.CHANNELS) c.bEnabled = true;
+  k.CHANNELS[2].Info.sUnit = "g";
+  TfrmShock shock;
+  TSetupLimits limits;
+  limits.RL_EXT[0] = 2;
+  limits.Value1[5] = 7;
+  int accChoice = 1;
+  tz8::test::WhenModalShown([](QWidget* w) {
+    auto* s = qobject_cast<TfrmShock*>(w);
+    EXPECT_EQ(s->Label3->text(), "g");
+    s->btnCancel->click();
+  });
+  EXPECT_FALSE(ShockWizard(shock, k, limits, accChoice));
+  EXPECT_EQ(accChoice, 1);
+  EXPECT_EQ(limits.RL_EXT[2], 0);
+  tz8::test::WhenModalShown([](QWidget* w) {
+    auto* s = qobject_cast<TfrmShock*>(w);
+    s->vdtLevel->setText("-3");
+    s->btnOK->click();
+  });
+  ASSERT_TRUE(ShockWizard(shock, k, limits, accChoice));
+  EXPECT_EQ(accChoice, 3);  // "50Hz (3200Hz)"
+  for (int ch : {2, 3, 4}) {
+    EXPECT_EQ(limits.RL_EXT[size_t(ch)], 4);
+    EXPECT_EQ(limits.AL_EXT[size_t(ch)], 0);
+    EXPECT_EQ(limits.Value1[size_t(ch)], -3.0f);
+    EXPECT_EQ(limits.Value2[size_t(ch)], 3.0f);
+  }
+  EXPECT_EQ(limits.RL_EXT[0], 2);
+  EXPECT_EQ(limits.Value1[5], 7.0f);
+}
+
 class CalDialogTest : public SetupPagesTest {
  protected:
   void SetUp() override {

@@ -69,7 +69,7 @@ TEST_P(Screenshots, PagesAndDialogs) {
   TGeneralPage general;
   Attach(general);
   general.SetPort(Sim.PortName());
-  general.resize(640, 420);
+  general.resize(760, 420);
   general.show();
   Shot(&general, "settings_empty");
   ASSERT_TRUE(Click(general.btnCfgRead).Done(cCMD_READ_CONFIG));
