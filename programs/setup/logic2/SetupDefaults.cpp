@@ -2,9 +2,11 @@
 
 #include <cmath>
 
-namespace tz8::setup {
+namespace tz8::setup::remembered {
 
 int SetComboIndex(int count, int index) { return index >= 0 && index < count ? index : 0; }
+int ClampRecordMode(int value) { return value >= 0 && value <= 6 ? value : 0; }
+int ClampAlarmMode(int value) { return value >= 0 && value <= 4 ? value : 0; }
 
 void SaveSetupSettings(const TRecordPageState& page, const TSetupLimits& limits, TRegSetup& reg) {
   for (int r = 0; r < 5; ++r) reg.Rec[size_t(r)] = page.rowChoice[size_t(r)];
@@ -25,8 +27,8 @@ void SaveSetupSettings(const TRecordPageState& page, const TSetupLimits& limits,
   reg.RecStopTime = std::trunc(page.stopDate) + (page.stopTime - std::floor(page.stopTime));
   reg.RecLimit = page.limitsOn;
   for (size_t i = 0; i < size_t(cKELDA_CHANNELS); ++i) {
-    reg.Limit_RL_EXT[i] = ClampLimitModeValue(TLimitKind::Record, limits.RL_EXT[i]);
-    reg.Limit_AL_EXT[i] = ClampLimitModeValue(TLimitKind::Alarm, limits.AL_EXT[i]);
+    reg.Limit_RL_EXT[i] = ClampRecordMode(limits.RL_EXT[i]);
+    reg.Limit_AL_EXT[i] = ClampAlarmMode(limits.AL_EXT[i]);
     reg.Limit_Value[i] = limits.Value1[i];
     reg.Limit_ValueH[i] = limits.Value2[i];
   }
@@ -60,11 +62,11 @@ void SettingsToRecordPage(TRegSetup& reg, const TKelda& k, double now, TRecordPa
 
 void LimitsFromSettings(const TRegSetup& reg, TSetupLimits& limits) {
   for (size_t i = 0; i < size_t(cKELDA_CHANNELS); ++i) {
-    limits.RL_EXT[i] = ClampLimitModeValue(TLimitKind::Record, reg.Limit_RL_EXT[i]);
-    limits.AL_EXT[i] = ClampLimitModeValue(TLimitKind::Alarm, reg.Limit_AL_EXT[i]);
+    limits.RL_EXT[i] = ClampRecordMode(reg.Limit_RL_EXT[i]);
+    limits.AL_EXT[i] = ClampAlarmMode(reg.Limit_AL_EXT[i]);
     limits.Value1[i] = reg.Limit_Value[i];
     limits.Value2[i] = reg.Limit_ValueH[i];
   }
 }
 
-}  // namespace tz8::setup
+}  // namespace tz8::setup::remembered

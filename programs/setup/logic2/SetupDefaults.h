@@ -10,7 +10,8 @@
 #include "KeldaT9.h"
 #include "SetupLimits.h"
 
-namespace tz8::setup {
+// Kept in a namespace of its own: the recording page's own module may define the same design names.
+namespace tz8::setup::remembered {
 
 constexpr int cRECORD_ROWS = 6;
 constexpr int cTICKS_PER_SECOND = 512;
@@ -32,6 +33,9 @@ struct TRecordPageState {
 
 // index when 0 <= index < count, else 0.
 int SetComboIndex(int count, int index);
+// A mode entering or leaving the limits: record modes 0..6 and alarm modes 0..4 are kept, any other becomes 0.
+int ClampRecordMode(int value);
+int ClampAlarmMode(int value);
 
 // Fills the section from the page and the limits (the caller then saves the settings with SaveSettings).
 void SaveSetupSettings(const TRecordPageState& page, const TSetupLimits& limits, TRegSetup& reg);
@@ -40,7 +44,7 @@ void SaveSetupSettings(const TRecordPageState& page, const TSetupLimits& limits,
 // past to now and a stop time before the start to the start (both also in reg).
 void SettingsToRecordPage(TRegSetup& reg, const TKelda& k, double now, TRecordPageState& page);
 
-// The remembered limits, modes through ClampLimitModeValue.
+// The remembered limits, modes through ClampRecordMode and ClampAlarmMode.
 void LimitsFromSettings(const TRegSetup& reg, TSetupLimits& limits);
 
-}  // namespace tz8::setup
+}  // namespace tz8::setup::remembered

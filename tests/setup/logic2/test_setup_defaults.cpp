@@ -13,6 +13,7 @@
 
 using namespace tz8;
 using namespace tz8::setup;
+using namespace tz8::setup::remembered;
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "ChannelCalDialog.h"
+#include "ChannelCalc.h"
 #include "ChannelFormatDialog.h"
 #include "DisplayPage.h"
 #include "FormatPage.h"
@@ -149,14 +150,20 @@ TEST_F(PagesRoundTrip, UserSettingsAndChannelDialogs) {
     ASSERT_TRUE(tz8::test::WaitFor([d] { return d->btnOK->isEnabled(); }, LimitMs));
     EXPECT_EQ(d->vedA1H_adc->text(), "51.00");
     EXPECT_EQ(d->vedA1L_adc->text(), "11.00");
-    d->vedA1L_out->setText("10");
-    d->vedA1H_out->setText("50");
+    d->vedA1L_out->setText("0");
+    d->vedA1H_out->setText("100");
     d->chkUserCal->setChecked(true);
     d->btnOK->click();
   });
   page.btnCfgCalClick();
   EXPECT_EQ(Logger([](TSimLogger& l) { return l.Setup.LastMeasureMask; }), 0x0040);
-  EXPECT_EQ(CurrentKelda->CHANNELS[6].Cal, (TKeldaChannelCal{true, 10, 11, 50, 51}));
+  const TKeldaChannelCal& cal = CurrentKelda->CHANNELS[6].Cal;
+  EXPECT_EQ(cal, (TKeldaChannelCal{true, 0, 11, 100, 51}));
+  // The straight line through the two measured points.
+  double gain = 0, ofs = 0;
+  ASSERT_TRUE(CalcGainOffset(cal.P1S, cal.P1I, cal.P2S, cal.P2I, gain, ofs));
+  EXPECT_DOUBLE_EQ(gain, 2.5);
+  EXPECT_DOUBLE_EQ(ofs, -27.5);
   EXPECT_EQ(RowTexts(page, 6)[5], "ja");
 
   // "Justieren" on a channel whose calibration cannot be changed does nothing.
@@ -171,9 +178,9 @@ TEST_F(PagesRoundTrip, UserSettingsAndChannelDialogs) {
     EXPECT_EQ(c.Disp, (TSimChannelInfo{T6("TF"), T6("F"), 1.8f, 32.0f, 1, 0}))
         << c.Disp.Name.toStdString() << "|" << c.Disp.Unit.toStdString();
     EXPECT_TRUE(c.CalOn);
-    EXPECT_EQ(c.P1S, 10.0f);
+    EXPECT_EQ(c.P1S, 0.0f);
     EXPECT_EQ(c.P1I, 11.0f);
-    EXPECT_EQ(c.P2S, 50.0f);
+    EXPECT_EQ(c.P2S, 100.0f);
     EXPECT_EQ(c.P2I, 51.0f);
     EXPECT_EQ(c.Base, (TSimChannelInfo{T6("Tb"), T6("K"), 2.0f, 1.0f, 2, 0}));
   });
@@ -195,7 +202,7 @@ TEST_F(PagesRoundTrip, UserSettingsAndChannelDialogs) {
   EXPECT_EQ(page.dtpCal->date(), QDate(2025, 6, 30));
   EXPECT_EQ(page.vedAnalogPre->text(), "0");
   EXPECT_EQ(RowTexts(page, 6), (QStringList{"7", "TF", "F", "0.0", "ja", "ja"}));
-  EXPECT_EQ(k.CHANNELS[6].Cal, (TKeldaChannelCal{true, 10, 11, 50, 51}));
+  EXPECT_EQ(k.CHANNELS[6].Cal, (TKeldaChannelCal{true, 0, 11, 100, 51}));
 }
 
 TEST_F(PagesRoundTrip, LoggerWithoutAnalogInputsKeepsItsStartUpTime) {
