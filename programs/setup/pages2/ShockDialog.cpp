@@ -68,13 +68,4 @@ void TfrmShock::btnOKClick() {
   if (vdtLevel->IsValid()) accept();
 }
 
-bool ShockWizard(TfrmShock& dialog, const TKelda& k, TSetupLimits& limits, int& accChoice) {
-  dialog.SetUnit(k.GetChUnit(cSHOCK_CHANNELS[0]));
-  double threshold = 0;
-  if (!dialog.Execute(threshold)) return false;
-  ApplyShockLimits(limits, threshold);
-  accChoice = cSHOCK_ACC_CHOICE;
-  return true;
-}
-
 }  // namespace tz8::setup

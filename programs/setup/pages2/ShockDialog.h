@@ -38,6 +38,15 @@ class TfrmShock : public QDialog {
 // The wizard behind "Schockassistent": asks for the threshold (unit of channel 2), then sets the limits of the three
 // acceleration channels and selects the fast peak entry in the acceleration row (accChoice). False, with nothing
 // changed, when the dialog is cancelled. The caller then ticks "Limits aktiv" and runs its click handler.
-bool ShockWizard(TfrmShock& dialog, const TKelda& k, TSetupLimits& limits, int& accChoice);
+// Works on any limits record with the four per-channel arrays (see ApplyShockLimits).
+template <class TLimits>
+bool ShockWizard(TfrmShock& dialog, const TKelda& k, TLimits& limits, int& accChoice) {
+  dialog.SetUnit(k.GetChUnit(cSHOCK_CHANNELS[0]));
+  double threshold = 0;
+  if (!dialog.Execute(threshold)) return false;
+  ApplyShockLimits(limits, threshold);
+  accChoice = cSHOCK_ACC_CHOICE;
+  return true;
+}
 
 }  // namespace tz8::setup
