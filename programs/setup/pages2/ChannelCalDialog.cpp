@@ -149,7 +149,7 @@ void TfrmChannelCal::btnMeasureClick(int mode) {
     KeldaDlg.ShowMsg(GetLanguageText(rs2DemoAbort), mtInformation);
     return;
   }
-  if (Measuring() || FKelda == nullptr) return;
+  if (Measuring() || !FEndingThread.isNull() || FKelda == nullptr) return;
   SetCalButtons(false);
   auto* receiver = new TMeasureReceiver(this);
   FReceiver = receiver;
@@ -186,13 +186,20 @@ void TfrmChannelCal::ShowMeasurement() {
 }
 
 void TfrmChannelCal::SetCalButtons(bool enabled) {
-  btnMeasureP1->setEnabled(enabled);
-  btnMeasureP2->setEnabled(enabled);
+  const bool measure = enabled && FEndingThread.isNull();
+  btnMeasureP1->setEnabled(measure);
+  btnMeasureP2->setEnabled(measure);
   btnOK->setEnabled(enabled);
 }
 
 void TfrmChannelCal::EndMeasurement() {
-  if (FCommThread) FCommThread->Terminate();  // a running measurement stops at its next request
+  if (FCommThread) {
+    FCommThread->Terminate();  // a running measurement stops at its next request
+    FEndingThread = FCommThread;
+    connect(FCommThread.data(), &QObject::destroyed, this, [this] {
+      if (!Measuring()) SetCalButtons(true);
+    });
+  }
   FCommThread = nullptr;
   if (FReceiver) {
     // Its thread's later messages go nowhere (the receiver may be the one delivering right now).

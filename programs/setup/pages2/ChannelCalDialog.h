@@ -4,7 +4,8 @@
 //
 // A measurement runs in its own command thread; the measure buttons and OK stay disabled until its end. Cancelling
 // or closing the dialog ends a running measurement (the thread is told to stop and its messages go to a receiver
-// that is dropped with it), so a result that arrives late never reaches a later use of the dialog.
+// that is dropped with it), so a result that arrives late never reaches a later use of the dialog; the measure
+// buttons of a later use wait until that thread has ended and freed the port.
 #include <QDialog>
 #include <QPointer>
 
@@ -64,6 +65,8 @@ class TfrmChannelCal : public QDialog {
   TCalScaling FScaling;
   int FMODE = 0;
   QPointer<TSetupCommThread_KeldaT9> FCommThread;
+  // A measurement told to stop that has not ended yet: it still holds the port, so no new one starts meanwhile.
+  QPointer<TSetupCommThread_KeldaT9> FEndingThread;
   QPointer<QObject> FReceiver;
 };
 

@@ -276,7 +276,11 @@ TEST_F(CalDialogTest, CancellingEndsTheMeasurementAndItsLateResultIsIgnored) {
   });
   EXPECT_FALSE(Dialog.Execute(data));
   EXPECT_FALSE(Dialog.Measuring());
+  // Until the stopped thread has ended (and freed the port) no new measurement can start.
+  EXPECT_EQ(Dialog.btnMeasureP1->isEnabled(), thread.isNull());
+  EXPECT_TRUE(Dialog.btnOK->isEnabled());
   EXPECT_TRUE(tz8::test::WaitFor([&] { return thread.isNull(); }, 20000)) << "the measurement thread still runs";
+  EXPECT_TRUE(Dialog.btnMeasureP1->isEnabled());
 
   // The next use of the dialog: no message of the old thread reaches it, the buttons work, a measurement runs.
   Sim.ClearFaults();

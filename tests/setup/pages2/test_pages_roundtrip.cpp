@@ -280,6 +280,11 @@ TEST_F(PagesRoundTrip, DisplaySetUp) {
   EXPECT_EQ(page.LineKind(4, 4)->currentIndex(), 2);
   EXPECT_EQ(page.LineKind(3, 2)->currentIndex(), 2);
 
+  // A group number beyond the four groups selects group 1.
+  CurrentKelda->VW_DMV_VIEW = 7;
+  page.DeviceToDisplay();
+  EXPECT_EQ(page.cbxDMV_VIEW->currentIndex(), 0);
+
   // Freeze: nothing to change or read; the set-up shown is written as it is.
   page.SetFreeze(true);
   EXPECT_FALSE(page.DisplayPages->isEnabled());
