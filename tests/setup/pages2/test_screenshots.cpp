@@ -89,7 +89,7 @@ TEST_P(Screenshots, PagesAndDialogs) {
       c->vedA1L_adc->setText("0");
       c->vedA1H_out->setText("20");
       c->vedA1H_adc->setText("x");
-      c->vedA1H_adc->IsValid();
+      for (TValidateEdit* e : {c->vedA1L_out, c->vedA1L_adc, c->vedA1H_out, c->vedA1H_adc}) e->IsValid();
       Shot(c, "calc_assistant");
       c->btnCancel->click();
     });
