@@ -65,10 +65,6 @@ int TDataChannels::AddChannel(int FileChannel, const QString& _sModul, const QSt
   return index;
 }
 
-int TDataChannels::FileChannelCount() const {
-  return FInputs.empty() ? 0 : static_cast<int>(FInputs.back().Columns.size());
-}
-
 bool TDataChannels::AddRecord(double Time, const float* values) {
   if (FInputs.empty()) return true;
   TInput& in = FInputs.back();

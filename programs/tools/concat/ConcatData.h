@@ -45,8 +45,6 @@ class TDataChannels {
   // these texts and limits. Two equal channels of one input thus stay two channels. Returns the channel's index.
   int AddChannel(int FileChannel, const QString& _sModul, const QString& _sSensor, const QString& _sUnit,
                  uint16_t _alarm, uint16_t _record, float _v1, float _v2, const QString& _sName);
-  // The number of file channels of the current input that were offered (the values a record stores).
-  int FileChannelCount() const;
   // Stores one record of the current input: its time (days after the merged start) and one value per offered file
   // channel. False (nothing stored) when a channel of the record already holds a sample at that time or later, or
   // the time is not a number. An input without offered channels stores nothing.

@@ -165,6 +165,42 @@ TEST_F(ConcatWindow, RunOverThreeFilesAndScreenshot) {
   EXPECT_TRUE(tz8::test::SaveScreenshot(&form, "concat_main_window"));
 }
 
+// The remembered row: set by selecting a row, kept when the focus goes to "Zeile löschen", forgotten when it goes to
+// any other control.
+TEST_F(ConcatWindow, RememberedRowFollowsTheFocus) {
+  TForm1 form;
+  form.AddFiles({Path("a.qlg"), Path("b.qlg")});
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.StringGrid1->setFocus();
+  form.StringGrid1->setCurrentCell(1, 1);
+  EXPECT_EQ(form.RememberedRow(), 2);
+  form.btnDeleteLine->setFocus();
+  EXPECT_EQ(form.RememberedRow(), 2);
+  EXPECT_TRUE(form.btnDeleteLine->isEnabled());
+  form.StringGrid1->setFocus();
+  form.edtOutName->setFocus();
+  EXPECT_EQ(form.RememberedRow(), 0);
+  EXPECT_FALSE(form.btnDeleteLine->isEnabled());
+}
+
+// The hidden option, ticked, takes two hours off the first file's start time.
+TEST_F(ConcatWindow, HiddenTwoHourOption) {
+  WriteInputs({"a.qlg", "b.qlg"});
+  TForm1 form;
+  form.AddFiles({Path("a.qlg"), Path("b.qlg")});
+  form.edtOutName->setText(out);
+  form.chkTwoHours->setChecked(true);
+  form.btnStart->click();
+  ASSERT_TRUE(tz8::test::WaitFor([&] { return !form.IsBusy(); }, 30000));
+  EXPECT_EQ(form.Edit2->text(), "Erfolgreich beendet..");
+  const TOutput o = ReadOutput(out);
+  EXPECT_EQ(o.startTime, 9000.5 - 1.0 / 12.0);
+  ASSERT_EQ(o.records.size(), 400u);
+  EXPECT_EQ(o.records[200].time, 9001.5 - (9000.5 - 1.0 / 12.0));
+}
+
 TEST_F(ConcatWindow, ErrorStatusNamesTheFile) {
   WriteInputs({"a.qlg", "b.qlg"});
   TForm1 form;
