@@ -23,6 +23,7 @@ namespace {
 
 QString Text(const TResString& r) { return GetLanguageText(r); }
 
+constexpr char cEDITED[] = "edited";
 constexpr int cCOL_NAME = 0, cCOL_RECORD = 1, cCOL_ALARM = 2, cCOL_L1 = 3, cCOL_L2 = 4, cCOL_UNIT = 5;
 
 void ColourCombo(QComboBox* cbx) {
@@ -69,6 +70,8 @@ void TfrmMain::CreateLimitsPage(QWidget* page) {
       field->setMaxLength(14);
       field->setFrame(false);
       LimitTable->setCellWidget(ch, col, field);
+      // A cell the user typed into holds an edit until it is kept or dropped.
+      connect(field, &QLineEdit::textEdited, field, [field] { field->setProperty(cEDITED, true); });
       connect(field, &QLineEdit::editingFinished, this, [this] { LimitTableEndEdit(true); });
     }
   }
@@ -110,8 +113,11 @@ void TfrmMain::LimitTableFill() {
     a->setCurrentIndex(ClampLimitMode(TLimitKind::Alarm, FLimits.AL_EXT[size_t(ch)]));
     ColourCombo(r);
     ColourCombo(a);
-    static_cast<QLineEdit*>(LimitTable->cellWidget(ch, cCOL_L1))->setText(k.GetValueStr(c, FLimits.Value1[size_t(ch)]));
-    static_cast<QLineEdit*>(LimitTable->cellWidget(ch, cCOL_L2))->setText(k.GetValueStr(c, FLimits.Value2[size_t(ch)]));
+    for (int col : {cCOL_L1, cCOL_L2}) {
+      auto* field = static_cast<QLineEdit*>(LimitTable->cellWidget(ch, col));
+      field->setProperty(cEDITED, false);
+      field->setText(k.GetValueStr(c, col == cCOL_L1 ? FLimits.Value1[size_t(ch)] : FLimits.Value2[size_t(ch)]));
+    }
   }
 }
 
@@ -119,11 +125,11 @@ void TfrmMain::LimitTableEndEdit(bool keep) {
   for (int ch = 0; ch < cLIMIT_CHANNELS; ++ch) {
     for (int col : {cCOL_L1, cCOL_L2}) {
       auto* field = static_cast<TValidateEdit*>(LimitTable->cellWidget(ch, col));
+      if (!field->property(cEDITED).toBool()) continue;
       float& value = col == cCOL_L1 ? FLimits.Value1[size_t(ch)] : FLimits.Value2[size_t(ch)];
-      const QString shown = CurrentKelda->GetValueStr(uint8_t(ch), value);
-      if (field->text() == shown) continue;
       double v = 0;
       if (keep && TryTextToFloat(field->text(), v, QLatin1Char('.'))) value = float(v);
+      field->setProperty(cEDITED, false);
       field->setText(CurrentKelda->GetValueStr(uint8_t(ch), value));
     }
   }

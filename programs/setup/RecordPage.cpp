@@ -246,7 +246,7 @@ void TfrmMain::UpdateRecordGroups() {
     cbxGroup[size_t(row)]->setEnabled(present);
   }
   chkMarkerAlarm->hide();
-  btnShock->setEnabled(cbxGroup[1]->isEnabled());
+  btnShock->setEnabled(cbxGroup[1]->isEnabledTo(Panel7));
   rbnRecStart3->setEnabled(k.RecInputExists());
   // t2 is available: its fields are shown.
   for (QWidget* w : {static_cast<QWidget*>(vedH2), static_cast<QWidget*>(vedM2), static_cast<QWidget*>(vedS2)})
@@ -255,7 +255,7 @@ void TfrmMain::UpdateRecordGroups() {
   Label14->hide();
   StackRecordGroups();
   for (int row = 0; row < cRECORD_GROUPS; ++row) {
-    const bool enabled = cbxGroup[size_t(row)]->isEnabled();
+    const bool enabled = cbxGroup[size_t(row)]->isEnabledTo(Panel7);
     if (enabled) {
       QStringList names;
       for (int ch : RecordGroupChannels(row, true))
@@ -274,7 +274,7 @@ void TfrmMain::StackRecordGroups() {
   auto* grid = static_cast<QGridLayout*>(gbxRecChannels->layout());
   int k = 0;
   for (int row = 0; row < cRECORD_GROUPS; ++row) {
-    if (!cbxGroup[size_t(row)]->isEnabled()) continue;
+    if (!cbxGroup[size_t(row)]->isEnabledTo(Panel7)) continue;
     const int at = FCbxPos[size_t(k)] + 1;
     for (QWidget* w : {static_cast<QWidget*>(lblGroup[size_t(row)]), static_cast<QWidget*>(cbxGroup[size_t(row)]),
                        static_cast<QWidget*>(chkLimit[size_t(row)])})
@@ -310,7 +310,7 @@ void TfrmMain::SetStartMode(int index) {
       rbnRecStart3->setChecked(true);
       enablePickers(false);
       chkOnlyStart->setEnabled(false);
-      cbxRecLevel->setEnabled(rbnRecStart3->isEnabled());
+      cbxRecLevel->setEnabled(rbnRecStart3->isEnabledTo(Panel7));
       break;
     default:
       rbnRecStart0->setChecked(true);
@@ -322,7 +322,7 @@ void TfrmMain::SetStartMode(int index) {
 }
 
 void TfrmMain::UpdateStopTime() {
-  const bool on = chkStopTime->isEnabled() && chkStopTime->isChecked();
+  const bool on = chkStopTime->isEnabledTo(Panel7) && chkStopTime->isChecked();
   DateTimePicker3->setEnabled(on);
   DateTimePicker4->setEnabled(on);
 }
@@ -349,11 +349,11 @@ TRecordPageValues TfrmMain::RecordPageValues() const {
   v.t1 = {vedH->text(), vedM->text(), vedS->text()};
   v.t2 = {vedH2->text(), vedM2->text(), vedS2->text()};
   for (size_t row = 0; row < cRECORD_GROUPS; ++row) {
-    v.groupEnabled[row] = cbxGroup[row]->isEnabled();
+    v.groupEnabled[row] = cbxGroup[row]->isEnabledTo(Panel7);
     v.groupItem[row] = cbxGroup[row]->currentIndex();
   }
   v.startMode = rbnRecStart1->isChecked() ? 1 : rbnRecStart2->isChecked() ? 2 : rbnRecStart3->isChecked() ? 3 : 0;
-  v.inputStartEnabled = rbnRecStart3->isEnabled();
+  v.inputStartEnabled = rbnRecStart3->isEnabledTo(Panel7);
   v.stopTicked = chkStopTime->isChecked();
   v.onlyStart = chkOnlyStart->isChecked();
   v.ledTicked = CheckBox1->isChecked();
@@ -417,7 +417,7 @@ void TfrmMain::btnForecastClick() {
   SetStandardSizes(data);
   const std::array<int*, 5> rates{&data.RATE_P, &data.RATE_ACC, &data.RATE_RH, &data.RATE_LIGHT, &data.RATE_AN};
   for (size_t row = 0; row < 5; ++row) {
-    if (!cbxGroup[row]->isEnabled()) continue;
+    if (!cbxGroup[row]->isEnabledTo(Panel7)) continue;
     switch (cbxGroup[row]->currentIndex()) {
       case 0: break;
       case 1: *rates[row] = t1; break;
