@@ -142,18 +142,10 @@ void TfrmMain::LoadLimitTable() {
     FLimits.Mode = cLM_EXT;
     LimitTable->show();
   }
-  if (LimitTable->isVisibleTo(this) || !LimitTable->isHidden()) {
-    int shown = 0;
-    for (int ch = 0; ch < cLIMIT_CHANNELS; ++ch) {
-      const bool show = ChannelMayHaveLimit(*CurrentKelda, ch);
-      LimitTable->setRowHidden(ch, !show);
-      if (show) ++shown;
-    }
+  if (!LimitTable->isHidden()) {
+    for (int ch = 0; ch < cLIMIT_CHANNELS; ++ch) LimitTable->setRowHidden(ch, !ChannelMayHaveLimit(*CurrentKelda, ch));
     LimitTableFill();
-    const int client = LimitTable->height() - 2 * LimitTable->frameWidth();
-    const TLimitRowLayout rows = LimitRowLayout(client, shown);
-    for (int ch = 0; ch < cLIMIT_CHANNELS; ++ch) LimitTable->setRowHeight(ch, rows.rowHeight);
-    LimitTable->setVerticalScrollBarPolicy(rows.scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    LimitTableApplyRowHeights();
   }
   LimitTable->setUpdatesEnabled(true);
   chkLimitEn->setEnabled(FLimits.Mode == cLM_EXT);
@@ -185,6 +177,17 @@ void TfrmMain::UpdateLimitChecks(bool fromData) {
     for (int ch : channels[g]) has = has || ChannelHasLimit(ch);
     chkLimit[g]->setChecked(enabled && has);
   }
+}
+
+void TfrmMain::LimitTableApplyRowHeights() {
+  int shown = 0;
+  for (int ch = 0; ch < cLIMIT_CHANNELS; ++ch)
+    if (!LimitTable->isRowHidden(ch)) ++shown;
+  // The table's height is known once its page has been laid out; before that the page is not seen.
+  const int client = LimitTable->height() - 2 * LimitTable->frameWidth();
+  const TLimitRowLayout rows = LimitRowLayout(client, shown);
+  for (int ch = 0; ch < cLIMIT_CHANNELS; ++ch) LimitTable->setRowHeight(ch, rows.rowHeight);
+  LimitTable->setVerticalScrollBarPolicy(rows.scrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 bool TfrmMain::LimitsToDevice() {

@@ -479,6 +479,7 @@ bool TfrmMain::SetupPagesPageChange(int from, int to) {
 
 void TfrmMain::SetupPagesPageChanged(int page) {
   if (page == cPAGE_LIMITS) {
+    LimitTableApplyRowHeights();
     LimitTable->setFocus();
   } else if (page == cPAGE_BASE) {
     UpdateLimitChecks(true);

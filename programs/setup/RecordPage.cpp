@@ -130,6 +130,7 @@ void TfrmMain::CreateRecordPage(QWidget* page) {
   rates->addWidget(Label14, 1, 1, 1, 6);
   Label14->hide();
   rates->setColumnStretch(7, 1);
+  rates->setRowStretch(2, 1);
   for (TValidateEdit* f : {vedH, vedM, vedH2, vedM2}) f->setText(QStringLiteral("0"));
   for (TValidateEdit* f : {vedS, vedS2}) f->setText(QStringLiteral("1"));
   grid->addWidget(gbxRecRate, 0, 1);
