@@ -471,7 +471,55 @@ TEST_F(SetupWindow, ForecastWindow) {
   ASSERT_EQ(script.ShownDialogs.size(), 1);
   EXPECT_EQ(script.ShownDialogs[0].Text, "Internal error in forecast");
   EXPECT_EQ(f->Label2->text(), "12 days");
+  // Closing and opening again rebuilds the capacity list.
+  f->close();
+  form->cbxGroup[1]->setCurrentIndex(0);
+  form->btnForecastClick();
+  ASSERT_TRUE(f->isVisible());
+  EXPECT_EQ(f->ComboBox1->count(), 2);
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 0);
   // Reading the logger closes the forecast.
   ASSERT_TRUE(Run([&] { form->btnRead->click(); }));
   EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(SetupWindow, InactiveLoggerShowsTheSavedSetupAndClosingSavesThePage) {
+  RegSetup.Rec = {2, 3, 0, 2, 1, 1};
+  RegSetup.RecRate1 = 90;
+  RegSetup.RecRate2 = 3600;
+  RegSetup.RecMode = 2;
+  RegSetup.RecLED = false;
+  RegSetup.RecMem = true;
+  RegSetup.Limit_RL_EXT[0] = 9;  // not a mode: inactive
+  RegSetup.Limit_AL_EXT[0] = 2;
+  RegSetup.Limit_Value[0] = 12.5f;
+  Open({"r:s"});
+  ASSERT_TRUE(WaitFor([&] { return form->SetupPages->isVisible(); }, cWait));
+  ASSERT_TRUE(Idle());
+  // The logger is inactive: the page shows the saved set-up; the light row always goes back to "off".
+  EXPECT_EQ(form->cbxGroup[0]->currentIndex(), 2);
+  EXPECT_EQ(form->cbxGroup[1]->currentIndex(), cITEM_FAST_PEAK);
+  EXPECT_EQ(form->cbxGroup[3]->currentIndex(), 0);
+  EXPECT_EQ(form->vedM->text(), "1");
+  EXPECT_EQ(form->vedS->text(), "30");
+  EXPECT_EQ(form->vedH2->text(), "1");
+  EXPECT_TRUE(form->rbnRecStart2->isChecked());
+  EXPECT_FALSE(form->CheckBox1->isChecked());
+  EXPECT_TRUE(form->CheckBox2->isChecked());
+  EXPECT_EQ(form->Limits().RL_EXT[0], 0);
+  EXPECT_EQ(form->Limits().AL_EXT[0], 2);
+  EXPECT_TRUE(form->chkLimitEn->isChecked());  // the tick follows the limits
+
+  TypeInto(form->vedM2, "5");
+  form->Limits().Value2[3] = 7.0f;
+  ASSERT_TRUE(WaitFor([] { return !PortSearchRunning; }, cWait));
+  form->close();
+  EXPECT_EQ(RegSetup.Rec, (std::array<int, 6>{2, 3, 0, 0, 1, 0}));
+  EXPECT_EQ(RegSetup.RecRate1, 90);
+  EXPECT_EQ(RegSetup.RecRate2, 3900);
+  EXPECT_EQ(RegSetup.RecMode, 2);
+  EXPECT_TRUE(RegSetup.RecLimit);
+  EXPECT_EQ(RegSetup.Limit_RL_EXT[0], 0);
+  EXPECT_EQ(RegSetup.Limit_AL_EXT[0], 2);
+  EXPECT_EQ(RegSetup.Limit_ValueH[3], 7.0f);
 }
