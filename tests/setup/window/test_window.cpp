@@ -509,6 +509,14 @@ TEST_F(SetupWindow, InactiveLoggerShowsTheSavedSetupAndClosingSavesThePage) {
   EXPECT_EQ(form->Limits().RL_EXT[0], 0);
   EXPECT_EQ(form->Limits().AL_EXT[0], 2);
   EXPECT_TRUE(form->chkLimitEn->isChecked());  // the tick follows the limits
+  // A group's limit indicator only shows; clicking it opens the table.
+  ASSERT_TRUE(form->chkLimit[0]->isChecked());
+  EXPECT_FALSE(form->chkLimit[1]->isChecked());
+  form->chkLimit[0]->click();
+  EXPECT_TRUE(form->chkLimit[0]->isChecked());
+  EXPECT_EQ(form->SetupPages->currentIndex(), cPAGE_LIMITS);
+  form->btnLimitsBack->click();
+  EXPECT_EQ(form->SetupPages->currentIndex(), cPAGE_BASE);
 
   TypeInto(form->vedM2, "5");
   form->Limits().Value2[3] = 7.0f;
