@@ -168,8 +168,7 @@ void TfrmMain::UpdateLimitChecks(bool fromData) {
   const bool active = FLimits.Mode == cLM_EXT && chkLimitEn->isChecked();
   SetupPages->setTabEnabled(cPAGE_LIMITS, active);
   const std::array<int, 6> deciding{0, 2, 5, 9, 10, -1};
-  const std::array<std::vector<int>, 6> channels{
-      std::vector<int>{0, 1}, {2, 3, 4}, {5, 6}, {9}, {10, 11, 12, 13}, {7}};
+  const std::array<std::vector<int>, 6> channels{std::vector<int>{0, 1}, {2, 3, 4}, {5, 6}, {9}, {10, 11, 12, 13}, {7}};
   for (size_t g = 0; g < 6; ++g) {
     const bool enabled = active && deciding[g] >= 0 && k.CHANNELS[size_t(deciding[g])].bEnabled;
     chkLimit[g]->setEnabled(enabled);

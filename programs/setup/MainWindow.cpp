@@ -41,18 +41,27 @@ QString Text(const TResString& r) { return GetLanguageText(r); }
 // The status text of a completed command.
 QString DoneText(int command) {
   switch (command) {
-    case 1: return Text(rsDoneRead);
-    case 2: return Text(rsDoneWrite);
-    case 3: return Text(rsDoneStop);
+    case 1:
+      return Text(rsDoneRead);
+    case 2:
+      return Text(rsDoneWrite);
+    case 3:
+      return Text(rsDoneStop);
     case 4:
-    case 6: return Text(rsDoneSettingsRead);
+    case 6:
+      return Text(rsDoneSettingsRead);
     case 5:
     case 7:
-    case 16: return Text(rsDoneConfig);
-    case 10: return Text(rsDoneFormat);
-    case 12: return Text(rsDoneInternRead);
-    case 13: return Text(rsDoneInternWrite);
-    default: return QString::fromLatin1(cTEXT_DONE_OTHER);
+    case 16:
+      return Text(rsDoneConfig);
+    case 10:
+      return Text(rsDoneFormat);
+    case 12:
+      return Text(rsDoneInternRead);
+    case 13:
+      return Text(rsDoneInternWrite);
+    default:
+      return QString::fromLatin1(cTEXT_DONE_OTHER);
   }
 }
 
@@ -67,8 +76,10 @@ bool HasDeviceErrorText(int code) {
     case 30:
     case 41:
     case 42:
-    case 43: return true;
-    default: return false;
+    case 43:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -354,10 +365,17 @@ bool TfrmMain::event(QEvent* e) {
 
 void TfrmMain::HandleCommThread(const TWindowMessage& m) {
   switch (m.WParam) {
-    case cMSG_DONE: CommandDone(int(m.LParam)); break;
-    case cMSG_ERROR: CommandFailed(int(m.LParam)); break;
-    case cMSG_PROGRESS: OnCommandProgress(int(m.LParam)); break;
-    default: break;  // started, baud rate
+    case cMSG_DONE:
+      CommandDone(int(m.LParam));
+      break;
+    case cMSG_ERROR:
+      CommandFailed(int(m.LParam));
+      break;
+    case cMSG_PROGRESS:
+      OnCommandProgress(int(m.LParam));
+      break;
+    default:
+      break;  // started, baud rate
   }
 }
 
@@ -444,9 +462,12 @@ void TfrmMain::SetPanelFrozen(QWidget* panel, bool frozen) {
   if (panel == nullptr) return;
   panel->setAutoFillBackground(frozen);
   QPalette pal = panel->palette();
-  if (frozen)
+  if (frozen) {
     pal.setColor(QPalette::Window, QColor(142, 210, 240));
-  else
+    // The locked set-up stays readable: it is what every following logger gets.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      pal.setColor(QPalette::Disabled, role, QColor(40, 40, 40));
+  } else
     pal = QApplication::palette(panel);
   panel->setPalette(pal);
   panel->setEnabled(!frozen);

@@ -189,8 +189,7 @@ void TfrmMain::CreateRecordPage(QWidget* page) {
   pageLayout->addLayout(bottom);
 
   const std::array<QRadioButton*, 4> radios{rbnRecStart0, rbnRecStart1, rbnRecStart2, rbnRecStart3};
-  for (int i = 0; i < 4; ++i)
-    connect(radios[size_t(i)], &QRadioButton::clicked, this, [this, i] { SetStartMode(i); });
+  for (int i = 0; i < 4; ++i) connect(radios[size_t(i)], &QRadioButton::clicked, this, [this, i] { SetStartMode(i); });
   connect(chkStopTime, &QCheckBox::clicked, this, [this] { UpdateStopTime(); });
   connect(chkLimitEn, &QCheckBox::clicked, this, [this] { chkLimitEnClick(); });
   connect(btnRecStart, &QPushButton::clicked, this, [this] { btnRecStartClick(); });
@@ -420,16 +419,23 @@ void TfrmMain::btnForecastClick() {
   for (size_t row = 0; row < 5; ++row) {
     if (!cbxGroup[row]->isEnabledTo(Panel7)) continue;
     switch (cbxGroup[row]->currentIndex()) {
-      case 0: break;
-      case 1: *rates[row] = t1; break;
-      case 2: *rates[row] = t2; break;
+      case 0:
+        break;
+      case 1:
+        *rates[row] = t1;
+        break;
+      case 2:
+        *rates[row] = t2;
+        break;
       case cITEM_FAST_PEAK:
         if (row == 1) {
           *rates[row] = 10;
           break;
         }
         [[fallthrough]];
-      default: KeldaDlg.ShowMsg(QString::fromLatin1(cTEXT_FORECAST_INTERNAL_ERROR), mtInformation); break;
+      default:
+        KeldaDlg.ShowMsg(QString::fromLatin1(cTEXT_FORECAST_INTERNAL_ERROR), mtInformation);
+        break;
     }
   }
   data.RATE_LED = CheckBox1->isChecked() ? t1 : 0;

@@ -41,7 +41,9 @@ TStateText StateText(const TKelda& kelda) {
         t.state = GetLanguageText(rsRecordStarts);
         t.stateEx = GetLanguageText(rsByControlInput);
         break;
-      default: t.state = QStringLiteral("?"); break;
+      default:
+        t.state = QStringLiteral("?");
+        break;
     }
   } else {
     t.state = GetLanguageText(rsInactive);
@@ -100,8 +102,7 @@ QString TimeDiffText(const TKelda& kelda) {
 }
 
 QString VersionText(const TKelda& kelda) {
-  return FormatVersionWord(kelda.ID_VER) + QStringLiteral(" [") + QString::number(kelda.ID_CLASS) +
-         QLatin1Char(']');
+  return FormatVersionWord(kelda.ID_VER) + QStringLiteral(" [") + QString::number(kelda.ID_CLASS) + QLatin1Char(']');
 }
 
 QString ChannelValueText(const TKelda& kelda, int ch) {

@@ -20,21 +20,33 @@ QString LimitModeLogText(TLimitKind kind, int mode, TLimitMode tableMode) {
   }
   if (kind == TLimitKind::Record) {
     switch (mode) {
-      case 1: return QStringLiteral("<L2");
-      case 2: return QStringLiteral(">L2");
-      case 3: return QStringLiteral(">L1 and <L2");
-      case 4: return QStringLiteral("<L1 or >L2");
-      case 5: return QStringLiteral("start>L1 stop<L2");
-      case 6: return QStringLiteral("start<L1 stop>L2");
-      default: return QString();
+      case 1:
+        return QStringLiteral("<L2");
+      case 2:
+        return QStringLiteral(">L2");
+      case 3:
+        return QStringLiteral(">L1 and <L2");
+      case 4:
+        return QStringLiteral("<L1 or >L2");
+      case 5:
+        return QStringLiteral("start>L1 stop<L2");
+      case 6:
+        return QStringLiteral("start<L1 stop>L2");
+      default:
+        return QString();
     }
   }
   switch (mode) {
-    case 1: return QStringLiteral("<L1");
-    case 2: return QStringLiteral(">L1");
-    case 3: return QStringLiteral(">L1 and <L2");
-    case 4: return QStringLiteral("<L1 or >L2");
-    default: return QString();
+    case 1:
+      return QStringLiteral("<L1");
+    case 2:
+      return QStringLiteral(">L1");
+    case 3:
+      return QStringLiteral(">L1 and <L2");
+    case 4:
+      return QStringLiteral("<L1 or >L2");
+    default:
+      return QString();
   }
 }
 

@@ -63,16 +63,25 @@ QString RateText(uint32_t ticks) {
 QString RecordModeText(const TKelda& kelda) {
   QString text = QStringLiteral("start:");
   switch (kelda.REC_STARTMODE) {
-    case cSTART_IMMEDIATELY: text += QStringLiteral("immediately"); break;
-    case cSTART_AT_TIME: text += QStringLiteral("at") + TimeText(kelda.REC_STARTTIME); break;
-    case cSTART_BY_BUTTON: text += QStringLiteral("by_push-button"); break;
+    case cSTART_IMMEDIATELY:
+      text += QStringLiteral("immediately");
+      break;
+    case cSTART_AT_TIME:
+      text += QStringLiteral("at") + TimeText(kelda.REC_STARTTIME);
+      break;
+    case cSTART_BY_BUTTON:
+      text += QStringLiteral("by_push-button");
+      break;
     case cSTART_BY_INPUT:
       text += (kelda.REC_OPT & cREC_OPT_INPUT_HIGH) ? QStringLiteral("by_H-input") : QStringLiteral("by_L-input");
       break;
-    default: break;
+    default:
+      break;
   }
   switch (kelda.REC_STOPMODE) {
-    case cSTOP_AT_TIME: text += QStringLiteral(", stop:at") + TimeText(kelda.REC_STOPTIME); break;
+    case cSTOP_AT_TIME:
+      text += QStringLiteral(", stop:at") + TimeText(kelda.REC_STOPTIME);
+      break;
     case cSTOP_BY_BUTTON:
       if (kelda.REC_OPT & 0x04) text += QStringLiteral(", stop:by_push-button");
       break;
@@ -80,7 +89,8 @@ QString RecordModeText(const TKelda& kelda) {
       text += (kelda.REC_OPT & cREC_OPT_INPUT_HIGH) ? QStringLiteral(", stop:by_L-input")
                                                     : QStringLiteral(", stop:by_H-input");
       break;
-    default: break;
+    default:
+      break;
   }
   if (!(kelda.REC_OPT & cREC_OPT_RING_OFF)) text += QStringLiteral(", options:ring_buffer");
   return text;
@@ -103,17 +113,24 @@ TRecordCheck CheckRecordSetup(const TRecordPageValues& page, TKelda& kelda, doub
   const int64_t t2 = RateFromFields(page.t2);
   if (t2 < cTICKS_PER_SECOND) return {false, &rsErrRate};
   kelda.TMR[1] = uint32_t(t2);
-  log.LogAdd(-1, QStringLiteral("RATE:t1=") + RateText(uint32_t(t1)) + QStringLiteral(",t2=") +
-                     RateText(uint32_t(t2)));
+  log.LogAdd(-1, QStringLiteral("RATE:t1=") + RateText(uint32_t(t1)) + QStringLiteral(",t2=") + RateText(uint32_t(t2)));
 
   // 5..8: start, stop and options.
   kelda.REC_STARTTIME = CombineDateTime(page.startDate, page.startTime);
   kelda.REC_STOPTIME = CombineDateTime(page.stopDate, page.stopTime);
   switch (page.startMode) {
-    case 1: kelda.REC_STARTMODE = cSTART_AT_TIME; break;
-    case 2: kelda.REC_STARTMODE = cSTART_BY_BUTTON; break;
-    case 3: kelda.REC_STARTMODE = cSTART_BY_INPUT; break;
-    default: kelda.REC_STARTMODE = cSTART_IMMEDIATELY; break;
+    case 1:
+      kelda.REC_STARTMODE = cSTART_AT_TIME;
+      break;
+    case 2:
+      kelda.REC_STARTMODE = cSTART_BY_BUTTON;
+      break;
+    case 3:
+      kelda.REC_STARTMODE = cSTART_BY_INPUT;
+      break;
+    default:
+      kelda.REC_STARTMODE = cSTART_IMMEDIATELY;
+      break;
   }
   kelda.REC_STOPMODE = cSTOP_NONE;
   if (kelda.REC_STARTMODE == cSTART_AT_TIME && page.stopTicked) kelda.REC_STOPMODE = cSTOP_AT_TIME;
@@ -125,8 +142,7 @@ TRecordCheck CheckRecordSetup(const TRecordPageValues& page, TKelda& kelda, doub
 
   // 9, 10: times.
   if (kelda.REC_STARTMODE == cSTART_AT_TIME) {
-    if (now + 1.0 / 1440.0 > kelda.REC_STARTTIME || kelda.REC_STARTTIME - now > 28.0)
-      return {false, &rsErrStartTime};
+    if (now + 1.0 / 1440.0 > kelda.REC_STARTTIME || kelda.REC_STARTTIME - now > 28.0) return {false, &rsErrStartTime};
   }
   if (kelda.REC_STOPMODE == cSTOP_AT_TIME) {
     if (kelda.REC_STARTTIME >= kelda.REC_STOPTIME || kelda.REC_STOPTIME - now > 28.0) return {false, &rsErrStopTime};
@@ -181,8 +197,8 @@ TRecordCheck CheckRecordSetup(const TRecordPageValues& page, TKelda& kelda, doub
   }
 
   // 13: something must record.
-  const bool anyTask = kelda.TASK[0] || kelda.TASK[1] || kelda.TASK[2] || kelda.TASK[3] || kelda.TASK[5] ||
-                       kelda.TASK[7];
+  const bool anyTask =
+      kelda.TASK[0] || kelda.TASK[1] || kelda.TASK[2] || kelda.TASK[3] || kelda.TASK[5] || kelda.TASK[7];
   if (!anyTask && kelda.ACC_SPEED != cACC_PEAK) return {false, &rsErrNoSensor};
   return {true, nullptr};
 }

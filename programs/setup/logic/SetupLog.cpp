@@ -17,8 +17,8 @@ QString TSetupLog::LogText(const std::function<QString(int)>& name, const std::f
   for (int ch = 0; ch < 15 && ch + 1 < FSlots.size(); ++ch) {
     const QString& slot = FSlots[ch + 1];
     if (slot.isEmpty()) continue;
-    text += QStringLiteral(", CHANNEL") + QString::number(ch) + QStringLiteral(": ") + name(ch) +
-            QLatin1Char('/') + unit(ch) + QStringLiteral(", ") + slot;
+    text += QStringLiteral(", CHANNEL") + QString::number(ch) + QStringLiteral(": ") + name(ch) + QLatin1Char('/') +
+            unit(ch) + QStringLiteral(", ") + slot;
   }
   return text;
 }

@@ -14,15 +14,15 @@ extern TResString rsVersionPrefix, rsDemoMode, rsDemoRefused;
 
 // Main window: general group, commands, information area.
 extern TResString rsGeneral, rsType, rsName, rsPort, rsBtnExit, rsBtnRead, rsBtnOnline, rsFreeze, rsFreezeHint,
-    rsInfoGroup, rsInfoState, rsRecordStarts, rsStartsOn, rsByPushButton, rsByControlInput, rsRecordActive,
-    rsInactive, rsInfoSN, rsInfoVersion, rsInfoFree, rsDays, rsInfoTime;
+    rsInfoGroup, rsInfoState, rsRecordStarts, rsStartsOn, rsByPushButton, rsByControlInput, rsRecordActive, rsInactive,
+    rsInfoSN, rsInfoVersion, rsInfoFree, rsDays, rsInfoTime;
 
 // Recording set-up page.
 extern TResString rsPageBase, rsSensors, rsOff, rsOn, rsT1, rsT2, rsLimitsHeading, rsBtnForecast, rsMarker,
-    rsConfirmAlarm, rsMainRate, rsT1Is, rsT2Is, rsNotAvailable, rsUnitH, rsUnitMin, rsUnitS, rsRecOptions,
-    rsLedFlashes, rsRingBuffer, rsRecControl, rsLimitsActive, rsShockAssistant, rsStartImmediately, rsStartAt,
-    rsStopAt, rsStartStopButton, rsOnlyStart, rsStartStopInput, rsRecLevelList, rsBtnRecStart, rsBtnRecStop,
-    rsBtnRecRead, rsErrRate, rsErrStartTime, rsErrStopTime, rsErrNoSensor, rsErrNoT2;
+    rsConfirmAlarm, rsMainRate, rsT1Is, rsT2Is, rsNotAvailable, rsUnitH, rsUnitMin, rsUnitS, rsRecOptions, rsLedFlashes,
+    rsRingBuffer, rsRecControl, rsLimitsActive, rsShockAssistant, rsStartImmediately, rsStartAt, rsStopAt,
+    rsStartStopButton, rsOnlyStart, rsStartStopInput, rsRecLevelList, rsBtnRecStart, rsBtnRecStop, rsBtnRecRead,
+    rsErrRate, rsErrStartTime, rsErrStopTime, rsErrNoSensor, rsErrNoT2;
 
 // Shock wizard and forecast window.
 extern TResString rsShockCaption, rsShockNote, rsShockLimit, rsForecastCaption, rsBatteryCapacity, rsBatteryLasts,
@@ -33,11 +33,10 @@ extern TResString rsPageLimits, rsColChannel, rsColRecordLimit, rsRecordLimitLis
     rsColLimit1, rsColLimit2, rsColUnit, rsLimitValue, rsLimitCompareList, rsBtnLimitsRead;
 
 // General settings page (older layout texts kept in the table) and format page.
-extern TResString rsPageSettings, rsSettingsInfo, rsLoggerName, rsSettingsCal, rsDateAndInfo, rsAnalogInputs,
-    rsOffset, rsGain, rsUnit, rsFormat, rsStartupTime, rsAccSensor, rsMeasureRange, rsFactorySettings, rsCalibrate,
-    rsHumTemp, rsCalibrationRH, rsRHChannelList, rsTChannelList, rsPoint1, rsTarget1, rsActual1, rsPoint2, rsTarget2,
-    rsActual2, rsChangeValues, rsBtnWriteSettingsOld, rsPageFormat, rsFormatDone, rsFormatWarning, rsBtnFormat,
-    rsFormatConfirm;
+extern TResString rsPageSettings, rsSettingsInfo, rsLoggerName, rsSettingsCal, rsDateAndInfo, rsAnalogInputs, rsOffset,
+    rsGain, rsUnit, rsFormat, rsStartupTime, rsAccSensor, rsMeasureRange, rsFactorySettings, rsCalibrate, rsHumTemp,
+    rsCalibrationRH, rsRHChannelList, rsTChannelList, rsPoint1, rsTarget1, rsActual1, rsPoint2, rsTarget2, rsActual2,
+    rsChangeValues, rsBtnWriteSettingsOld, rsPageFormat, rsFormatDone, rsFormatWarning, rsBtnFormat, rsFormatConfirm;
 
 // Status texts while a command runs and after it ended.
 extern TResString rsStatusReading, rsDoneRead, rsDoneInternRead, rsStatusStarting, rsDoneWrite, rsStatusStopping,
@@ -55,12 +54,11 @@ extern TResString rsListChannel, rsListName, rsListUnit, rsListFormat, rsListMod
 
 // Calibration, gain/offset and format dialogs.
 extern TResString rsCalCaption, rsCalPointP1, rsCalTarget1, rsCalActual1, rsCalMeasure1, rsCalPointP2, rsCalTarget2,
-    rsCalActual2, rsCalMeasure2, rsCalGeneral, rsCalApply, rsChangePropertiesOf, rsFmtBasicInfo, rsFmtName,
-    rsFmtUnit, rsFmtDisplayFormat, rsFmtUserInfo, rsFmtApplyUser, rsShockMeasurement, rsShockValueL1,
-    rsShockValueL2, rsFastPeak, rsBtnCfgBase, rsBtnCfgShow, rsBtnCfgRead, rsBtnCfgWrite, rsPowerOptions,
-    rsPowerSaving, rsSwitchOff, rsImportDisplay, rsBtnDispRead, rsBtnDispWrite, rsFmtDisplayCaption,
-    rsFmtDisplayUnit, rsFmtGain, rsFmtOffset, rsCalcTarget, rsCalcActual, rsCalcCaption, rsCalcFailed,
-    rsFmtBaseCaption, rsFmtFactory;
+    rsCalActual2, rsCalMeasure2, rsCalGeneral, rsCalApply, rsChangePropertiesOf, rsFmtBasicInfo, rsFmtName, rsFmtUnit,
+    rsFmtDisplayFormat, rsFmtUserInfo, rsFmtApplyUser, rsShockMeasurement, rsShockValueL1, rsShockValueL2, rsFastPeak,
+    rsBtnCfgBase, rsBtnCfgShow, rsBtnCfgRead, rsBtnCfgWrite, rsPowerOptions, rsPowerSaving, rsSwitchOff,
+    rsImportDisplay, rsBtnDispRead, rsBtnDispWrite, rsFmtDisplayCaption, rsFmtDisplayUnit, rsFmtGain, rsFmtOffset,
+    rsCalcTarget, rsCalcActual, rsCalcCaption, rsCalcFailed, rsFmtBaseCaption, rsFmtFactory;
 
 // Texts that stay the same in every language (no table entry).
 inline constexpr const char* cTEXT_INTERN_PAGE = "Intern";

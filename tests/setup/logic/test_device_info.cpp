@@ -2,13 +2,12 @@
 // and values.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
-
 #include <cmath>
 
 #include "DeviceInfo.h"
 #include "KeldaDateTime.h"
 #include "KeldaT9.h"
+#include "QStringPrinter.h"
 
 using namespace tz8;
 using namespace tz8::setup;
@@ -35,8 +34,8 @@ TEST(DeviceInfo, StateAndFreeMemory) {
   const double start = EncodeDateTime(2026, 7, 1, 8, 30, 0);
   const Case cases[] = {
       {"inactive", cSTATE_INACTIVE, cREC_CTRL_RECORDING, 1, 0, 0, "inaktiv", "", "100%"},
-      {"waiting for a time", 0, cREC_CTRL_WAITING, cSTART_AT_TIME, 0, 0, "Aufzeichnung startet",
-       "am 2026-07-01 08:30", "100% [12 Tage]"},
+      {"waiting for a time", 0, cREC_CTRL_WAITING, cSTART_AT_TIME, 0, 0, "Aufzeichnung startet", "am 2026-07-01 08:30",
+       "100% [12 Tage]"},
       {"waiting for the button", 0, cREC_CTRL_WAITING, cSTART_BY_BUTTON, 0, 0, "Aufzeichnung startet", "durch Taster",
        "100% [12 Tage]"},
       {"waiting for the input", 0, cREC_CTRL_WAITING, cSTART_BY_INPUT, 0, 0, "Aufzeichnung startet",
@@ -81,7 +80,7 @@ TEST(DeviceInfo, ClockDifference) {
     QString text;
   };
   const Case cases[] = {
-      {false, 5, "?"},       {true, 99, "99s"},       {true, -5, "-5s"},          {true, 100, "00:01:40"},
+      {false, 5, "?"},           {true, 99, "99s"},         {true, -5, "-5s"},     {true, 100, "00:01:40"},
       {true, -100, "-00:01:40"}, {true, 86399, "23:59:59"}, {true, 86400, ">24h"}, {true, -90000, ">-25h"},
   };
   for (const auto& c : cases) {

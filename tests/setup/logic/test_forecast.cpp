@@ -2,12 +2,11 @@
 // checked divisions that give 0 instead of an infinite or undefined duration.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
-
 #include <cmath>
 #include <limits>
 
 #include "Forecast.h"
+#include "QStringPrinter.h"
 #include "SetupTexts.h"
 
 using namespace tz8;
@@ -30,7 +29,7 @@ TEST(Forecast, MemoryAndBatteryTable) {
   struct Case {
     const char* what;
     TForecastData data;
-    double memory;      // seconds (exact)
+    double memory;  // seconds (exact)
     QString memoryText;
     double batteryDays;  // approximate
   };
@@ -40,8 +39,8 @@ TEST(Forecast, MemoryAndBatteryTable) {
       {"fast peak acceleration", With({{&TForecastData::RATE_ACC, 10}}), 13920, "3 h", 0},
       {"humidity at 3 s", With({{&TForecastData::RATE_RH, 1536}}), 2138112.0 / (4.0 / 3.0), "18 Tage", 0},
       {"analog inputs at 10 s and light at 1 min",
-       With({{&TForecastData::RATE_AN, 5120}, {&TForecastData::RATE_LIGHT, 30720}}),
-       2138112.0 / (0.4 + 1.0 / 60.0), "59 Tage", 0},
+       With({{&TForecastData::RATE_AN, 5120}, {&TForecastData::RATE_LIGHT, 30720}}), 2138112.0 / (0.4 + 1.0 / 60.0),
+       "59 Tage", 0},
       {"T and LED are not stored", With({{&TForecastData::RATE_T, 512}, {&TForecastData::RATE_LED, 512}}), 0, "0 min",
        0},
   };

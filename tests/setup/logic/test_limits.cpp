@@ -2,10 +2,9 @@
 // audit-log texts, the rows and their heights.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
-
 #include "KeldaRegSettings.h"
 #include "LimitsModel.h"
+#include "QStringPrinter.h"
 #include "SetupLog.h"
 
 using namespace tz8;
@@ -67,10 +66,10 @@ TEST(Limits, ToDeviceAndLogTexts) {
   EXPECT_EQ(k.CHANNELS[3].lmAlarm, 0);
   EXPECT_EQ(k.CHANNELS[3].lmValue1, 0.0f);
   const QStringList& texts = log.Slots();
-  EXPECT_EQ(texts[1], ", RL:<L2, L2=20");                          // record 1: only L2
-  EXPECT_EQ(texts[2], ", RL:>L1 and <L2, L1=11, L2=21");           // record 3: L1 and L2
-  EXPECT_EQ(texts[3], ", AL:<L1 or >L2, L1=12, L2=22");            // alarm 4
-  EXPECT_EQ(texts[6], ", RL:start>L1 stop<L2, L1=15, L2=25");      // record 5
+  EXPECT_EQ(texts[1], ", RL:<L2, L2=20");                      // record 1: only L2
+  EXPECT_EQ(texts[2], ", RL:>L1 and <L2, L1=11, L2=21");       // record 3: L1 and L2
+  EXPECT_EQ(texts[3], ", AL:<L1 or >L2, L1=12, L2=22");        // alarm 4
+  EXPECT_EQ(texts[6], ", RL:start>L1 stop<L2, L1=15, L2=25");  // record 5
   EXPECT_TRUE(texts[4].isEmpty());
 
   // "Limits aktiv" unticked: every channel without limits, whatever the table holds.

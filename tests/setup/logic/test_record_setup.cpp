@@ -3,10 +3,9 @@
 // settings into the page.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
-
 #include "KeldaDateTime.h"
 #include "KeldaRegSettings.h"
+#include "QStringPrinter.h"
 #include "RecordSetup.h"
 #include "SetupLog.h"
 #include "SetupTexts.h"
@@ -47,14 +46,46 @@ TEST(CheckRecordSetup, RefusalsWithTheirTexts) {
     const TResString* message;  // null: accepted
   };
   const Case cases[] = {
-      {"t1 0h0m0s", [](TRecordPageValues& p) { p.t1 = {"0", "0", "0"}; }, &rsErrRate},
-      {"t1 0h0m1s", [](TRecordPageValues& p) { p.t1 = {"0", "0", "1"}; }, nullptr},
-      {"t1 hour 13", [](TRecordPageValues& p) { p.t1 = {"13", "0", "0"}; }, &rsErrRate},
-      {"t1 minutes 60", [](TRecordPageValues& p) { p.t1 = {"0", "60", "0"}; }, &rsErrRate},
-      {"t1 negative", [](TRecordPageValues& p) { p.t1 = {"0", "-1", "5"}; }, &rsErrRate},
-      {"t1 not a number", [](TRecordPageValues& p) { p.t1 = {"0", "", "5"}; }, &rsErrRate},
-      {"no t2 (0 s)", [](TRecordPageValues& p) { p.t2 = {"0", "0", "0"}; }, &rsErrRate},
-      {"t2 75 s (t2 fields not checked)", [](TRecordPageValues& p) { p.t2 = {"0", "0", "75"}; }, nullptr},
+      {"t1 0h0m0s",
+       [](TRecordPageValues& p) {
+         p.t1 = {"0", "0", "0"};
+       },
+       &rsErrRate},
+      {"t1 0h0m1s",
+       [](TRecordPageValues& p) {
+         p.t1 = {"0", "0", "1"};
+       },
+       nullptr},
+      {"t1 hour 13",
+       [](TRecordPageValues& p) {
+         p.t1 = {"13", "0", "0"};
+       },
+       &rsErrRate},
+      {"t1 minutes 60",
+       [](TRecordPageValues& p) {
+         p.t1 = {"0", "60", "0"};
+       },
+       &rsErrRate},
+      {"t1 negative",
+       [](TRecordPageValues& p) {
+         p.t1 = {"0", "-1", "5"};
+       },
+       &rsErrRate},
+      {"t1 not a number",
+       [](TRecordPageValues& p) {
+         p.t1 = {"0", "", "5"};
+       },
+       &rsErrRate},
+      {"no t2 (0 s)",
+       [](TRecordPageValues& p) {
+         p.t2 = {"0", "0", "0"};
+       },
+       &rsErrRate},
+      {"t2 75 s (t2 fields not checked)",
+       [](TRecordPageValues& p) {
+         p.t2 = {"0", "0", "75"};
+       },
+       nullptr},
       {"start 30 s from now",
        [](TRecordPageValues& p) {
          p.startMode = 1;
@@ -111,10 +142,7 @@ TEST(CheckRecordSetup, RefusalsWithTheirTexts) {
        },
        nullptr},
       {"no sensor", [](TRecordPageValues& p) { p.groupItem = {0, 0, 0, 0, 0, 0}; }, &rsErrNoSensor},
-      {"a choice in a group the logger lacks",
-       [](TRecordPageValues& p) {
-         p.groupItem = {0, 0, 0, 0, 0, 1};
-       },
+      {"a choice in a group the logger lacks", [](TRecordPageValues& p) { p.groupItem = {0, 0, 0, 0, 0, 1}; },
        &rsErrNoSensor},
       {"only fast peak", [](TRecordPageValues& p) { p.groupItem = {0, cITEM_FAST_PEAK, 0, 0, 0, 0}; }, nullptr},
   };
@@ -163,10 +191,7 @@ TEST(CheckRecordSetup, ModesOptionsTasksAndTimers) {
          EXPECT_EQ(k.REC_STOPMODE, cSTOP_BY_INPUT);
          EXPECT_EQ(k.REC_OPT, cREC_OPT_RING_OFF | cREC_OPT_INPUT_HIGH);
        }},
-      {"ring memory ticked, L active",
-       [](TRecordPageValues& p, TKelda&) {
-         p.ringTicked = true;
-       },
+      {"ring memory ticked, L active", [](TRecordPageValues& p, TKelda&) { p.ringTicked = true; },
        [](const TKelda& k) {
          EXPECT_EQ(k.REC_STARTMODE, cSTART_IMMEDIATELY);
          EXPECT_EQ(k.REC_OPT, 0);
@@ -196,15 +221,25 @@ TEST(CheckRecordSetup, ModesOptionsTasksAndTimers) {
          EXPECT_EQ(k.TASK[2], 2);
          EXPECT_EQ(k.Quentrix_SPEED, cQuentrix_FAST);
        }},
-      {"battery, t1 = 10 s", [](TRecordPageValues& p, TKelda&) { p.t1 = {"0", "0", "10"}; },
+      {"battery, t1 = 10 s",
+       [](TRecordPageValues& p, TKelda&) {
+         p.t1 = {"0", "0", "10"};
+       },
        [](const TKelda& k) {
          EXPECT_EQ(k.TASK[4], 7);
          EXPECT_EQ(k.TMR[6], 153600u);
          EXPECT_EQ(k.TMR[7], 5120u);
        }},
-      {"battery, t1 = 1 h", [](TRecordPageValues& p, TKelda&) { p.t1 = {"1", "0", "0"}; },
+      {"battery, t1 = 1 h",
+       [](TRecordPageValues& p, TKelda&) {
+         p.t1 = {"1", "0", "0"};
+       },
        [](const TKelda& k) { EXPECT_EQ(k.TMR[6], 1843200u); }},
-      {"no battery channel", [](TRecordPageValues&, TKelda& k) { k.CHANNELS[14].bEnabled = false; k.TMR[6] = 77; },
+      {"no battery channel",
+       [](TRecordPageValues&, TKelda& k) {
+         k.CHANNELS[14].bEnabled = false;
+         k.TMR[6] = 77;
+       },
        [](const TKelda& k) {
          EXPECT_EQ(k.TASK[4], 0);
          EXPECT_EQ(k.TMR[6], 77u);
@@ -265,7 +300,8 @@ TEST(CheckRecordSetup, AuditLogLine) {
               m.REC_STOPMODE = cSTOP_BY_INPUT;
               m.REC_OPT = cREC_OPT_INPUT_HIGH;
               return m;
-            }()).toStdString(),
+            }())
+                .toStdString(),
             "start:by_H-input, stop:by_L-input, options:ring_buffer");
   EXPECT_EQ(RateText(512).toStdString(), "0h0m1s");
 }

@@ -1,12 +1,11 @@
 // The program's language table: 254 entries in their places, one record per entry, the texts the design quotes.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
-
 #include <set>
 
 #include "KeldaValidateSW.h"
 #include "LanguageTable.h"
+#include "QStringPrinter.h"
 #include "SetupTexts.h"
 
 using namespace tz8;
@@ -39,12 +38,14 @@ TEST(SetupTexts, QuotedTexts) {
   const auto table = LanguageTable();
   const auto eng = [&](size_t i) { return std::string(table[i].ENG); };
   EXPECT_EQ(eng(5), "Aborted because this is the demo mode!");
-  EXPECT_EQ(eng(111),
-            "Aborted because invalid start time!\r\n(The start time is smaller than the actual time or the span of time "
-            "is bigger than 28 days.)");
-  EXPECT_EQ(eng(112),
-            "Aborted because invalid stop time!\r\n(The stop time is smaller than the start time or the span of time is "
-            "bigger than 28 days.)");
+  EXPECT_EQ(
+      eng(111),
+      "Aborted because invalid start time!\r\n(The start time is smaller than the actual time or the span of time "
+      "is bigger than 28 days.)");
+  EXPECT_EQ(
+      eng(112),
+      "Aborted because invalid stop time!\r\n(The stop time is smaller than the start time or the span of time is "
+      "bigger than 28 days.)");
   EXPECT_EQ(eng(126),
             "inactive\n<L2\n>L2\n>L1 and <L2\n<L1 or >L2, (Shock)\nstart: >L1, stop: <L2\nstart: <L1, stop: >L2");
   EXPECT_EQ(eng(163), "Formatting successfully completed !");

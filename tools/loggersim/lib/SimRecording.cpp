@@ -11,7 +11,9 @@ constexpr uint8_t cCTRL_BITS = cREC_CTRL_WAITING | cREC_CTRL_RECORDING;
 void SetState(TSimLogger& l, TSimRecordState state) {
   l.bRecCtrl = uint8_t(l.bRecCtrl & ~cCTRL_BITS);
   switch (state) {
-    case TSimRecordState::Idle: l.bState |= cSTATE_INACTIVE; break;
+    case TSimRecordState::Idle:
+      l.bState |= cSTATE_INACTIVE;
+      break;
     case TSimRecordState::Waiting:
       l.bState &= uint8_t(~cSTATE_INACTIVE);
       l.bRecCtrl |= cREC_CTRL_WAITING;

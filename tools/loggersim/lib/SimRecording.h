@@ -8,8 +8,8 @@
 //   recording  the logger records; a stop request, the stop time, the button or the input ends it
 // A start (6/0) with start mode 1 records at once; modes 2, 3, 4 wait. A stop (6/1) returns to idle.
 // Every request first lets the clock act (AdvanceRecording), so a start or stop time that has come is seen by the
-// next request (a start time counts when the clock reaches it, a stop time once it has passed). Functions here expect the logger's lock to be held (they are called from handlers, or by tests
-// inside TSimLogger::Locked).
+// next request (a start time counts when the clock reaches it, a stop time once it has passed). Functions here expect
+// the logger's lock to be held (they are called from handlers, or by tests inside TSimLogger::Locked).
 #include <array>
 #include <cstdint>
 
@@ -36,8 +36,8 @@ void SetControlInput(TSimLogger& l, bool high);
 
 // The stored recording set-up, decoded as the device model holds it.
 struct TSimRecordSetup {
-  std::array<uint8_t, 16> Task{};   // 1-based timer number of each task, 0 = off (from the timers' task masks)
-  std::array<uint32_t, 8> Tmr{};    // timer periods, 1/512 s
+  std::array<uint8_t, 16> Task{};  // 1-based timer number of each task, 0 = off (from the timers' task masks)
+  std::array<uint32_t, 8> Tmr{};   // timer periods, 1/512 s
   uint8_t StartMode = 0, StopMode = 0, RecOpt = 0;
   double StartTime = 0, StopTime = 0;
   uint8_t AccSpeed = 0;
