@@ -129,7 +129,7 @@ TfrmKelda::TfrmKelda(const QString& folder, QWidget* parent, bool validated, TSe
     // The validated edition opens its audit trail and user store here and asks for the login; a failure sets the
     // negative start states, and only an administrator may change the settings.
     if (FSecurity == nullptr) FSecurity = new TSecurity(UsersFileName(folder), LoadAuditDir(), this);
-    FSecurity->setParent(this);
+    FSecurity->SetMainWindow(this);
     FStartState = FSecurity->Start();
     if (!StartedUp()) {
       QTimer::singleShot(0, this, [this] { OnFirstIdle(); });

@@ -51,6 +51,11 @@ TSecurity::TSecurity(QString usersFile, QString auditDir, QWidget* mainWindow)
 
 TSecurity::~TSecurity() { FServer.Stop(); }
 
+void TSecurity::SetMainWindow(QWidget* mainWindow) {
+  setParent(mainWindow);
+  FMainWindow = mainWindow;
+}
+
 void TSecurity::ReportSaveFailure(const TResString& text, const QString& fileName) {
   qWarning("security layer: %s cannot be saved", qPrintable(fileName));
   // One message per file kind until a save succeeds again would need bookkeeping per file; one message per run
@@ -167,9 +172,11 @@ void TSecurity::BuildTab(QWidget* tab) {
   lblSecurityPwdValid = new QLabel(tab);
   btnSecurityUsers->setObjectName(QStringLiteral("btnSecurityUsers"));
   btnSecurityLogbook->setObjectName(QStringLiteral("btnSecurityLogbook"));
+  for (QPushButton* b : {btnSecurityUsers, btnSecurityLogbook}) b->setMinimumWidth(220);
   auto* layout = new QVBoxLayout(tab);
-  layout->addWidget(btnSecurityUsers);
-  layout->addWidget(btnSecurityLogbook);
+  layout->addWidget(btnSecurityUsers, 0, Qt::AlignLeft);
+  layout->addWidget(btnSecurityLogbook, 0, Qt::AlignLeft);
+  layout->addSpacing(8);
   layout->addWidget(lblSecurityPwdValid);
   layout->addStretch();
   connect(btnSecurityUsers, &QPushButton::clicked, this, &TSecurity::btnSecurityUsersClick);

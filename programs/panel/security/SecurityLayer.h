@@ -38,6 +38,8 @@ class TSecurity : public QObject {
  public:
   TSecurity(QString usersFile, QString auditDir, QWidget* mainWindow);
   ~TSecurity() override;
+  // The window that owns the layer and its dialogs (the panel's main window).
+  void SetMainWindow(QWidget* mainWindow);
 
   // Opens the trail and the users and runs the login; returns the start state: 0 (valid login),
   // cSTATE_PASSWORD_EXPIRED, cSTATE_FIRST_USER, or a failure (cSTATE_TRAIL_FAILED, cSTATE_LOGIN_CANCELLED).

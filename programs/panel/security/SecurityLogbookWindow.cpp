@@ -98,6 +98,7 @@ TfrmSecurityLogbook::TfrmSecurityLogbook(TAuditTrail& trail, QWidget* parent) : 
   Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid->verticalHeader()->hide();
+  Grid->setWordWrap(false);
   Grid->horizontalHeader()->setStretchLastSection(true);
   const int widths[] = {150, 100, 80, 80};
   for (int i = 0; i < 4; ++i) Grid->setColumnWidth(i, widths[i]);

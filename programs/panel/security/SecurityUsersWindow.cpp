@@ -43,7 +43,9 @@ TfrmSecurityUsers::TfrmSecurityUsers(TUserStore& users, QWidget* parent) : QDial
   Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid->verticalHeader()->hide();
-  const int widths[] = {150, 120, 120, 120, 120};
+  Grid->setWordWrap(false);
+  Grid->horizontalHeader()->setStretchLastSection(true);
+  const int widths[] = {150, 120, 120, 140, 120};
   for (int i = 0; i < 5; ++i) Grid->setColumnWidth(i, widths[i]);
   auto navButton = [this](const QString& text, const QString& tip) {
     auto* b = new QToolButton(this);
