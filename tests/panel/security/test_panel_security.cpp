@@ -649,7 +649,9 @@ TEST_F(Server, PeerOfAnotherUserIsRefused) {
   ASSERT_TRUE(server.Start(true, dir.filePath("audit")));
   ASSERT_TRUE(QFile::setPermissions(dir.filePath("audit"), QFile::ReadOwner | QFile::WriteOwner |
                                                                QFile::ReadOther | QFile::WriteOther));
-  RunClient(dir.filePath("audit"), {"666;Forged entry"}, 65534);
+  const QString result = RunClient(dir.filePath("audit"), {"666;Forged entry"}, 65534);
+  if (!result.startsWith("open") && !result.startsWith("closed"))
+    GTEST_SKIP() << "the client cannot run as uid 65534 here (" << result.toStdString() << ")";
   ASSERT_TRUE(test::ProcessEventsUntil([&] { return server.RefusedPeers() > 0; }, 10000));
   test::ProcessEventsUntil([] { return false; }, 300);
   EXPECT_TRUE(received.isEmpty()) << received.join("|").toStdString();
