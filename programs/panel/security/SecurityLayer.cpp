@@ -15,6 +15,7 @@
 #include "LoginDialog.h"
 #include "ProgramNames.h"
 #include "SecurityLogbookWindow.h"
+#include "SecurityReport.h"
 #include "SecurityTexts.h"
 #include "SecurityUserDialog.h"
 #include "SecurityUsersWindow.h"
@@ -141,6 +142,7 @@ TfrmSecurityUsers* TSecurity::UsersWindow() {
     FUsersWindow = new TfrmSecurityUsers(FUsers, FMainWindow);
     FUsersWindow->Now = [this] { return Now(); };
     FUsersWindow->OnPrinterSetup = [this] { PrinterSetup(); };
+    FUsersWindow->OnPreview = [this] { PreviewUsers(); };
   }
   return FUsersWindow;
 }
@@ -149,6 +151,7 @@ TfrmSecurityLogbook* TSecurity::LogbookWindow() {
   if (FLogbookWindow == nullptr) {
     FLogbookWindow = new TfrmSecurityLogbook(FTrail, FMainWindow);
     FLogbookWindow->OnPrinterSetup = [this] { PrinterSetup(); };
+    FLogbookWindow->OnPreview = [this](const QList<TAuditEntry>& entries) { PreviewAudit(entries); };
   }
   return FLogbookWindow;
 }
@@ -164,6 +167,16 @@ QPrinter& TSecurity::Printer() {
 void TSecurity::PrinterSetup() {
   QPrintDialog dialog(&Printer(), FMainWindow);
   dialog.exec();
+}
+
+void TSecurity::PreviewUsers() {
+  QWidget* owner = FUsersWindow != nullptr ? static_cast<QWidget*>(FUsersWindow) : FMainWindow;
+  ExecuteSecurityReport(owner, owner->geometry(), cREPORT_USERS, FUsers.Users(), {}, Printer().pageLayout());
+}
+
+void TSecurity::PreviewAudit(const QList<TAuditEntry>& ascending) {
+  QWidget* owner = FLogbookWindow != nullptr ? static_cast<QWidget*>(FLogbookWindow) : FMainWindow;
+  ExecuteSecurityReport(owner, owner->geometry(), cREPORT_AUDIT, {}, ascending, Printer().pageLayout());
 }
 
 void TSecurity::BuildTab(QWidget* tab) {

@@ -76,6 +76,8 @@ class TSecurity : public QObject {
  private:
   void ReportSaveFailure(const TResString& text, const QString& fileName);
   void PrinterSetup();
+  void PreviewUsers();
+  void PreviewAudit(const QList<TAuditEntry>& ascending);
 
   QWidget* FMainWindow;
   TAuditTrail FTrail;

@@ -1,5 +1,7 @@
 #include "SecurityTexts.h"
 
+#include "ReportWindow.h"
+
 namespace tz8::panel {
 
 TResString rsLoginCaption{"Anmeldung"};
@@ -48,18 +50,15 @@ TResString rsPrintSetting{"Einstellung.."};
 TResString rsHistoryCaption{"Liste der Audit-Trails"};
 TResString rsOK{"OK"};
 TResString rsCancel{"Abbrechen"};
-TResString rsReportCaption{"Report"};
-TResString rsReportPrint{"Drucken"};
-TResString rsReportSetup{"Einstellungen"};
-TResString rsReportPDF{"PDF erstellen"};
-TResString rsReportPDFTitle{"PDF-Datei erstellen"};
 TResString rsUsersNotSaved{"Die Benutzerdatei [%s] kann nicht gespeichert werden !"};
 TResString rsAuditNotSaved{"Der Audit-Trail [%s] kann nicht gespeichert werden !"};
 TResString rsUsersSetAside{"Die Benutzerdatei war beschädigt und wurde als [%s] beiseitegelegt."};
 TResString rsAuditSetAside{"Der Audit-Trail war beschädigt und wurde als [%s] beiseitegelegt."};
 
 const std::vector<TLanguageRes>& SecurityLanguageTable() {
-  static const std::vector<TLanguageRes> table = {
+  static const std::vector<TLanguageRes> table = [] {
+    std::vector<TLanguageRes> t(report::ReportCaptionsTable.begin(), report::ReportCaptionsTable.end());
+    const TLanguageRes own[] = {
       {&rsLoginCaption, "Login", "Anmeldung", "Connexion"},
       {&rsLoginUser, "User name", "Benutzername", "Nom d’utilisateur"},
       {&rsLoginPassword, "Password", "Passwort", "Mot de passe"},
@@ -108,11 +107,6 @@ const std::vector<TLanguageRes>& SecurityLanguageTable() {
       {&rsHistoryCaption, "List of audit trails", "Liste der Audit-Trails", "Liste des audit trails"},
       {&rsOK, "OK", "OK", "OK"},
       {&rsCancel, "Cancel", "Abbrechen", "Annuler"},
-      {&rsReportCaption, "Report", "Report", "Rapport"},
-      {&rsReportPrint, "Print", "Drucken", "Imprimer"},
-      {&rsReportSetup, "Setup", "Einstellungen", "Configuration"},
-      {&rsReportPDF, "Save to PDF", "PDF erstellen", "Enregistrer en PDF"},
-      {&rsReportPDFTitle, "Save to PDF file", "PDF-Datei erstellen", "Enregistrer le fichier PDF"},
       {&rsUsersNotSaved, "The users file [%s] cannot be saved!", rsUsersNotSaved.BuiltIn(),
        "Le fichier des utilisateurs [%s] ne peut pas être enregistré !"},
       {&rsAuditNotSaved, "The audit trail [%s] cannot be saved!", rsAuditNotSaved.BuiltIn(),
@@ -121,7 +115,10 @@ const std::vector<TLanguageRes>& SecurityLanguageTable() {
        "Le fichier des utilisateurs était endommagé et a été mis de côté sous [%s]."},
       {&rsAuditSetAside, "The audit trail was damaged and has been set aside as [%s].", rsAuditSetAside.BuiltIn(),
        "L’audit trail était endommagé et a été mis de côté sous [%s]."},
-  };
+    };
+    t.insert(t.end(), std::begin(own), std::end(own));
+    return t;
+  }();
   return table;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The translatable texts of the validated edition's security layer (built-in German); the panel's language table
-// takes SecurityLanguageTable() whole.
+// takes SecurityLanguageTable() whole (it holds the report window's captions too).
 #include <vector>
 
 #include "Language.h"
@@ -20,8 +20,6 @@ extern TResString rsBtnUserAdmin, rsBtnChangePassword, rsBtnAuditTrail, rsPwdVal
 extern TResString rsAuditCaption, rsColDate, rsColProgram, rsColText, rsFilterMenu, rsFilterAll, rsSelectUser,
     rsSelectProgram, rsSelectSN, rsFileMenu, rsFileActual, rsFileHistory, rsPrintSetting, rsHistoryCaption, rsOK,
     rsCancel;
-// Report window.
-extern TResString rsReportCaption, rsReportPrint, rsReportSetup, rsReportPDF, rsReportPDFTitle;
 // Failures of the security files.
 extern TResString rsUsersNotSaved, rsAuditNotSaved, rsUsersSetAside, rsAuditSetAside;
 

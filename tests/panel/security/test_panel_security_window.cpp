@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -27,6 +28,8 @@
 #include "PanelTexts.h"
 #include "PanelWindow.h"
 #include "PasswordHash.h"
+#include "PdfTools.h"
+#include "ReportWindow.h"
 #include "SecurityLayer.h"
 #include "SecurityLogbookWindow.h"
 #include "SecurityUserDialog.h"
@@ -335,6 +338,21 @@ TEST_F(SecurityWindow, AdministratorManagesUsers) {
   EXPECT_EQ(users->Grid->item(1, 0)->text(), "bernd1");
   users->resize(720, 300);
   test::SaveScreenshot(users, "panel_security_users_de");
+  // Print, preview: the users report in the report window, saved as PDF from there.
+  Script.Answers << TDialogAnswer::ChooseFiles({Folder + "users.pdf"});
+  QString status;
+  test::WhenModalShown([&](QWidget* w) {
+    auto* window = dynamic_cast<report::TReportWindow*>(w);
+    if (window == nullptr) return;
+    status = window->StatusText();
+    window->btnPDFClick();
+  });
+  users->actPrintPreview->trigger();
+  EXPECT_EQ(status, "1/1");
+  const QString pdf = test::PdfText(Folder + "users.pdf");
+  EXPECT_TRUE(pdf.contains("User administration"));
+  EXPECT_TRUE(pdf.contains(QRegularExpression("bernd1 +aktiv +eingeschränkt"))) << pdf.toStdString();
+  EXPECT_FALSE(pdf.contains("pbkdf2"));
   users->hide();
   TUserStore store(Folder + "LogTz8.mus");
   store.Open();
@@ -393,7 +411,7 @@ TEST_F(SecurityWindow, EarlierMonthsAreListedWithoutTheCurrentOne) {
   TfrmKelda& form = LoggedInAs("Vorquill", "PXT5817");
   {
     TSecurityFile file;
-    file.Data() = EncodeAuditEntries({{EncodeDateTime(2025, 11, 3, 8), "anna.m", "Viewer", "", "Open"}});
+    file.Data() = EncodeAuditEntries({{EncodeDateTime(2025, 11, 3, 8), "anna.m", "Viewer", "Open", ""}});
     ASSERT_EQ(file.Save(AuditDir + "KELDA-2025-11.mat"), cSF_OK);
   }
   ASSERT_TRUE(test::TouchFile(AuditDir + "KELDA-2025-10.mat"));  // unreadable: ignored when chosen
