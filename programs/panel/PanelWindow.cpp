@@ -31,7 +31,6 @@
 #include "KeldaDlg.h"
 #include "KeldaRegSettings.h"
 #include "KeldaValidateSW.h"
-#include "Logging.h"
 #include "PanelTexts.h"
 #include "ProcessStart.h"
 #include "SecurityLayer.h"
@@ -138,6 +137,7 @@ TfrmKelda::TfrmKelda(const QString& folder, QWidget* parent, bool validated, TSe
     OvcNotebook1->setEnabled(FSecurity->Users().CurrentUserIsAdmin);
     FSecurity->BuildTab(TabSheet4);
   } else {
+    delete security;
     PageControl1->setTabVisible(cTAB_SECURITY, false);
   }
   LoadLanguageRes();

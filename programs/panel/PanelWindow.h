@@ -9,7 +9,6 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 #include "KeldaValidateSW.h"
 #include "PanelPrograms.h"
@@ -45,8 +44,8 @@ class TfrmKelda : public QWidget {
  public:
   // folder: the panel's own folder, where every program and the manuals are looked for. validated: the validated
   // edition is on (the shipped panel passes IsValidatedBuild; tests switch it on). security: the validated
-  // edition's security layer to use (tests make their own); null: one with the users file beside the panel and the
-  // audit folder of the settings.
+  // edition's security layer to use, taken over by the window (tests make their own); null: one with the users
+  // file beside the panel and the audit folder of the settings.
   explicit TfrmKelda(const QString& folder, QWidget* parent = nullptr, bool validated = IsValidatedBuild,
                      TSecurity* security = nullptr);
   ~TfrmKelda() override;

@@ -59,8 +59,8 @@ void TSecurity::SetMainWindow(QWidget* mainWindow) {
 
 void TSecurity::ReportSaveFailure(const TResString& text, const QString& fileName) {
   qWarning("security layer: %s cannot be saved", qPrintable(fileName));
-  // One message per file kind until a save succeeds again would need bookkeeping per file; one message per run
-  // keeps a failing disk from flooding the user with boxes, and every failure still goes to the log.
+  // The user is told once per run, so that a failing disk does not bring a box for every entry; every failure
+  // still goes to the log.
   if (FSaveFailureShown) return;
   FSaveFailureShown = true;
   KeldaDlg.ShowErrMsg(GetLanguageText(text).replace(QStringLiteral("%s"), fileName));
