@@ -33,8 +33,7 @@ bool TAuditServer::Start(bool validated, const QString& serverName) {
   // The panel runs once per user, so a socket left at this name belongs to an earlier run that ended.
   QLocalServer::removeServer(serverName);
   if (!FServer->listen(serverName)) {
-    qWarning("audit-log server: cannot listen on %s: %s", qPrintable(serverName),
-             qPrintable(FServer->errorString()));
+    qWarning("audit-log server: cannot listen on %s: %s", qPrintable(serverName), qPrintable(FServer->errorString()));
     delete FServer;
     FServer = nullptr;
     return false;

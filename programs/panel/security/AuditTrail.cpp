@@ -85,8 +85,8 @@ QString AuditFileName(TDateTime date) {
 
 QStringList ListHistoryFiles(const QString& dir, const QString& activeFile) {
   QStringList names;
-  const QFileInfoList list = QDir(dir).entryInfoList({QStringLiteral("*.mat")}, QDir::Files | QDir::Hidden |
-                                                                                   QDir::System, QDir::Name);
+  const QFileInfoList list =
+      QDir(dir).entryInfoList({QStringLiteral("*.mat")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   for (const QFileInfo& info : list) {
     const QString name = info.fileName();
     if (name == activeFile || !name.endsWith(QLatin1String(".mat"), Qt::CaseSensitive)) continue;

@@ -45,8 +45,7 @@ TfrmLogin::TfrmLogin(TUserStore& users, TLogAuditUser logAuditUser, QWidget* par
   edtUser->setMinimumWidth(200);
   connect(btnOK, &QPushButton::clicked, this, &TfrmLogin::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &TfrmLogin::btnCancelClick);
-  for (QLineEdit* e : {edtUser, edtPassword})
-    connect(e, &QLineEdit::textEdited, this, [this] { MarkFields(false); });
+  for (QLineEdit* e : {edtUser, edtPassword}) connect(e, &QLineEdit::textEdited, this, [this] { MarkFields(false); });
 }
 
 void TfrmLogin::MarkFields(bool wrong) {

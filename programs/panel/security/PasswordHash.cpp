@@ -9,7 +9,7 @@ namespace tz8::panel {
 namespace {
 
 constexpr char cPREFIX[] = "pbkdf2-sha256";
-constexpr int cBLOCK = 64;           // SHA-256 block size
+constexpr int cBLOCK = 64;  // SHA-256 block size
 constexpr int cMAX_ITERATIONS = 10000000;
 
 struct THmacKey {

@@ -69,15 +69,13 @@ void TSecurity::ReportSaveFailure(const TResString& text, const QString& fileNam
 int TSecurity::Start() {
   if (!FTrail.Open(FAuditDir, Now())) return cSTATE_TRAIL_FAILED;
   if (!FTrail.SetAsideName().isEmpty())
-    KeldaDlg.ShowMsg(GetLanguageText(rsAuditSetAside).replace(QStringLiteral("%s"), FTrail.SetAsideName()),
-                     mtWarning);
+    KeldaDlg.ShowMsg(GetLanguageText(rsAuditSetAside).replace(QStringLiteral("%s"), FTrail.SetAsideName()), mtWarning);
   FUsers.Master = LoadMasterLogin();
   if (!FUsers.Open()) return cSTATE_USERS_FAILED;
   if (!FUsers.SetAsideName().isEmpty()) {
     LogAuditUser(QString(), QLatin1String(cAUDIT_PANEL_PROGRAM), QString(),
                  QStringLiteral("damaged users file set aside as ") + QFileInfo(FUsers.SetAsideName()).fileName());
-    KeldaDlg.ShowMsg(GetLanguageText(rsUsersSetAside).replace(QStringLiteral("%s"), FUsers.SetAsideName()),
-                     mtWarning);
+    KeldaDlg.ShowMsg(GetLanguageText(rsUsersSetAside).replace(QStringLiteral("%s"), FUsers.SetAsideName()), mtWarning);
   }
   FLogin = new TfrmLogin(
       FUsers,
@@ -125,15 +123,14 @@ void TSecurity::LogAudit(const QString& sProgram, const QString& sSN, const QStr
   LogAuditUser(FUsers.CurrentUserName, sProgram, sSN, sMsg);
 }
 
-void TSecurity::LogAuditUser(const QString& sUser, const QString& sProgram, const QString& sSN,
-                             const QString& sMsg) {
+void TSecurity::LogAuditUser(const QString& sUser, const QString& sProgram, const QString& sSN, const QString& sMsg) {
   FTrail.Add(Now(), sUser, sProgram, sSN, sMsg);
 }
 
 TfrmSecurityUserDlg* TSecurity::UserDlg() {
   if (FUserDlg == nullptr)
-    FUserDlg = new TfrmSecurityUserDlg([this](const QString& name) { return FUsers.IsValidUser(name) >= 0; },
-                                       FMainWindow);
+    FUserDlg =
+        new TfrmSecurityUserDlg([this](const QString& name) { return FUsers.IsValidUser(name) >= 0; }, FMainWindow);
   return FUserDlg;
 }
 

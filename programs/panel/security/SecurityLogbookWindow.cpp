@@ -68,8 +68,8 @@ TfrmSecurityLogbook::TfrmSecurityLogbook(TAuditTrail& trail, QWidget* parent) : 
   connect(actActual, &QAction::triggered, this, &TfrmSecurityLogbook::ShowCurrent);
   connect(actHistory, &QAction::triggered, this, &TfrmSecurityLogbook::FileHistory);
   mnuFilter = MainMenu->addMenu(QString());
-  QAction** items[3][2] = {{&actUserAll, &actUserSelect}, {&actProgramAll, &actProgramSelect},
-                           {&actSNAll, &actSNSelect}};
+  QAction** items[3][2] = {
+      {&actUserAll, &actUserSelect}, {&actProgramAll, &actProgramSelect}, {&actSNAll, &actSNSelect}};
   for (int which = 0; which < 3; ++which) {
     if (which > 0) mnuFilter->addSeparator();
     auto* group = new QActionGroup(this);
@@ -218,8 +218,9 @@ void TfrmSecurityLogbook::FilterAll(int which) {
 }
 
 void TfrmSecurityLogbook::FilterSelect(int which) {
-  const TResString& prompt = which == cFILTER_USER ? rsSelectUser : which == cFILTER_PROGRAM ? rsSelectProgram
-                                                                                            : rsSelectSN;
+  const TResString& prompt = which == cFILTER_USER      ? rsSelectUser
+                             : which == cFILTER_PROGRAM ? rsSelectProgram
+                                                        : rsSelectSN;
   QString& text = which == cFILTER_USER ? Filter.sUser : which == cFILTER_PROGRAM ? Filter.sProgram : Filter.sSN;
   bool& on = which == cFILTER_USER ? Filter.bUser : which == cFILTER_PROGRAM ? Filter.bProgram : Filter.bSN;
   QString value = text;

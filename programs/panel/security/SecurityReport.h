@@ -33,8 +33,7 @@ TSecurityReportTexts SecurityReportTexts(int reportNo, TDateTime now);
 std::unique_ptr<report::TReport> MakeUsersReport(const QList<TUserRecord>& users, const TSecurityReportTexts& texts,
                                                  QSizeF pageInches = QSizeF(report::cA4Width, report::cA4Height));
 // The audit-trail report ("Audit trail") of the entries in the order given (the caller passes them oldest first).
-std::unique_ptr<report::TReport> MakeAuditReport(const QList<TAuditEntry>& entries,
-                                                 const TSecurityReportTexts& texts,
+std::unique_ptr<report::TReport> MakeAuditReport(const QList<TAuditEntry>& entries, const TSecurityReportTexts& texts,
                                                  QSizeF pageInches = QSizeF(report::cA4Width, report::cA4Height));
 
 // The report window (TfrmReport.Execute): the window takes the bounds as size and minimum size and shows the

@@ -83,8 +83,8 @@ void TfrmSecurityUserDlg::Prepare(TUserDlgMode mode, const TUserData& data) {
   cbxPrivilege->addItems({GetLanguageText(rsPrivRestricted), GetLanguageText(rsPrivAdmin)});
 
   FMode = mode;
-  for (QWidget* w : {static_cast<QWidget*>(edtName), static_cast<QWidget*>(edtNewPW),
-                     static_cast<QWidget*>(edtConfirm), static_cast<QWidget*>(edtDays)})
+  for (QWidget* w : {static_cast<QWidget*>(edtName), static_cast<QWidget*>(edtNewPW), static_cast<QWidget*>(edtConfirm),
+                     static_cast<QWidget*>(edtDays)})
     MarkWrong(w, false);
   edtNewPW->clear();
   edtConfirm->clear();
@@ -147,9 +147,8 @@ void TfrmSecurityUserDlg::Collect(TUserData& data) const {
 bool TfrmSecurityUserDlg::btnOKClick() {
   const QString name = edtName->text();
   const bool isNew = FMode == udmUserNew || FMode == udmAdminNew;
-  const TUserDlgCheck check =
-      CheckUserDialog(FMode, name, isNew && FUserExists && FUserExists(name), FPwdChanged, edtNewPW->text(),
-                      edtConfirm->text(), edtDays->text(), FHistory);
+  const TUserDlgCheck check = CheckUserDialog(FMode, name, isNew && FUserExists && FUserExists(name), FPwdChanged,
+                                              edtNewPW->text(), edtConfirm->text(), edtDays->text(), FHistory);
   MarkWrong(edtName, check.Name);
   MarkWrong(edtDays, check.Validity);
   MarkWrong(edtNewPW, check.Password);

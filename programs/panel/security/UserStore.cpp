@@ -86,16 +86,19 @@ TDateTime AgeingValidTill(uint16_t days, TDateTime now) {
   return std::floor(now + days);
 }
 
-bool IsPasswordExpired(const TUserRecord& user, TDateTime now) {
-  return user.VALID_DAYS > 0 && now > user.VALID_TILL;
-}
+bool IsPasswordExpired(const TUserRecord& user, TDateTime now) { return user.VALID_DAYS > 0 && now > user.VALID_TILL; }
 
 QList<TFieldDef> UserFields() {
-  return {{fUSER, TFieldType::Text, cUSER_FIELD_WIDTH},      {fPW, TFieldType::Text, cHASH_FIELD_WIDTH},
-          {fVALID_TILL, TFieldType::DateTime, 0},            {fVALID_DAYS, TFieldType::Word, 0},
-          {fSTATE, TFieldType::Word, 0},                     {fPRIVILEGE, TFieldType::Word, 0},
-          {fPW2, TFieldType::Text, cHASH_FIELD_WIDTH},       {fPW3, TFieldType::Text, cHASH_FIELD_WIDTH},
-          {fPW4, TFieldType::Text, cHASH_FIELD_WIDTH},       {fPW5, TFieldType::Text, cHASH_FIELD_WIDTH}};
+  return {{fUSER, TFieldType::Text, cUSER_FIELD_WIDTH},
+          {fPW, TFieldType::Text, cHASH_FIELD_WIDTH},
+          {fVALID_TILL, TFieldType::DateTime, 0},
+          {fVALID_DAYS, TFieldType::Word, 0},
+          {fSTATE, TFieldType::Word, 0},
+          {fPRIVILEGE, TFieldType::Word, 0},
+          {fPW2, TFieldType::Text, cHASH_FIELD_WIDTH},
+          {fPW3, TFieldType::Text, cHASH_FIELD_WIDTH},
+          {fPW4, TFieldType::Text, cHASH_FIELD_WIDTH},
+          {fPW5, TFieldType::Text, cHASH_FIELD_WIDTH}};
 }
 
 QByteArray EncodeUsers(const QList<TUserRecord>& users) {

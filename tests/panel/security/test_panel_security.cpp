@@ -47,8 +47,7 @@ TEST(SecurityFile, CrcVectors) {
     QByteArray payload;
     uint16_t crc;
   } cases[] = {
-      {QByteArray(), 0xFFFF},       {QByteArray(1, '\0'), 0x40BF}, {"A", 0x707F},
-      {"123456789", 0x4B37},        {all, 0xDE6C},
+      {QByteArray(), 0xFFFF}, {QByteArray(1, '\0'), 0x40BF}, {"A", 0x707F}, {"123456789", 0x4B37}, {all, 0xDE6C},
       {big, 0x5AA1},  // over 65535 bytes: every byte folded
   };
   for (const auto& c : cases) EXPECT_EQ(TSecurityFile::Checksum(c.payload), c.crc) << c.payload.size();
@@ -78,7 +77,10 @@ TEST(SecurityFile, ResultCodes) {
   const struct {
     const char* name;
     TResSF result;
-  } cases[] = {{"missing", cSF_ERR_OPEN}, {"empty", cSF_ERR_SIZE}, {"two", cSF_ERR_SIZE}, {"bad", cSF_UNKNOWN},
+  } cases[] = {{"missing", cSF_ERR_OPEN},
+               {"empty", cSF_ERR_SIZE},
+               {"two", cSF_ERR_SIZE},
+               {"bad", cSF_UNKNOWN},
                {"good", cSF_OK}};
   for (const auto& c : cases) {
     TSecurityFile file;
@@ -124,12 +126,14 @@ TEST(DataPacket, FixedVector) {
   packet.SetText(row, "name", "abcdef");  // cut to 4 characters; names match without case
   packet.SetWord(row, "N", 0x1234);
   packet.SetDateTime(row, "T", 1.5);
+  // clang-format off
   const QByteArray expected = QByteArray("TZ8D") + Hex("0100" "0300")  // magic, version 1, three fields
                               + Hex("01" "0400" "04") + "Name"          // text, width 4
                               + Hex("02" "0000" "01") + "N"             // word
                               + Hex("03" "0000" "01") + "T"             // date-time
                               + Hex("01000000")                         // one record
                               + Hex("0400") + "abcd" + Hex("3412") + Hex("000000000000F83F");
+  // clang-format on
   EXPECT_EQ(packet.Encode(), expected);
 
   TDataPacket read({{"T", TFieldType::DateTime, 0}, {"NAME", TFieldType::Text, 10}, {"Extra", TFieldType::Word, 0}});
@@ -188,8 +192,8 @@ TEST(Passwords, StoredHashes) {
   EXPECT_TRUE(VerifyPassword("Secret1", b));
   EXPECT_FALSE(VerifyPassword("secret1", a));
   EXPECT_FALSE(VerifyPassword("Secret1 ", a));
-  for (const char* bad : {"", "Secret1", "pbkdf2-sha256$0$AAAA$AAAA", "pbkdf2-sha256$x$AAAA$AAAA",
-                          "md5$1$AAAA$AAAA", "pbkdf2-sha256$1000$!!$AAAA"}) {
+  for (const char* bad : {"", "Secret1", "pbkdf2-sha256$0$AAAA$AAAA", "pbkdf2-sha256$x$AAAA$AAAA", "md5$1$AAAA$AAAA",
+                          "pbkdf2-sha256$1000$!!$AAAA"}) {
     EXPECT_FALSE(IsPasswordHash(bad)) << bad;
     EXPECT_FALSE(VerifyPassword("Secret1", bad)) << bad;
     EXPECT_FALSE(VerifyPassword("", bad)) << bad;
@@ -223,23 +227,23 @@ class Users : public ::testing::Test {
 };
 
 TEST_F(Users, LoginTable) {
-  ASSERT_EQ(store->AddUser(NewUser("anna.m", "apple1", 30), cNOW - 10), cSF_OK);     // valid till cNOW + 20 days
-  ASSERT_EQ(store->AddUser(NewUser("bernd1", "banana", 30), cNOW - 40), cSF_OK);     // expired 10 days ago
-  ASSERT_EQ(store->AddUser(NewUser("carla1", "cherry", 0), cNOW - 4000), cSF_OK);    // never expires
-  ASSERT_EQ(store->AddUser(NewUser("dieter", "durian", 30, 0), cNOW), cSF_OK);       // inactive
-  ASSERT_EQ(store->AddUser(NewUser("eva.ad", "elder1", 30, 1, 1), cNOW), cSF_OK);    // administrator
+  ASSERT_EQ(store->AddUser(NewUser("anna.m", "apple1", 30), cNOW - 10), cSF_OK);   // valid till cNOW + 20 days
+  ASSERT_EQ(store->AddUser(NewUser("bernd1", "banana", 30), cNOW - 40), cSF_OK);   // expired 10 days ago
+  ASSERT_EQ(store->AddUser(NewUser("carla1", "cherry", 0), cNOW - 4000), cSF_OK);  // never expires
+  ASSERT_EQ(store->AddUser(NewUser("dieter", "durian", 30, 0), cNOW), cSF_OK);     // inactive
+  ASSERT_EQ(store->AddUser(NewUser("eva.ad", "elder1", 30, 1, 1), cNOW), cSF_OK);  // administrator
   const struct {
     const char *user, *password;
     int result;
     bool admin;
   } cases[] = {
-      {"anna.m", "apple1", cLOGIN_VALID, false},      {"anna.m", "apple2", cLOGIN_REFUSED, false},
-      {"Anna.m", "apple1", cLOGIN_REFUSED, false},    {"anna.m", "APPLE1", cLOGIN_REFUSED, false},
-      {"anna.m", "", cLOGIN_REFUSED, false},          {"nobody", "apple1", cLOGIN_REFUSED, false},
-      {"bernd1", "banana", cLOGIN_EXPIRED, false},    {"carla1", "cherry", cLOGIN_VALID, false},
-      {"dieter", "durian", cLOGIN_REFUSED, false},    {"eva.ad", "elder1", cLOGIN_VALID, true},
-      {"Vorquill", "PXT5817", cLOGIN_VALID, true},    {"Vorquill", "pxt5817", cLOGIN_REFUSED, false},
-      {"vorquill", "PXT5817", cLOGIN_REFUSED, false}, {"", "", cLOGIN_REFUSED, false},
+      {"anna.m", "apple1", cLOGIN_VALID, false},       {"anna.m", "apple2", cLOGIN_REFUSED, false},
+      {"Anna.m", "apple1", cLOGIN_REFUSED, false},     {"anna.m", "APPLE1", cLOGIN_REFUSED, false},
+      {"anna.m", "", cLOGIN_REFUSED, false},           {"nobody", "apple1", cLOGIN_REFUSED, false},
+      {"bernd1", "banana", cLOGIN_EXPIRED, false},     {"carla1", "cherry", cLOGIN_VALID, false},
+      {"dieter", "durian", cLOGIN_REFUSED, false},     {"eva.ad", "elder1", cLOGIN_VALID, true},
+      {"Vorquill", "PXT5817", cLOGIN_VALID, true},     {"Vorquill", "pxt5817", cLOGIN_REFUSED, false},
+      {"vorquill", "PXT5817", cLOGIN_REFUSED, false},  {"", "", cLOGIN_REFUSED, false},
       {"Bitte OK drücken", "", cLOGIN_REFUSED, false},  // the users file exists
   };
   for (const auto& c : cases) {
@@ -299,12 +303,18 @@ TEST_F(Users, PasswordRules) {
     const char* password;
     TPasswordRule rule;
   } cases[] = {
-      {"abcdef", TPasswordRule::Ok},          {"abcde", TPasswordRule::TooShort},
-      {"", TPasswordRule::TooShort},          {"abcdefghijkl", TPasswordRule::Ok},
-      {"abcdefghijklm", TPasswordRule::TooLong}, {" abcdef", TPasswordRule::NotTrimmed},
-      {"abcdef ", TPasswordRule::NotTrimmed}, {"current1", TPasswordRule::Reused},
-      {"older2", TPasswordRule::Reused},      {"older5", TPasswordRule::Reused},
-      {"Older5", TPasswordRule::Ok},          {"older6", TPasswordRule::Ok},
+      {"abcdef", TPasswordRule::Ok},
+      {"abcde", TPasswordRule::TooShort},
+      {"", TPasswordRule::TooShort},
+      {"abcdefghijkl", TPasswordRule::Ok},
+      {"abcdefghijklm", TPasswordRule::TooLong},
+      {" abcdef", TPasswordRule::NotTrimmed},
+      {"abcdef ", TPasswordRule::NotTrimmed},
+      {"current1", TPasswordRule::Reused},
+      {"older2", TPasswordRule::Reused},
+      {"older5", TPasswordRule::Reused},
+      {"Older5", TPasswordRule::Ok},
+      {"older6", TPasswordRule::Ok},
   };
   for (const auto& c : cases) EXPECT_EQ(CheckNewPassword(c.password, history), c.rule) << c.password;
 }
@@ -454,11 +464,16 @@ TEST(AuditText, Split) {
   const struct {
     const char *text, *program, *sn, *message;
   } cases[] = {
-      {"Setup;123;Open", "Setup", "123", "Open"},  {"Viewer;;Close", "Viewer", "", "Close"},
-      {"Reader;;", "Reader", "", ""},              {"Close", "", "", "Close"},
-      {";123;x", "", "", ";123;x"},                {"Setup;x", "", "", "Setup;x"},
-      {"Setup;12", "", "", "Setup;12"},            {"Setup;1;", "Setup", "1", ""},
-      {"A;1;a;b", "A", "1", "a;b"},                {"", "", "", ""},
+      {"Setup;123;Open", "Setup", "123", "Open"},
+      {"Viewer;;Close", "Viewer", "", "Close"},
+      {"Reader;;", "Reader", "", ""},
+      {"Close", "", "", "Close"},
+      {";123;x", "", "", ";123;x"},
+      {"Setup;x", "", "", "Setup;x"},
+      {"Setup;12", "", "", "Setup;12"},
+      {"Setup;1;", "Setup", "1", ""},
+      {"A;1;a;b", "A", "1", "a;b"},
+      {"", "", "", ""},
   };
   for (const auto& c : cases) {
     QString program = "?", sn = "?", message = "?";
@@ -489,8 +504,8 @@ TEST(AuditTrailTest, OneMillisecondStep) {
   TAuditTrail trail;
   ASSERT_TRUE(trail.Open(dir.path(), cNOW));
   const double ms = 1.0 / cMSECS_PER_DAY;
-  trail.Add(cNOW, "u", "KELDA", "", "first");         // the first entry keeps its time
-  trail.Add(cNOW, "u", "KELDA", "", "same time");     // gains 1 ms
+  trail.Add(cNOW, "u", "KELDA", "", "first");          // the first entry keeps its time
+  trail.Add(cNOW, "u", "KELDA", "", "same time");      // gains 1 ms
   trail.Add(cNOW - 5 * ms, "u", "KELDA", "", "back");  // more than 1 ms before: only gains 1 ms
   trail.Add(cNOW + 1, "u", "KELDA", "", "later");
   const QList<TAuditEntry>& e = trail.Entries();
@@ -520,8 +535,7 @@ TEST(AuditTrailTest, MonthFilesAndHistory) {
                            "KELDA-2026-02.mat.damaged-20260301-100000"})
     ASSERT_TRUE(WriteAll(dir.filePath(name), "x"));
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.mat"));
-  EXPECT_EQ(ListHistoryFiles(dir.path(), "KELDA-2026-03.mat"),
-            QStringList({"KELDA-2025-12.mat", "KELDA-2026-01.mat"}));
+  EXPECT_EQ(ListHistoryFiles(dir.path(), "KELDA-2026-03.mat"), QStringList({"KELDA-2025-12.mat", "KELDA-2026-01.mat"}));
   // Long texts are cut to their field widths.
   TAuditTrail trail;
   ASSERT_TRUE(trail.Open(dir.path() + "/", EncodeDateTime(2026, 4, 1)));
@@ -647,8 +661,8 @@ TEST_F(Server, PeerOfAnotherUserIsRefused) {
   TAuditServer server;
   server.OnMessage = [&](const QString& text) { received << text; };
   ASSERT_TRUE(server.Start(true, dir.filePath("audit")));
-  ASSERT_TRUE(QFile::setPermissions(dir.filePath("audit"), QFile::ReadOwner | QFile::WriteOwner |
-                                                               QFile::ReadOther | QFile::WriteOther));
+  ASSERT_TRUE(QFile::setPermissions(dir.filePath("audit"),
+                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
   const QString result = RunClient(dir.filePath("audit"), {"666;Forged entry"}, 65534);
   if (!result.startsWith("open") && !result.startsWith("closed"))
     GTEST_SKIP() << "the client cannot run as uid 65534 here (" << result.toStdString() << ")";

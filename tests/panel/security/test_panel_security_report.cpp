@@ -85,8 +85,7 @@ TEST_F(SecurityReport, AuditTrailAsPdfOverSeveralPages) {
   EXPECT_EQ(test::PdfPageCount(Pdf("audit.pdf")), pages);
   const QString page1 = test::PdfText(Pdf("audit.pdf"), 1);
   for (const QString& expected : {QString("Quentrix AG"), QString("Audit trail"), QString("1/%1").arg(pages),
-                                  QString("Date"), QString("User"), QString("Program"), QString("SN"),
-                                  QString("Text")})
+                                  QString("Date"), QString("User"), QString("Program"), QString("SN"), QString("Text")})
     EXPECT_TRUE(page1.contains(expected)) << expected.toStdString() << "\n" << page1.toStdString();
   EXPECT_TRUE(page1.contains(QRegularExpression("2026-03-01 08:00:00 +anna\\.m +Viewer +10000 +event 0")))
       << page1.toStdString();
@@ -116,8 +115,8 @@ TEST_F(SecurityReport, LandscapePrinterKeepsRowsOnThePaper) {
   QList<TAuditEntry> entries;
   for (int i = 0; i < 60; ++i) entries << TAuditEntry{46000.0 + i, "u", "KELDA", "", QString("row %1").arg(i)};
   auto portrait = MakeAuditReport(entries, SecurityReportTexts(cREPORT_AUDIT, 46000));
-  auto landscape = MakeAuditReport(entries, SecurityReportTexts(cREPORT_AUDIT, 46000),
-                                   QSizeF(report::cA4Height, report::cA4Width));
+  auto landscape =
+      MakeAuditReport(entries, SecurityReportTexts(cREPORT_AUDIT, 46000), QSizeF(report::cA4Height, report::cA4Width));
   EXPECT_GT(landscape->PageCount(), portrait->PageCount());
   for (int p = 0; p < landscape->PageCount(); ++p) {
     const report::TReportPage page = landscape->Page(p);

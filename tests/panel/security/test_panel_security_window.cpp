@@ -5,12 +5,12 @@
 // appear in any message, log line or audit entry.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAction>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -369,7 +369,7 @@ TEST_F(SecurityWindow, AuditMessagesOfASecondProcessAndTheTrailWindow) {
   EXPECT_EQ(child.readAllStandardOutput().trimmed(), "open");
   ASSERT_TRUE(test::WaitFor([&] { return TrailLines().size() >= 6; }, 10000));
   EXPECT_EQ(TrailLines().mid(2), QStringList({"Vorquill|Setup||Open", "Vorquill|Setup|12345|Read settings",
-                                               "Vorquill|Setup||Reader;;", "Vorquill|Setup||Close"}));
+                                              "Vorquill|Setup||Reader;;", "Vorquill|Setup||Close"}));
 
   // The window: newest first, filters without case, an apostrophe in a filter text.
   TfrmSecurityLogbook* log = form.Security()->LogbookWindow();
