@@ -63,10 +63,10 @@ void TSampleStore::Grow(size_t wanted) {
 
 double TCalcChannel::Calculate(double time) const {
   if (ReadPtr < 0 || ReadPtr >= Count()) return 0.0;
-  const TCalc& cur = FItems[static_cast<size_t>(ReadPtr)];
+  const TCalc& cur = (*FSamples)[static_cast<size_t>(ReadPtr)];
   if (cur.Time == time) return cur.Value;
   if (ReadPtr == 0) return 0.0;  // the channel's first sample lies after time
-  const TCalc& prev = FItems[static_cast<size_t>(ReadPtr - 1)];
+  const TCalc& prev = (*FSamples)[static_cast<size_t>(ReadPtr - 1)];
   const double span = cur.Time - prev.Time;
   if (span == 0) return 0.0;
   const double v = double(prev.Value) + (double(cur.Value) - double(prev.Value)) / span * (time - prev.Time);

@@ -60,15 +60,22 @@ class TSampleStore {
 
 class TCalcChannel {
  public:
-  int Count() const { return static_cast<int>(FItems.size()); }
+  int Count() const { return static_cast<int>(FSamples->size()); }
   // Element access; an index outside the list throws std::out_of_range.
   const TCalc& GetItem(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= FItems.size()) throw std::out_of_range("sample index");
-    return FItems[static_cast<size_t>(index)];
+    if (index < 0 || static_cast<size_t>(index) >= FSamples->size()) throw std::out_of_range("sample index");
+    return (*FSamples)[static_cast<size_t>(index)];
   }
   void Add(double time, double value) { FItems.push_back(TCalc(time, value)); }
-  void Clear() { FItems.clear(); }
+  void Clear() {
+    FItems.clear();
+    FSamples = &FItems;
+  }
   void Reserve(size_t n) { FItems.reserve(n); }
+  // From now on the channel reads the samples of source (which must outlive it) instead of its own: a
+  // cursor of its own over the samples of another channel, so several walks can go over one input at once. Add
+  // still goes to the channel's own samples; Clear makes it read them again.
+  void ViewSamplesOf(const TCalcChannel& source) { FSamples = source.FSamples; }
 
   // The value at time: the current sample's value when it lies exactly at time, else the straight line between
   // the sample before the current one and the current one. 0 when there is no sample before the current one or the
@@ -91,10 +98,11 @@ class TCalcChannel {
   friend class TCalcChannels;
   void MoveTo(int index) {
     ReadPtr = index;
-    ReadTime = FItems[static_cast<size_t>(index)].Time;
-    ReadValue = FItems[static_cast<size_t>(index)].Value;
+    ReadTime = (*FSamples)[static_cast<size_t>(index)].Time;
+    ReadValue = (*FSamples)[static_cast<size_t>(index)].Value;
   }
   TSampleStore FItems;
+  const TSampleStore* FSamples = &FItems;  // the samples read: FItems or another channel's
 };
 
 class TCalcChannels {

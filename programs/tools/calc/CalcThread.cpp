@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -218,7 +219,6 @@ void TCalcThread::CalcFile() {
   double startTime = 0;
   ReadInput(*df, startTime);
   df->Close();
-  Calculate();
   WriteOutput(*out, startTime);
   try {
     out->Close();
@@ -267,45 +267,95 @@ void TCalcThread::ReadInput(TDataFile& df, double& startTime) {
   if (df.IsDamaged()) RaiseCalcError(ceDamaged, FormatText(rsInputDamaged, FInChannels->sFilename));
 }
 
-void TCalcThread::Calculate() {
-  TProgress progress(*this, cMSG_POINTS, 1024);
-  TCalcExpress express;
-  for (int curve = 0; curve < FOutChannels->Count(); ++curve) {
-    express.SetFormula(FOutChannels->GetItem(curve).sFormel);
-    for (int i = 0; i < FInChannels->Count(); ++i) FInChannels->GetItem(i).bUsed = false;
-    struct TBinding {
-      TVariable* variable;
-      const TCalcChannel* channel;
-    };
-    std::vector<TBinding> bindings;
-    for (int v = 0; v < express.Variables().Count(); ++v) {
-      TVariable& variable = express.Variables().GetItem(v);
-      TCalcChannel& channel = FInChannels->GetItem(FindInputChannel(QString::fromStdString(variable.sName)));
-      channel.bUsed = true;
-      bindings.push_back({&variable, &channel});
+// The calculation walk of one curve, point by point: its own cursors over the samples of the inputs its formula
+// names (see TCalcChannels), so the curves are calculated side by side while the records are written and no curve
+// keeps its points. A point whose evaluation fails is dropped and counted.
+class TCalcThread::TCurveWalk {
+ public:
+  // False when the walk cannot start.
+  bool Start(TCalcThread& thread, const QString& formula) {
+    FExpress.SetFormula(formula);
+    TCalcChannels& inputs = *thread.FInChannels;
+    std::vector<TCalcChannel*> cursors(static_cast<size_t>(inputs.Count()), nullptr);
+    std::vector<int> named;
+    for (int v = 0; v < FExpress.Variables().Count(); ++v)
+      named.push_back(thread.FindInputChannel(QString::fromStdString(FExpress.Variables().GetItem(v).sName)));
+    // The cursors in the order of the input channels, as the walk over the input set itself has them.
+    for (int i = 0; i < inputs.Count(); ++i) {
+      if (std::find(named.begin(), named.end(), i) == named.end()) continue;
+      TCalcChannel& cursor = FCursors.Add();
+      cursor.ViewSamplesOf(inputs.GetItem(i));
+      cursor.bUsed = true;
+      cursors[static_cast<size_t>(i)] = &cursor;
     }
-    if (!FInChannels->InitPointers()) RaiseCalcError(ceWalk);
-    TCalcChannel& target = FOutChannels->GetItem(curve);
-    while (true) {
-      const double t = FInChannels->GetTime();
-      for (const TBinding& b : bindings) b.variable->Value = b.channel->Calculate(t);
+    for (int v = 0; v < FExpress.Variables().Count(); ++v)
+      FBindings.push_back({&FExpress.Variables().GetItem(v), cursors[static_cast<size_t>(named[static_cast<size_t>(v)])]});
+    FGoing = FCursors.InitPointers();
+    return FGoing;
+  }
+
+  // Calculates up to the next point that is kept; false when the walk has ended without one.
+  bool NextPoint(TProgress& progress) {
+    while (FGoing) {
+      const double t = FCursors.GetTime();
+      for (const TBinding& b : FBindings) b.variable->Value = b.channel->Calculate(t);
+      bool kept = false;
       try {
-        const double v = express.Calc();
+        const double v = FExpress.Calc();
         // A value beyond the range of a Single cannot be stored: it counts as an evaluation error.
         if (std::fabs(v) > double(FLT_MAX)) throw ECalcMath();
-        target.Add(t, v);
+        Time = t;
+        Value = static_cast<float>(v);
+        kept = true;
       } catch (...) {
         CountMathError();
       }
       progress.Step();
-      if (!FInChannels->Next(t, false)) break;
+      FGoing = FCursors.Next(t, false);
+      if (kept) return true;
     }
+    return false;
   }
-}
+
+  // The current point (after NextPoint answered true).
+  double Time = 0;
+  float Value = 0;
+
+ private:
+  struct TBinding {
+    TVariable* variable;
+    const TCalcChannel* channel;
+  };
+  TCalcExpress FExpress;
+  TCalcChannels FCursors;
+  std::vector<TBinding> FBindings;
+  bool FGoing = false;
+};
 
 void TCalcThread::WriteOutput(TDataFile& out, double startTime) {
   TCalcChannels& curves = *FOutChannels;
-  curves.ClearPointers();
+  const int count = curves.Count();
+  // Every walk starts before anything is written.
+  std::vector<std::unique_ptr<TCurveWalk>> walks;
+  for (int i = 0; i < count; ++i) {
+    walks.push_back(std::make_unique<TCurveWalk>());
+    if (!walks.back()->Start(*this, curves.GetItem(i).sFormel)) RaiseCalcError(ceWalk);
+  }
+  // The writer walk: one record at each time at which any curve has a point, holding every curve's point at that
+  // time or the no-value marker; it goes on while any curve still has points. `has` tells which curves have a
+  // current point.
+  TProgress points(*this, cMSG_POINTS, 1024);
+  std::vector<char> has(static_cast<size_t>(count));
+  bool any = false;
+  double t0 = 0;
+  for (int i = 0; i < count; ++i) {
+    has[static_cast<size_t>(i)] = walks[static_cast<size_t>(i)]->NextPoint(points);
+    if (has[static_cast<size_t>(i)] && (!any || walks[static_cast<size_t>(i)]->Time < t0)) {
+      t0 = walks[static_cast<size_t>(i)]->Time;
+      any = true;
+    }
+  }
+
   out.NewBlock(cBLOCK_CREATOR);
   out.WriteString(ToWin1252(sOwnName));
   out.WriteWord(wOwnMajor);
@@ -320,15 +370,13 @@ void TCalcThread::WriteOutput(TDataFile& out, double startTime) {
 
   // The output starts at its first calculated point; without any point it keeps the input's start time and holds
   // no records.
-  const bool any = curves.AnyUsed();
-  const double t0 = any ? curves.GetTime() : 0.0;
   out.NewBlock(cBLOCK_STARTTIME);
   out.WriteDouble(startTime + t0);
   out.WriteBlock();
 
   auto stringBlock = [&](uint16_t type, QString TCalcChannel::*field) {
     out.NewBlock(type);
-    for (int i = 0; i < curves.Count(); ++i) out.WriteString(ToWin1252(curves.GetItem(i).*field));
+    for (int i = 0; i < count; ++i) out.WriteString(ToWin1252(curves.GetItem(i).*field));
     out.WriteBlock();
   };
   stringBlock(cBLOCK_MODUL, &TCalcChannel::sModul);
@@ -338,15 +386,27 @@ void TCalcThread::WriteOutput(TDataFile& out, double startTime) {
   if (!any) return;
   TProgress progress(*this, cMSG_BLOCKS_WRITTEN, 1);
   TRecordBlockWriter writer(out);
-  const int count = curves.Count();
-  while (true) {
-    const double t = curves.GetTime();
+  while (any) {
+    double t = 0;
+    bool first = true;
+    for (int i = 0; i < count; ++i)
+      if (has[static_cast<size_t>(i)] && (first || walks[static_cast<size_t>(i)]->Time < t)) {
+        t = walks[static_cast<size_t>(i)]->Time;
+        first = false;
+      }
     writer.BeginRecord(t - t0);
-    for (int i = 0; i < count; ++i) writer.AddValue(curves.GetItem(i).GetValue(t));
+    for (int i = 0; i < count; ++i) {
+      const TCurveWalk& w = *walks[static_cast<size_t>(i)];
+      writer.AddValue(has[static_cast<size_t>(i)] && w.Time == t ? w.Value : NoValueSingle());
+    }
     if (writer.EndRecord()) progress.Step();
-    const bool more = curves.Next(t, true);
+    any = false;
+    for (int i = 0; i < count; ++i) {
+      char& h = has[static_cast<size_t>(i)];
+      if (h && walks[static_cast<size_t>(i)]->Time == t) h = walks[static_cast<size_t>(i)]->NextPoint(points);
+      any = any || h;
+    }
     CheckTerminated();
-    if (!more) break;
   }
   const int before = writer.BlocksWritten();
   writer.Finish();

@@ -88,10 +88,11 @@ class TCalcThread : public QThread {
 
  private:
   class TProgress;
+  class TCurveWalk;
   void ReadChannels();
   void CalcFile();
   void ReadInput(TDataFile& df, double& startTime);
-  void Calculate();
+  // Calculates the curves and writes the output file.
   void WriteOutput(TDataFile& out, double startTime);
   int FindInputChannel(const QString& name) const;
   void CheckTerminated() const;
