@@ -42,6 +42,9 @@ constexpr qint64 cPROGRESS_INTERVAL_MS = 500;
 
 void CountMathError() { ++CalcErrors.Math; }
 
+// The input must be read once more, all of it before the calculation (see CalcFile).
+struct TReadAgain {};
+
 }  // namespace
 
 // A counter of one phase: after each step it posts the count when more than 500 ms have passed since the last post
@@ -216,10 +219,23 @@ void TCalcThread::CalcFile() {
     }
   }
 
-  double startTime = 0;
-  ReadInput(*df, startTime);
-  df->Close();
-  WriteOutput(*out, startTime);
+  // The input is read as the calculation needs it, so only the samples the walks still need are held. That gives
+  // the same result as reading all samples first as long as every sample of a channel lies after its first one
+  // and no start time or device block follows the records; when the input turns out otherwise, the output is
+  // dropped and the input read once more, all of it before the calculation.
+  try {
+    CalcOutput(*df, *out, true);
+  } catch (const TReadAgain&) {
+    out.reset();  // the unfinished output is removed
+    df = TDataFile::CreateLoad(inFile);
+    if (!df->IsLoadOk(bInternalMode)) RaiseCalcError(ceNoDataFile, FormatText(rsNoDataFile, inFile));
+    try {
+      out = TDataFile::CreateSave(outFile);
+    } catch (const EDataFileError& e) {
+      RaiseCalcError(ceOutput, e.Message());
+    }
+    CalcOutput(*df, *out, false);
+  }
   try {
     out->Close();
   } catch (const EDataFileError& e) {
@@ -227,44 +243,77 @@ void TCalcThread::CalcFile() {
   }
 }
 
-void TCalcThread::ReadInput(TDataFile& df, double& startTime) {
-  TProgress progress(*this, cMSG_BLOCKS_READ, 1);
-  const int channelCount = FInChannels->Count();
-  struct TUsed {
-    size_t index;
-    TCalcChannel* channel;
-  };
-  std::vector<TUsed> used;
-  for (int i = 0; i < channelCount; ++i)
-    if (FInChannels->GetItem(i).bUsed) used.push_back({static_cast<size_t>(i), &FInChannels->GetItem(i)});
-  std::vector<float> record(static_cast<size_t>(channelCount));
-  while (true) {
-    CheckTerminated();
-    if (!df.ReadBlock()) break;
-    switch (df.BlockType()) {
-      case cBLOCK_STARTTIME:
-        startTime = df.ReadDouble();
-        break;
-      case cBLOCK_DATA:
-        while (HasChannelItem(df)) {
-          const double t = ReadRecord(df, record);
-          for (const TUsed& u : used) {
-            const float v = record[u.index];
-            if (!IsNoValue(v)) u.channel->Add(t, v);  // no-values and gaps are not kept
-          }
-        }
-        break;
-      case cBLOCK_DEVICE:
-        FOutChannels->sKeldaName = FromWin1252(df.ReadString());
-        if (HasChannelItem(df)) FOutChannels->sKeldaSN = FromWin1252(df.ReadString());
-        if (HasChannelItem(df)) FOutChannels->sKeldaRev = FromWin1252(df.ReadString());
-        break;
-      default:
-        break;
-    }
-    progress.Step();
+void TCalcThread::CalcOutput(TDataFile& df, TDataFile& out, bool streaming) {
+  CalcErrors.Math = 0;
+  FInput = &df;
+  FStreaming = streaming;
+  FInputEnded = false;
+  FHeaderWritten = false;
+  FDropping = false;
+  FStartTime = 0;
+  FReadProgress = std::make_unique<TProgress>(*this, cMSG_BLOCKS_READ, 1);
+  FUsed.clear();
+  FViewers.clear();
+  for (int i = 0; i < FInChannels->Count(); ++i) {
+    TCalcChannel& c = FInChannels->GetItem(i);
+    c.Clear();
+    if (c.bUsed) FUsed.push_back({static_cast<size_t>(i), &c});
   }
-  if (df.IsDamaged()) RaiseCalcError(ceDamaged, FormatText(rsInputDamaged, FInChannels->sFilename));
+  FViewers.resize(FUsed.size());
+  FRecord.assign(static_cast<size_t>(FInChannels->Count()), 0.0f);
+  if (!streaming)
+    while (ReadNextBlock()) {
+    }
+  WriteOutput(out);
+  // Blocks after the last record still count (and may show damage).
+  while (ReadNextBlock()) {
+  }
+  df.Close();
+  FInput = nullptr;
+}
+
+bool TCalcThread::ReadNextBlock() {
+  if (FInputEnded) return false;
+  TDataFile& df = *FInput;
+  CheckTerminated();
+  if (!df.ReadBlock()) {
+    FInputEnded = true;
+    if (df.IsDamaged()) RaiseCalcError(ceDamaged, FormatText(rsInputDamaged, FInChannels->sFilename));
+    return false;
+  }
+  switch (df.BlockType()) {
+    case cBLOCK_STARTTIME:
+      if (FStreaming && FHeaderWritten) throw TReadAgain();
+      FStartTime = df.ReadDouble();
+      break;
+    case cBLOCK_DATA:
+      while (HasChannelItem(df)) {
+        const double t = ReadRecord(df, FRecord);
+        for (TUsed& u : FUsed) {
+          const float v = FRecord[u.index];
+          if (IsNoValue(v)) continue;  // no-values and gaps are not kept
+          if (FStreaming) {
+            if (u.channel->Count() == 0)
+              u.first = t;
+            else if (!(t > u.first))
+              throw TReadAgain();
+          }
+          u.channel->Add(t, v);
+        }
+      }
+      if (FStreaming) DropReadSamples();
+      break;
+    case cBLOCK_DEVICE:
+      if (FStreaming && FHeaderWritten) throw TReadAgain();
+      FOutChannels->sKeldaName = FromWin1252(df.ReadString());
+      if (HasChannelItem(df)) FOutChannels->sKeldaSN = FromWin1252(df.ReadString());
+      if (HasChannelItem(df)) FOutChannels->sKeldaRev = FromWin1252(df.ReadString());
+      break;
+    default:
+      break;
+  }
+  FReadProgress->Step();
+  return true;
 }
 
 // The calculation walk of one curve, point by point: its own cursors over the samples of the inputs its formula
@@ -281,15 +330,18 @@ class TCalcThread::TCurveWalk {
     for (int v = 0; v < FExpress.Variables().Count(); ++v)
       named.push_back(thread.FindInputChannel(QString::fromStdString(FExpress.Variables().GetItem(v).sName)));
     // The cursors in the order of the input channels, as the walk over the input set itself has them.
-    for (int i = 0; i < inputs.Count(); ++i) {
+    for (size_t u = 0; u < thread.FUsed.size(); ++u) {
+      const int i = static_cast<int>(thread.FUsed[u].index);
       if (std::find(named.begin(), named.end(), i) == named.end()) continue;
       TCalcChannel& cursor = FCursors.Add();
       cursor.ViewSamplesOf(inputs.GetItem(i));
       cursor.bUsed = true;
       cursors[static_cast<size_t>(i)] = &cursor;
+      thread.FViewers[u].push_back({this, &cursor});
     }
     for (int v = 0; v < FExpress.Variables().Count(); ++v)
       FBindings.push_back({&FExpress.Variables().GetItem(v), cursors[static_cast<size_t>(named[static_cast<size_t>(v)])]});
+    if (thread.FStreaming) FCursors.FetchMore = [&thread] { return thread.ReadNextBlock(); };
     FGoing = FCursors.InitPointers();
     return FGoing;
   }
@@ -317,6 +369,9 @@ class TCalcThread::TCurveWalk {
     return false;
   }
 
+  // Whether the walk goes on (it reads its cursors' samples again).
+  bool Going() const { return FGoing; }
+
   // The current point (after NextPoint answered true).
   double Time = 0;
   float Value = 0;
@@ -332,15 +387,33 @@ class TCalcThread::TCurveWalk {
   bool FGoing = false;
 };
 
-void TCalcThread::WriteOutput(TDataFile& out, double startTime) {
+void TCalcThread::DropReadSamples() {
+  if (!FDropping) return;
+  for (size_t u = 0; u < FUsed.size(); ++u) {
+    // A walk reads its cursor's sample and the one before it, and then only later ones.
+    size_t keep = static_cast<size_t>(FUsed[u].channel->Count());
+    for (const TViewer& v : FViewers[u])
+      if (v.walk->Going()) keep = std::min(keep, static_cast<size_t>(std::max(v.cursor->ReadPtr - 1, 0)));
+    FUsed[u].channel->DropBefore(keep);
+  }
+}
+
+void TCalcThread::WriteOutput(TDataFile& out) {
   TCalcChannels& curves = *FOutChannels;
   const int count = curves.Count();
-  // Every walk starts before anything is written.
+  // Every walk starts before anything is written. A walk that cannot start fails the run once the input has been
+  // read to its end (a damaged input is reported as such).
+  FDropping = false;
   std::vector<std::unique_ptr<TCurveWalk>> walks;
   for (int i = 0; i < count; ++i) {
     walks.push_back(std::make_unique<TCurveWalk>());
-    if (!walks.back()->Start(*this, curves.GetItem(i).sFormel)) RaiseCalcError(ceWalk);
+    if (!walks.back()->Start(*this, curves.GetItem(i).sFormel)) {
+      while (ReadNextBlock()) {
+      }
+      RaiseCalcError(ceWalk);
+    }
   }
+  FDropping = true;
   // The writer walk: one record at each time at which any curve has a point, holding every curve's point at that
   // time or the no-value marker; it goes on while any curve still has points. `has` tells which curves have a
   // current point.
@@ -356,6 +429,7 @@ void TCalcThread::WriteOutput(TDataFile& out, double startTime) {
     }
   }
 
+  FHeaderWritten = true;
   out.NewBlock(cBLOCK_CREATOR);
   out.WriteString(ToWin1252(sOwnName));
   out.WriteWord(wOwnMajor);
@@ -371,7 +445,7 @@ void TCalcThread::WriteOutput(TDataFile& out, double startTime) {
   // The output starts at its first calculated point; without any point it keeps the input's start time and holds
   // no records.
   out.NewBlock(cBLOCK_STARTTIME);
-  out.WriteDouble(startTime + t0);
+  out.WriteDouble(FStartTime + t0);
   out.WriteBlock();
 
   auto stringBlock = [&](uint16_t type, QString TCalcChannel::*field) {

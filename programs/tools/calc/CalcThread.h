@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "CalcChannels.h"
 
@@ -91,9 +92,15 @@ class TCalcThread : public QThread {
   class TCurveWalk;
   void ReadChannels();
   void CalcFile();
-  void ReadInput(TDataFile& df, double& startTime);
+  // Reads the input and writes the output: streaming, the input as the walks need it; else all of it first.
+  void CalcOutput(TDataFile& df, TDataFile& out, bool streaming);
+  // Reads the next block of the input (the samples of the used channels, the start time, the device); false at
+  // the end of the input.
+  bool ReadNextBlock();
+  // Drops the samples no walk that goes on will read again.
+  void DropReadSamples();
   // Calculates the curves and writes the output file.
-  void WriteOutput(TDataFile& out, double startTime);
+  void WriteOutput(TDataFile& out);
   int FindInputChannel(const QString& name) const;
   void CheckTerminated() const;
   void Post(int wParam, qintptr lParam);
@@ -104,6 +111,24 @@ class TCalcThread : public QThread {
   std::atomic<bool> FTerminated{false};
   bool FSucceeded = false;
   int FErrorCode = 0;
+
+  // The state of the input while job 1 reads it.
+  struct TUsed {
+    size_t index;           // in the records
+    TCalcChannel* channel;  // where the samples go
+    double first = 0;       // the time of the channel's first sample
+  };
+  struct TViewer {
+    const TCurveWalk* walk;
+    const TCalcChannel* cursor;
+  };
+  TDataFile* FInput = nullptr;
+  bool FStreaming = false, FInputEnded = false, FHeaderWritten = false, FDropping = false;
+  double FStartTime = 0;
+  std::unique_ptr<TProgress> FReadProgress;
+  std::vector<TUsed> FUsed;
+  std::vector<std::vector<TViewer>> FViewers;  // per used channel: the cursors over its samples
+  std::vector<float> FRecord;
 };
 
 }  // namespace tz8::calc
