@@ -292,11 +292,12 @@ bool TCalcThread::ReadNextBlock() {
         for (TUsed& u : FUsed) {
           const float v = FRecord[u.index];
           if (IsNoValue(v)) continue;  // no-values and gaps are not kept
+          // The walks start at each channel's first sample when every later sample lies after it and the first
+          // one lies at a time at all (not NaN); otherwise where a search over all samples lands.
           if (FStreaming) {
-            if (u.channel->Count() == 0)
-              u.first = t;
-            else if (!(t > u.first))
-              throw TReadAgain();
+            const bool first = u.channel->Count() == 0;
+            if (first ? std::isnan(t) : !(t > u.first)) throw TReadAgain();
+            if (first) u.first = t;
           }
           u.channel->Add(t, v);
         }
