@@ -289,14 +289,17 @@ bool TCalcThread::ReadNextBlock() {
     case cBLOCK_DATA:
       while (HasChannelItem(df)) {
         const double t = ReadRecord(df, FRecord);
+        // A record at no time (NaN or infinite) cannot be placed between the others; it is left out, as the
+        // record merge of the data-file layer does. Kept, it would stop every walk from moving on.
+        if (!std::isfinite(t)) continue;
         for (TUsed& u : FUsed) {
           const float v = FRecord[u.index];
           if (IsNoValue(v)) continue;  // no-values and gaps are not kept
-          // The walks start at each channel's first sample when every later sample lies after it and the first
-          // one lies at a time at all (not NaN); otherwise where a search over all samples lands.
+          // The walks start at each channel's first sample when every later sample lies after it; otherwise
+          // where a search over all samples lands.
           if (FStreaming) {
             const bool first = u.channel->Count() == 0;
-            if (first ? std::isnan(t) : !(t > u.first)) throw TReadAgain();
+            if (!first && !(t > u.first)) throw TReadAgain();
             if (first) u.first = t;
           }
           u.channel->Add(t, v);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "CalcTestUtil.h"
@@ -258,6 +259,21 @@ TEST_F(CalcThreadTest, InputsThatAreReadOnceMore) {
     else
       EXPECT_EQ(o.device, (QList<QByteArray>{"Tz8 LATE", "SN 1", "Rev 9"}));
   }
+}
+
+// A record whose time is no number is left out; before, the writer walk stood still on it and wrote records
+// without end.
+TEST_F(CalcThreadTest, RecordsAtNoTimeAreLeftOut) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  WriteInput(in, {"A"}, {{nan, {5}}, {0, {1}}, {nan, {7}}, {cSEC, {2}}, {inf, {9}}, {2 * cSEC, {3}}});
+  ASSERT_TRUE(ReadList());
+  ASSERT_EQ(Calc({"A*10"}), cOK);
+  const TOutput o = ReadOutput(out);
+  ASSERT_EQ(o.records.size(), 3u);
+  EXPECT_EQ(o.records[0].values[0], 10.0f);
+  EXPECT_EQ(o.records[1].values[0], 20.0f);
+  EXPECT_EQ(o.records[2].values[0], 30.0f);
 }
 
 TEST_F(CalcThreadTest, RecordBlocksCloseAfterTenThousandBytes) {
