@@ -100,6 +100,7 @@ QString SimHelpText() {
              "line is the path of the terminal: open it like a serial port. The logger starts at 9600 baud, follows\n"
              "the speed change requests and the line speed the program sets, discards bytes sent at another speed,\n"
              "and returns to 9600 baud after a pause without valid frames. Runs until SIGINT or SIGTERM.\n"
+             "SIGUSR1 presses the logger's push-button, SIGUSR2 turns its control input over (it starts low).\n"
              "\n"
              "Options:\n"
              "  --link PATH        also make the symbolic link PATH to the terminal (removed at the end)\n"
