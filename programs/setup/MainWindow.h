@@ -46,6 +46,11 @@ class TValidateEdit;
 namespace tz8::setup {
 
 class TfrmForecast;
+class TGeneralPage;
+class TDisplayPage;
+class TFormatPage;
+class TInternPage;
+class TfrmShock;
 
 // Pages of SetupPages.
 enum : int {
@@ -187,6 +192,13 @@ class TfrmMain : public QMainWindow {
   void OnFreezeDisplayPage(bool frozen);
   // Language texts of the pages 2 to 5.
   void LoadOtherPagesLanguage();
+  // The shock wizard of page 0 ("Schockassistent").
+  void btnShockClick();
+  TGeneralPage* FSettingsPage = nullptr;
+  TDisplayPage* FDisplayPage = nullptr;
+  TFormatPage* FFormatPage = nullptr;
+  TInternPage* FInternPage = nullptr;
+  TfrmShock* FShock = nullptr;
 
  protected:
   bool event(QEvent* e) override;

@@ -1,6 +1,7 @@
 #include "ChannelSettings.h"
 
-#include "SetupTexts2.h"
+#include "SetupTexts.h"
+#include "StandardCaptions.h"
 
 namespace tz8::setup {
 
@@ -35,11 +36,11 @@ TChannelRow ChannelRow(const TKelda& k, int ch) {
   row.name = info->sName;
   row.unit = info->sUnit;
   row.format = GetDisplayFormat(info->nDispFmt);
-  row.modified = GetLanguageText(modified ? rs2Yes : rs2No);
+  row.modified = GetLanguageText(modified ? rsYes : rsNo);
   if (c.DeviceInfo.nOption != 0)
-    row.calibration = GetLanguageText(rs2NotChangeable);
+    row.calibration = GetLanguageText(rsNotChangeable);
   else
-    row.calibration = GetLanguageText(c.Cal.bEnabled ? rs2Yes : rs2No);
+    row.calibration = GetLanguageText(c.Cal.bEnabled ? rsYes : rsNo);
   return row;
 }
 

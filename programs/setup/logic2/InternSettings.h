@@ -10,6 +10,9 @@
 namespace tz8::setup {
 
 constexpr int cINTERN_SENSOR_ITEMS = 6;
+// The internal page's texts are fixed German texts, never translated.
+inline constexpr char cINTERN_SENSORS_MISSING[] = "Nicht vorhandene Sensoren können nicht aktiviert werden !";
+
 // The battery channel's bit, always set in both words the page writes.
 constexpr uint16_t cINTERN_BATTERY_BIT = 0x4000;
 

@@ -12,7 +12,8 @@
 #include "Exceptions.h"
 #include "KeldaDlg.h"
 #include "SetupCommThreadKeldaT9.h"
-#include "SetupTexts2.h"
+#include "SetupTexts.h"
+#include "StandardCaptions.h"
 #include "ValidateEdit.h"
 #include "WindowMessage.h"
 
@@ -106,16 +107,18 @@ TfrmChannelCal::TfrmChannelCal(QWidget* parent) : QDialog(parent) {
 TfrmChannelCal::~TfrmChannelCal() { EndMeasurement(); }
 
 void TfrmChannelCal::LoadLanguageRes() {
-  gbxP1->setTitle(GetLanguageText(rs2PointP1));
-  gbxP2->setTitle(GetLanguageText(rs2PointP2));
-  for (QLabel* l : {lblOut1, lblOut2}) l->setText(GetLanguageText(rs2TargetValue));
-  for (QLabel* l : {lblIn1, lblIn2}) l->setText(GetLanguageText(rs2ActualValue));
-  btnMeasureP1->setText(GetLanguageText(rs2Measure));
-  btnMeasureP2->setText(GetLanguageText(rs2Measure));
-  gbxGeneral->setTitle(GetLanguageText(rs2General));
-  chkUserCal->setText(GetLanguageText(rs2ApplyCalibration));
-  btnOK->setText(GetLanguageText(rs2Ok));
-  btnCancel->setText(GetLanguageText(rs2Cancel));
+  gbxP1->setTitle(GetLanguageText(rsCalPointP1));
+  gbxP2->setTitle(GetLanguageText(rsCalPointP2));
+  lblOut1->setText(GetLanguageText(rsCalTarget1));
+  lblOut2->setText(GetLanguageText(rsCalTarget2));
+  lblIn1->setText(GetLanguageText(rsCalActual1));
+  lblIn2->setText(GetLanguageText(rsCalActual2));
+  btnMeasureP1->setText(GetLanguageText(rsCalMeasure1));
+  btnMeasureP2->setText(GetLanguageText(rsCalMeasure2));
+  gbxGeneral->setTitle(GetLanguageText(rsCalGeneral));
+  chkUserCal->setText(GetLanguageText(rsCalApply));
+  btnOK->setText(GetLanguageText(rsBtnOK));
+  btnCancel->setText(GetLanguageText(rsBtnCancel));
 }
 
 bool TfrmChannelCal::Execute(TChannelCalData& data) {
@@ -132,7 +135,7 @@ bool TfrmChannelCal::Execute(TChannelCalData& data) {
   vedA1H_adc->setText(FormatDisplayValue(FScaling.fmt, cal.P2I));
   for (TValidateEdit* e : {vedA1L_out, vedA1L_adc, vedA1H_out, vedA1H_adc}) e->IsValid();
   chkUserCal->setChecked(cal.bEnabled);
-  setWindowTitle(GetLanguageText(rs2ChannelCalibration) + " " + QString::number(FCh + 1) + " : " + FScaling.name);
+  setWindowTitle(GetLanguageText(rsCalCaption) + " " + QString::number(FCh + 1) + " : " + FScaling.name);
   SetCalButtons(true);
   if (exec() != QDialog::Accepted) return false;
   TKeldaChannelCal& out = FKelda->CHANNELS[size_t(FCh)].Cal;
@@ -146,7 +149,7 @@ bool TfrmChannelCal::Execute(TChannelCalData& data) {
 
 void TfrmChannelCal::btnMeasureClick(int mode) {
   if (DemoMode) {
-    KeldaDlg.ShowMsg(GetLanguageText(rs2DemoAbort), mtInformation);
+    KeldaDlg.ShowMsg(GetLanguageText(rsDemoRefused), mtInformation);
     return;
   }
   if (Measuring() || !FEndingThread.isNull() || FKelda == nullptr) return;
@@ -168,7 +171,7 @@ void TfrmChannelCal::MeasureMessage(qintptr wParam, qintptr lParam) {
     const int code = int(lParam);
     EndMeasurement();
     SetCalButtons(true);
-    KeldaDlg.ShowErrMsg(HasOwnText(code) ? GetDeviceErrorText(code) : GetLanguageText(rs2InvalidAnswer));
+    KeldaDlg.ShowErrMsg(HasOwnText(code) ? GetDeviceErrorText(code) : GetLanguageText(rsInvalidAnswer));
     return;
   } else {
     return;

@@ -9,7 +9,8 @@
 
 #include "ChannelCalc.h"
 #include "KeldaDlg.h"
-#include "SetupTexts2.h"
+#include "SetupTexts.h"
+#include "StandardCaptions.h"
 #include "ValidateEdit.h"
 
 namespace tz8::setup {
@@ -64,17 +65,17 @@ TfrmChannelCalc::TfrmChannelCalc(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmChannelCalc::LoadLanguageRes() {
-  setWindowTitle(GetLanguageText(rs2CalcAssistant));
-  gbxP1->setTitle(GetLanguageText(rs2PointP1));
-  gbxP2->setTitle(GetLanguageText(rs2PointP2));
-  btnOK->setText(GetLanguageText(rs2Ok));
-  btnCancel->setText(GetLanguageText(rs2Cancel));
+  setWindowTitle(GetLanguageText(rsCalcCaption));
+  gbxP1->setTitle(GetLanguageText(rsCalPointP1));
+  gbxP2->setTitle(GetLanguageText(rsCalPointP2));
+  btnOK->setText(GetLanguageText(rsBtnOK));
+  btnCancel->setText(GetLanguageText(rsBtnCancel));
 }
 
 bool TfrmChannelCalc::Execute(TChannelCalcData& data) {
   LoadLanguageRes();
-  data.sOutName = GetLanguageText(rs2TargetValue);
-  data.sInName = GetLanguageText(rs2ActualValue);
+  data.sOutName = GetLanguageText(rsCalcTarget);
+  data.sInName = GetLanguageText(rsCalcActual);
   for (QLabel* l : {lblOut1, lblOut2}) l->setText(data.sOutName);
   for (QLabel* l : {lblIn1, lblIn2}) l->setText(data.sInName);
   lblU1->setText(data.sOutUnit);
@@ -107,7 +108,7 @@ void TfrmChannelCalc::btnOKClick() {
     accept();
     return;
   }
-  KeldaDlg.ShowMsg(GetLanguageText(rs2CannotCalculate), mtInformation);
+  KeldaDlg.ShowMsg(GetLanguageText(rsCalcFailed), mtInformation);
 }
 
 }  // namespace tz8::setup

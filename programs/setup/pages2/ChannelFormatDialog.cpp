@@ -14,7 +14,8 @@
 #include "ChannelCalcDialog.h"
 #include "ChannelSettings.h"
 #include "KeldaT9.h"
-#include "SetupTexts2.h"
+#include "SetupTexts.h"
+#include "StandardCaptions.h"
 #include "ValidateEdit.h"
 
 namespace tz8::setup {
@@ -114,18 +115,18 @@ TfrmChannelFormat::TfrmChannelFormat(QWidget* parent) : QDialog(parent), FCalc(n
 }
 
 void TfrmChannelFormat::LoadLanguageRes() {
-  lblBaseName->setText(GetLanguageText(rs2ColName));
-  lblBaseUnit->setText(GetLanguageText(rs2ColUnit));
-  lblBaseFmt->setText(GetLanguageText(rs2DisplayFormat));
-  gbxUser->setTitle(GetLanguageText(rs2UserInformation));
-  lblUserName->setText(GetLanguageText(rs2ColName));
-  lblUserUnit->setText(GetLanguageText(rs2ColUnit));
-  lblUserFmt->setText(GetLanguageText(rs2DisplayFormat));
-  lblGain->setText(GetLanguageText(rs2Gain));
-  lblOfs->setText(GetLanguageText(rs2Offset));
-  chkUser->setText(GetLanguageText(rs2ApplyUserInformation));
-  btnOK->setText(GetLanguageText(rs2Ok));
-  btnCancel->setText(GetLanguageText(rs2Cancel));
+  lblBaseName->setText(GetLanguageText(rsFmtName));
+  lblBaseUnit->setText(GetLanguageText(rsFmtUnit));
+  lblBaseFmt->setText(GetLanguageText(rsFmtDisplayFormat));
+  gbxUser->setTitle(GetLanguageText(rsFmtUserInfo));
+  lblUserName->setText(GetLanguageText(rsFmtName));
+  lblUserUnit->setText(GetLanguageText(rsFmtUnit));
+  lblUserFmt->setText(GetLanguageText(rsFmtDisplayFormat));
+  lblGain->setText(GetLanguageText(rsFmtGain));
+  lblOfs->setText(GetLanguageText(rsFmtOffset));
+  chkUser->setText(GetLanguageText(rsFmtApplyUser));
+  btnOK->setText(GetLanguageText(rsBtnOK));
+  btnCancel->setText(GetLanguageText(rsBtnCancel));
   FCalc->LoadLanguageRes();
 }
 
@@ -144,12 +145,12 @@ bool TfrmChannelFormat::Execute(TChannelFormatData& data) {
   cbxUserFmt->setCurrentIndex(data.nUserFmt < cbxUserFmt->count() ? data.nUserFmt : -1);
   chkUser->setChecked(data.bUserName);  // last: the change events above have ticked it
   if (data.mode == 1) {
-    setWindowTitle(GetLanguageText(rs2ChangeDisplayOfChannel).arg(data.channel + 1));
-    gbxBase->setTitle(GetLanguageText(rs2DisplayUnit));
+    setWindowTitle(GetLanguageText(rsFmtDisplayCaption).replace("%d", QString::number(data.channel + 1)));
+    gbxBase->setTitle(GetLanguageText(rsFmtDisplayUnit));
     spbFahrenheit->hide();
   } else if (data.mode == 0) {
-    setWindowTitle(GetLanguageText(rs2ChangeBaseOfChannel).arg(data.channel + 1));
-    gbxBase->setTitle(GetLanguageText(rs2FactorySetting));
+    setWindowTitle(GetLanguageText(rsFmtBaseCaption).replace("%d", QString::number(data.channel + 1)));
+    gbxBase->setTitle(GetLanguageText(rsFmtFactory));
     spbFahrenheit->setVisible(OffersFahrenheit(data.channel));
   } else {
     setWindowTitle("??");

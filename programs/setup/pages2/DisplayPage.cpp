@@ -14,11 +14,15 @@
 
 #include "DisplayCodes.h"
 #include "SetupCommThreadKeldaT9.h"
-#include "SetupTexts2.h"
+#include "SetupTexts.h"
+#include "StandardCaptions.h"
 
 namespace tz8::setup {
 
 namespace {
+const std::array<const TResString*, 4> cGROUP_TEXTS{&rsDispGroup1, &rsDispGroup2, &rsDispGroup3, &rsDispGroup4};
+const std::array<const TResString*, 4> cLINE_TEXTS{&rsDispLine1, &rsDispLine2, &rsDispLine3, &rsDispLine4};
+
 // The numbers of a channel combo box's entries.
 std::vector<uint8_t> EntryNumbers(const QComboBox* a) {
   std::vector<uint8_t> numbers;
@@ -102,35 +106,35 @@ TDisplayPage::TDisplayPage(QWidget* parent) : TSetupPage2(parent) {
 }
 
 void TDisplayPage::LoadLanguageRes() {
-  Label2->setText(GetLanguageText(rs2ImportDisplay));
-  btnDispRead->setText(GetLanguageText(rs2ReadDisplay));
-  btnDispWrite->setText(GetLanguageText(rs2WriteDisplay));
-  DisplayPages->setTabText(0, GetLanguageText(rs2StartUp));
-  DisplayPages->setTabText(1, GetLanguageText(rs2GroupIndications));
-  gbxDispStartup->setTitle(GetLanguageText(rs2IndicationAfterReset));
-  rbnDispView->setText(GetLanguageText(rs2GroupIndication));
-  rbnDispChannel->setText(GetLanguageText(rs2ChannelIndication));
+  Label2->setText(GetLanguageText(rsImportDisplay));
+  btnDispRead->setText(GetLanguageText(rsBtnDispRead));
+  btnDispWrite->setText(GetLanguageText(rsBtnDispWrite));
+  DisplayPages->setTabText(0, GetLanguageText(rsDispStartup));
+  DisplayPages->setTabText(1, GetLanguageText(rsDispGroupIndication));
+  gbxDispStartup->setTitle(GetLanguageText(rsDispAfterReset));
+  rbnDispView->setText(GetLanguageText(rsDispGroupRadio));
+  rbnDispChannel->setText(GetLanguageText(rsDispChannelRadio));
   for (int g = 1; g <= 4; ++g) {
-    gbxDisplay[size_t(g - 1)]->setTitle(GetLanguageText(rs2GroupIndicationN).arg(g));
+    gbxDisplay[size_t(g - 1)]->setTitle(GetLanguageText(*cGROUP_TEXTS[size_t(g - 1)]));
     for (int l = 1; l <= 4; ++l) {
       const size_t i = size_t(ViewIndex(g, l));
-      FLineLabels[i]->setText(GetLanguageText(rs2LineN).arg(l));
+      FLineLabels[i]->setText(GetLanguageText(*cLINE_TEXTS[size_t(l - 1)]));
       QComboBox* b = FLineB[i];
       if (b->count() == 3) {
-        b->setItemText(0, GetLanguageText(rs2Measurement));
-        b->setItemText(1, GetLanguageText(rs2ValueL1));
-        b->setItemText(2, GetLanguageText(rs2ValueL2));
+        b->setItemText(0, GetLanguageText(rsShockMeasurement));
+        b->setItemText(1, GetLanguageText(rsShockValueL1));
+        b->setItemText(2, GetLanguageText(rsShockValueL2));
       }
     }
   }
 }
 
-void TDisplayPage::btnDispReadClick() { emit CommandRequested(GetLanguageText(rs2Reading), cCMD_READ_DISPLAY); }
+void TDisplayPage::btnDispReadClick() { emit CommandRequested(GetLanguageText(rsStatusReading), cCMD_READ_DISPLAY); }
 
 void TDisplayPage::btnDispWriteClick() {
   if (FKelda == nullptr) return;
   DisplayToDevice();
-  emit CommandRequested(GetLanguageText(rs2Writing), cCMD_WRITE_DISPLAY);
+  emit CommandRequested(GetLanguageText(rsStatusWriting), cCMD_WRITE_DISPLAY);
 }
 
 void TDisplayPage::CommandDone(int cmd) {
@@ -159,7 +163,7 @@ void TDisplayPage::FillDisplayCombo(QComboBox* a, QComboBox* b) {
     if (FKelda->CHANNELS[size_t(ch)].bEnabled) a->addItem(FKelda->GetChName(uint8_t(ch)), ch);
   if (b != nullptr) {
     b->clear();
-    b->addItems({GetLanguageText(rs2Measurement), GetLanguageText(rs2ValueL1), GetLanguageText(rs2ValueL2)});
+    b->addItems({GetLanguageText(rsShockMeasurement), GetLanguageText(rsShockValueL1), GetLanguageText(rsShockValueL2)});
   }
 }
 

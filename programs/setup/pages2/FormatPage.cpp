@@ -9,7 +9,8 @@
 #include "KeldaDlg.h"
 #include "Logging.h"
 #include "SetupCommThreadKeldaT9.h"
-#include "SetupTexts2.h"
+#include "SetupTexts.h"
+#include "StandardCaptions.h"
 
 namespace tz8::setup {
 
@@ -38,16 +39,16 @@ TFormatPage::TFormatPage(QWidget* parent) : TSetupPage2(parent) {
 }
 
 void TFormatPage::LoadLanguageRes() {
-  Memo1->setPlainText(GetLanguageText(rs2FormatWarning).replace("\r\n", "\n"));
-  btnFormat->setText(GetLanguageText(rs2BtnFormat));
+  Memo1->setPlainText(GetLanguageText(rsFormatWarning).replace("\r\n", "\n"));
+  btnFormat->setText(GetLanguageText(rsBtnFormat));
 }
 
 void TFormatPage::btnFormatClick() {
-  const int answer = KeldaDlg.ShowMsgBox(GetLanguageText(rs2FormatQuestion).replace("\r\n", "\n"), mtWarning,
+  const int answer = KeldaDlg.ShowMsgBox(GetLanguageText(rsFormatConfirm).replace("\r\n", "\n"), mtWarning,
                                          {mbYes, mbCancel}, mbCancel);
   if (answer != mrYes) return;
   LogAuditEntry(FKelda != nullptr ? int(FKelda->SN) : 0, "Start format");
-  emit CommandRequested(GetLanguageText(rs2Formatting), cCMD_FORMAT);
+  emit CommandRequested(GetLanguageText(rsStatusFormatting), cCMD_FORMAT);
 }
 
 void TFormatPage::CommandProgress(int cmd, int percent) {
@@ -57,7 +58,7 @@ void TFormatPage::CommandProgress(int cmd, int percent) {
 void TFormatPage::CommandDone(int cmd) {
   if (cmd != cCMD_FORMAT) return;
   pgbFormat->setValue(pgbFormat->maximum());
-  KeldaDlg.ShowMsg(GetLanguageText(rs2FormatDone), mtInformation);
+  KeldaDlg.ShowMsg(GetLanguageText(rsFormatDone), mtInformation);
   LogAuditEntry(FKelda != nullptr ? int(FKelda->SN) : 0, "Format: OK");
 }
 

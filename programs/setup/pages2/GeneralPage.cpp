@@ -19,7 +19,8 @@
 #include "ChannelFormatDialog.h"
 #include "ChannelSettings.h"
 #include "SetupCommThreadKeldaT9.h"
-#include "SetupTexts2.h"
+#include "SetupTexts.h"
+#include "StandardCaptions.h"
 #include "ValidateEdit.h"
 
 namespace tz8::setup {
@@ -151,41 +152,41 @@ TGeneralPage::TGeneralPage(QWidget* parent)
 }
 
 void TGeneralPage::LoadLanguageRes() {
-  Label1->setText(GetLanguageText(rs2ImportSettings));
-  btnCfgRead->setText(GetLanguageText(rs2ReadSettings));
-  btnCfgWrite->setText(GetLanguageText(rs2WriteSettings));
-  SettingsPages->setTabText(0, GetLanguageText(rs2General));
-  SettingsPages->setTabText(1, GetLanguageText(rs2Channels));
-  gbxSettingsInfo->setTitle(GetLanguageText(rs2Info));
-  lblSettingsName->setText(GetLanguageText(rs2LoggerName));
-  gbxSettingsCal->setTitle(GetLanguageText(rs2Calibration));
-  lblCal->setText(GetLanguageText(rs2DateAndInfo));
-  CheckBox4->setText(GetLanguageText(rs2ChangeValues));
-  gbxSettingsAnalog->setTitle(GetLanguageText(rs2AnalogInputs));
-  lblAnalogPre4->setText(GetLanguageText(rs2StartUpTime));
-  gbxPowerMode->setTitle(GetLanguageText(rs2PowerOptions));
-  chkCfgPowerDown->setText(GetLanguageText(rs2PowerSaving));
-  btnCfgPowerOff->setText(GetLanguageText(rs2SwitchOff));
-  lvwChannels->setHeaderLabels({GetLanguageText(rs2ColChannel), GetLanguageText(rs2ColName),
-                                GetLanguageText(rs2ColUnit), GetLanguageText(rs2ColFormat),
-                                GetLanguageText(rs2ColModified), GetLanguageText(rs2ColCalibration)});
-  btnCfgBase->setText(GetLanguageText(rs2ChangeBase));
-  btnCfgShow->setText(GetLanguageText(rs2ChangeDisplay));
-  btnCfgCal->setText(GetLanguageText(rs2Calibrate));
+  Label1->setText(GetLanguageText(rsImportSettings));
+  btnCfgRead->setText(GetLanguageText(rsBtnCfgRead));
+  btnCfgWrite->setText(GetLanguageText(rsBtnCfgWrite));
+  SettingsPages->setTabText(0, GetLanguageText(rsSettingsGeneral));
+  SettingsPages->setTabText(1, GetLanguageText(rsSettingsChannels));
+  gbxSettingsInfo->setTitle(GetLanguageText(rsSettingsInfo));
+  lblSettingsName->setText(GetLanguageText(rsLoggerName));
+  gbxSettingsCal->setTitle(GetLanguageText(rsSettingsCal));
+  lblCal->setText(GetLanguageText(rsDateAndInfo));
+  CheckBox4->setText(GetLanguageText(rsChangeValues));
+  gbxSettingsAnalog->setTitle(GetLanguageText(rsAnalogInputs));
+  lblAnalogPre4->setText(GetLanguageText(rsStartupTime));
+  gbxPowerMode->setTitle(GetLanguageText(rsPowerOptions));
+  chkCfgPowerDown->setText(GetLanguageText(rsPowerSaving));
+  btnCfgPowerOff->setText(GetLanguageText(rsSwitchOff));
+  lvwChannels->setHeaderLabels({GetLanguageText(rsListChannel), GetLanguageText(rsListName),
+                                GetLanguageText(rsListUnit), GetLanguageText(rsListFormat),
+                                GetLanguageText(rsListModified), GetLanguageText(rsListCalibration)});
+  btnCfgBase->setText(GetLanguageText(rsBtnCfgBase));
+  btnCfgShow->setText(GetLanguageText(rsBtnCfgShow));
+  btnCfgCal->setText(GetLanguageText(rsBtnCalibration));
   FFormat->LoadLanguageRes();
   FCal->LoadLanguageRes();
   if (FKelda != nullptr && SettingsPages->isVisibleTo(this))
     for (int r = 0; r < lvwChannels->topLevelItemCount(); ++r) UpdateChannelRow(r);
 }
 
-void TGeneralPage::btnCfgReadClick() { emit CommandRequested(GetLanguageText(rs2Reading), cCMD_READ_CONFIG); }
+void TGeneralPage::btnCfgReadClick() { emit CommandRequested(GetLanguageText(rsStatusReading), cCMD_READ_CONFIG); }
 
 void TGeneralPage::btnCfgWriteClick() {
   if (!PageToGeneral()) return;
-  emit CommandRequested(GetLanguageText(rs2Writing), cCMD_WRITE_CONFIG);
+  emit CommandRequested(GetLanguageText(rsStatusWriting), cCMD_WRITE_CONFIG);
 }
 
-void TGeneralPage::btnCfgPowerOffClick() { emit CommandRequested(GetLanguageText(rs2Writing), cCMD_SWITCH_OFF); }
+void TGeneralPage::btnCfgPowerOffClick() { emit CommandRequested(GetLanguageText(rsStatusWriting), cCMD_SWITCH_OFF); }
 
 void TGeneralPage::CommandDone(int cmd) {
   if (cmd != cCMD_READ_CONFIG || FKelda == nullptr) return;

@@ -16,7 +16,8 @@
 #include "KeldaDlg.h"
 #include "Logging.h"
 #include "SetupCommThreadKeldaT9.h"
-#include "SetupTexts2.h"
+#include "SetupTexts.h"
+#include "StandardCaptions.h"
 #include "ValidateEdit.h"
 
 namespace tz8::setup {
@@ -120,11 +121,11 @@ void TInternPage::FillSensorList(QListWidget* list, const std::array<bool, 6>& t
   }
 }
 
-void TInternPage::btnInternReadClick() { emit CommandRequested(GetLanguageText(rs2Reading), cCMD_READ_INTERNAL); }
+void TInternPage::btnInternReadClick() { emit CommandRequested(GetLanguageText(rsStatusReading), cCMD_READ_INTERNAL); }
 
 void TInternPage::btnInternWriteClick() {
   if (!PageToIntern()) return;
-  emit CommandRequested(GetLanguageText(rs2Writing), cCMD_WRITE_INTERNAL);
+  emit CommandRequested(GetLanguageText(rsStatusWriting), cCMD_WRITE_INTERNAL);
 }
 
 void TInternPage::CommandDone(int cmd) {

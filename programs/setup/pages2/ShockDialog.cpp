@@ -7,7 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "SetupTexts2.h"
+#include "SetupTexts.h"
+#include "StandardCaptions.h"
 #include "ValidateEdit.h"
 
 namespace tz8::setup {
@@ -48,11 +49,11 @@ TfrmShock::TfrmShock(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmShock::LoadLanguageRes() {
-  setWindowTitle(GetLanguageText(rs2ShockCaption));
-  Memo1->setPlainText(GetLanguageText(rs2ShockNote));
-  Label1->setText(GetLanguageText(rs2ShockLimit));
-  btnOK->setText(GetLanguageText(rs2Ok));
-  btnCancel->setText(GetLanguageText(rs2Cancel));
+  setWindowTitle(GetLanguageText(rsShockCaption));
+  Memo1->setPlainText(GetLanguageText(rsShockNote));
+  Label1->setText(GetLanguageText(rsShockLimit));
+  btnOK->setText(GetLanguageText(rsBtnOK));
+  btnCancel->setText(GetLanguageText(rsBtnCancel));
 }
 
 void TfrmShock::SetUnit(const QString& unit) { Label3->setText(unit); }

@@ -6,7 +6,7 @@
 
 #include "ChannelCalc.h"
 #include "ChannelSettings.h"
-#include "SetupTexts2.h"
+#include "SetupTexts.h"
 
 using namespace tz8;
 using namespace tz8::setup;
@@ -16,7 +16,7 @@ namespace {
 class ChannelSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetLanguage(SetupTexts2(), cLANG_GERMAN);
+    SetLanguage(SetupOwnTexts(), cLANG_GERMAN);
     for (int ch = 0; ch < cKELDA_CHANNELS; ++ch) {
       auto& c = K.CHANNELS[size_t(ch)];
       c.bEnabled = true;
@@ -60,7 +60,7 @@ TEST_F(ChannelSettingsTest, RowsFollowTheOptionAndTheDescriptionInUse) {
     EXPECT_EQ(r.modified, QString::fromUtf8(c.modified)) << c.ch;
     EXPECT_EQ(r.calibration, QString::fromUtf8(c.cal)) << c.ch;
   }
-  SetLanguage(SetupTexts2(), cLANG_ENGLISH);
+  SetLanguage(SetupOwnTexts(), cLANG_ENGLISH);
   EXPECT_EQ(ChannelRow(K, 4).calibration, "not changeable");
   EXPECT_EQ(ChannelRow(K, 5).modified, "yes");
 }

@@ -7,7 +7,7 @@
 #include "DialogScript.h"
 #include "GuiTestSupport.h"
 #include "SetupPage2.h"
-#include "SetupTexts2.h"
+#include "LanguageTable.h"
 #include "SetupThreadFixture.h"
 
 namespace tz8::testing {
@@ -38,7 +38,7 @@ class SetupPagesTest : public SetupThreadTest {
   }
   void SetUp() override {
     SetupThreadTest::SetUp();
-    SetLanguage(setup::SetupTexts2(), cLANG_GERMAN);
+    SetLanguage(setup::LanguageTable(), cLANG_GERMAN);
     DemoMode = false;
   }
 

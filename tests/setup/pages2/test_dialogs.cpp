@@ -82,7 +82,7 @@ TEST_F(DialogsTest, CalculationAssistantFromTheFormatDialog) {
   for (const auto& shown : Script.ShownDialogs)
     EXPECT_EQ(shown.Text, QString::fromUtf8("Verstärkung und Nullpunkt können nicht berechnet werden !"));
 
-  SetLanguage(SetupTexts2(), cLANG_ENGLISH);
+  SetLanguage(LanguageTable(), cLANG_ENGLISH);
   Script.ShownDialogs.clear();
   Script.Answers = {TDialogAnswer::Confirm()};
   TfrmChannelCalc calc;

@@ -23,6 +23,7 @@
 #include "FormatPage.h"
 #include "GeneralPage.h"
 #include "InternPage.h"
+#include "InternSettings.h"
 #include "KeldaProtocol.h"
 #include "PagesFixture.h"
 #include "ValidateEdit.h"

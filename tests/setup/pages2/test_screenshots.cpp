@@ -57,7 +57,7 @@ class Screenshots : public SetupPagesTest, public ::testing::WithParamInterface<
       l.Setup.Views = {0, 1, 0x85, 0x45, 2, 3, 4, 0xFE, 5, 6, 7, 8, 9, 10, 0xFE, 0xFE};
     });
     ReadLogger();
-    SetLanguage(SetupTexts2(), GetParam());
+    SetLanguage(LanguageTable(), GetParam());
   }
   QString Name(const char* what) const {
     return QString("setup2_%1_%2").arg(what).arg(GetParam() == cLANG_GERMAN ? "de" : "en");
