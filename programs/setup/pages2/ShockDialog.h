@@ -4,7 +4,7 @@
 #include <QDialog>
 
 #include "KeldaT9.h"
-#include "SetupLimits.h"
+#include "ShockLimits.h"
 
 class QLabel;
 class QPlainTextEdit;

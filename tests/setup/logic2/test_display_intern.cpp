@@ -3,7 +3,8 @@
 
 #include "DisplayCodes.h"
 #include "InternSettings.h"
-#include "SetupLimits.h"
+#include "LimitsModel.h"
+#include "ShockLimits.h"
 
 using namespace tz8;
 using namespace tz8::setup;
@@ -99,14 +100,14 @@ TEST(InternSettings, SensorWordsAndTheirCheck) {
 }
 
 TEST(ShockLimits, TheAccelerationChannelsGetTheThreshold) {
-  TSetupLimits limits;
+  TLimitsEdit limits;
   for (int ch = 0; ch < cKELDA_CHANNELS; ++ch) {
     limits.RL_EXT[size_t(ch)] = 1;
     limits.AL_EXT[size_t(ch)] = 2;
     limits.Value1[size_t(ch)] = float(ch);
     limits.Value2[size_t(ch)] = float(ch) + 10;
   }
-  const TSetupLimits before = limits;
+  const TLimitsEdit before = limits;
   struct Case {
     double threshold;
     float l1, l2;

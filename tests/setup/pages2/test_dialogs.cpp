@@ -18,6 +18,7 @@
 #include "ChannelFormatDialog.h"
 #include "Exceptions.h"
 #include "PagesFixture.h"
+#include "LimitsModel.h"
 #include "ShockDialog.h"
 #include "ValidateEdit.h"
 
@@ -177,7 +178,7 @@ TEST_F(DialogsTest, ShockWizardSetsTheAccelerationLimitsAndTheFastPeakChoice) {
   for (auto& c : k.CHANNELS) c.bEnabled = true;
   k.CHANNELS[2].Info.sUnit = "g";
   TfrmShock shock;
-  TSetupLimits limits;
+  TLimitsEdit limits;
   limits.RL_EXT[0] = 2;
   limits.Value1[5] = 7;
   int accChoice = 1;
