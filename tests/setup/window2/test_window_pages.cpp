@@ -163,6 +163,32 @@ TEST_P(SetupWindowPages, PagesRunTheirCommandsThroughTheWindow) {
   EXPECT_FALSE(display.btnDispWrite->isEnabled());
 }
 
+TEST_P(SetupWindowPages, InternalPageInTheInternalMode) {
+  RegGeneral.iRegIntern = cINTERNAL_MODE_CODE;
+  form = std::make_unique<TfrmMain>(QStringList{"r:s"});
+  form->resize(900, 640);
+  form->show();
+  ASSERT_TRUE(WaitFor([&] { return CurrentKelda != nullptr && !form->Busy() && form->SetupPages->isVisible(); },
+                      cWait));
+  ASSERT_TRUE(Idle());
+  RegGeneral.iRegIntern = 0;
+  ASSERT_TRUE(form->SetupPages->isTabVisible(cPAGE_INTERN));
+  form->SetupPages->setCurrentIndex(cPAGE_INTERN);
+  TInternPage& intern = *form->FInternPage;
+  intern.btnInternRead->click();
+  ASSERT_TRUE(Idle());
+  EXPECT_EQ(intern.osfSN->text(), "4711");
+  intern.vedInternAccu->setText("1800");
+  intern.CheckBox3->setChecked(true);
+  intern.Edit1->setText("COLDCHAIN");
+  intern.btnInternWrite->click();
+  ASSERT_TRUE(Idle());
+  EXPECT_EQ(sim.Logger().Locked([](TSimLogger& l) { return l.wAccu; }), 1800);
+  // The type name in the information area follows the new user name.
+  EXPECT_EQ(form->lblType->text().trimmed(), "COLDCHAIN");
+  Shot("intern");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SetupWindowPages, ::testing::Values(cLANG_GERMAN, cLANG_ENGLISH),
                          [](const auto& info) { return info.param == cLANG_GERMAN ? "German" : "English"; });
 
