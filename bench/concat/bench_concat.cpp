@@ -9,9 +9,7 @@
 // Files are written to TZ8_BENCH_DIR, else /dev/shm when it exists, else the temporary folder.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,6 +19,7 @@
 
 #include "ConcatThread.h"
 #include "DataBlocks.h"
+#include "BenchFiles.h"
 #include "DataFile.h"
 
 using namespace tz8;
@@ -34,15 +33,7 @@ constexpr int cRecords = 100'000;
 constexpr double cStart = 4888.5;
 constexpr double cStep = 10.0 / 86400.0;  // a record every ten seconds
 
-QString BenchDir() {
-  static QTemporaryDir dir([] {
-    const QByteArray env = qgetenv("TZ8_BENCH_DIR");
-    if (!env.isEmpty()) return QString::fromLocal8Bit(env) + "/bench_concat-XXXXXX";
-    if (QDir("/dev/shm").exists()) return QStringLiteral("/dev/shm/bench_concat-XXXXXX");
-    return QDir::tempPath() + "/bench_concat-XXXXXX";
-  }());
-  return dir.path();
-}
+QString BenchDir() { return bench::BenchDir(QStringLiteral("bench_concat")); }
 QString InputPath(int i) { return BenchDir() + QStringLiteral("/in%1.qlg").arg(i); }
 QString OutputPath() { return BenchDir() + "/concat.qlg"; }
 QString ReferencePath() { return BenchDir() + "/reference.qlg"; }
