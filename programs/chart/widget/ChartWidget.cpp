@@ -441,6 +441,12 @@ struct TChartWidget::TImpl {
   QCPLayoutGrid* LegendColumn = nullptr;
   QRect LastRect;
   bool RefreshPending = false;
+  bool OverlayPending = false;
+  QCPLayer* Overlay = nullptr;
+  std::vector<QCPAbstractItem*> OverlayItems;
+  bool ZoomRectVisible = false;
+  QRect ZoomRect;
+  bool ZoomRectRed = false;
 
   QCPAxis* PlotAxis(const TChartAxis* axis) const {
     if (!axis || axis == &Chart->LeftAxis()) return Plot->yAxis;
@@ -552,7 +558,8 @@ struct TChartWidget::TImpl {
     }
   }
 
-  void AddStraightLine(QCPAxis* keyAxis, QCPAxis* valueAxis, bool vertical, double value, const TChartPen& pen) {
+  QCPItemStraightLine* AddStraightLine(QCPAxis* keyAxis, QCPAxis* valueAxis, bool vertical, double value,
+                                       const TChartPen& pen) {
     auto* line = new QCPItemStraightLine(Plot);
     line->setPen(ToQPen(pen));
     line->point1->setAxes(keyAxis, valueAxis);
@@ -564,6 +571,45 @@ struct TChartWidget::TImpl {
       line->point1->setCoords(0, value);
       line->point2->setCoords(1, value);
     }
+    return line;
+  }
+
+  // The overlay layer: the cursors and the zoom rectangle. It has a paint buffer of its own, so redrawing it leaves
+  // the buffers of the curves as they are.
+  void SyncOverlay() {
+    for (QCPAbstractItem* item : OverlayItems) Plot->removeItem(item);
+    OverlayItems.clear();
+    auto add = [this](QCPAbstractItem* item) {
+      item->setLayer(Overlay);
+      OverlayItems.push_back(item);
+    };
+    for (int i = 0; i < Chart->ToolCount(); ++i) {
+      auto* cursor = dynamic_cast<TCursorTool*>(Chart->Tool(i));
+      if (!cursor || !cursor->Active()) continue;
+      if (cursor->Style() != TCursorToolStyle::cssHorizontal) {
+        add(AddStraightLine(Plot->xAxis, Plot->yAxis, true, cursor->XValue(), cursor->Pen()));
+      }
+      if (cursor->Style() != TCursorToolStyle::cssVertical) {
+        add(AddStraightLine(Plot->xAxis, PlotAxis(cursor->VertAxis()), false, cursor->YValue(), cursor->Pen()));
+      }
+    }
+    if (ZoomRectVisible) {
+      auto* rect = new QCPItemRect(Plot);
+      rect->setClipToAxisRect(false);
+      rect->topLeft->setType(QCPItemPosition::ptAbsolute);
+      rect->bottomRight->setType(QCPItemPosition::ptAbsolute);
+      rect->topLeft->setCoords(ZoomRect.left(), ZoomRect.top());
+      rect->bottomRight->setCoords(ZoomRect.right(), ZoomRect.bottom());
+      rect->setPen(QPen(ZoomRectRed ? Qt::red : Qt::black, 1));
+      rect->setBrush(Qt::NoBrush);
+      add(rect);
+    }
+  }
+
+  void ReplotOverlay() {
+    Chart->AcknowledgeOverlay();
+    SyncOverlay();
+    Overlay->replot();
   }
 
   void SyncTools() {
@@ -579,13 +625,6 @@ struct TChartWidget::TImpl {
           AddStraightLine(plotAxis, Plot->yAxis, true, colorLine->Value(), colorLine->Pen());
         } else {
           AddStraightLine(Plot->xAxis, plotAxis, false, colorLine->Value(), colorLine->Pen());
-        }
-      } else if (auto* cursor = dynamic_cast<TCursorTool*>(tool)) {
-        if (cursor->Style() != TCursorToolStyle::cssHorizontal) {
-          AddStraightLine(Plot->xAxis, Plot->yAxis, true, cursor->XValue(), cursor->Pen());
-        }
-        if (cursor->Style() != TCursorToolStyle::cssVertical) {
-          AddStraightLine(Plot->xAxis, PlotAxis(cursor->VertAxis()), false, cursor->YValue(), cursor->Pen());
         }
       } else if (auto* note = dynamic_cast<TAnnotationTool*>(tool)) {
         auto* text = new QCPItemText(Plot);
@@ -606,12 +645,15 @@ struct TChartWidget::TImpl {
 
   void Rebuild() {
     Chart->AcknowledgeChanges();
+    Chart->AcknowledgeOverlay();
+    OverlayItems.clear();  // clearItems below frees them
     SyncAxis(Plot->xAxis, Chart->BottomAxis());
     SyncAxis(Plot->yAxis, Chart->LeftAxis());
     SyncAxis(Plot->yAxis2, Chart->RightAxis());
     SyncAxis(Plot->xAxis2, Chart->TopAxis());
     SyncSeries();
     SyncTools();
+    SyncOverlay();
     SyncTexts();
     SyncLegend();
   }
@@ -627,6 +669,9 @@ TChartWidget::TChartWidget(TChart* chart, QWidget* parent) : QWidget(parent), FI
   plot->setAutoAddPlottableToLegend(false);
   plot->setBackground(Qt::white);
   plot->setNoAntialiasingOnDrag(true);
+  if (!plot->layer(QStringLiteral("overlay"))) plot->addLayer(QStringLiteral("overlay"));
+  FImpl->Overlay = plot->layer(QStringLiteral("overlay"));
+  FImpl->Overlay->setMode(QCPLayer::lmBuffered);
 
   // Layout: texts above, plot and legend column, texts below.
   QCPLayoutGrid* main = plot->plotLayout();
@@ -687,10 +732,30 @@ TChartWidget::TChartWidget(TChart* chart, QWidget* parent) : QWidget(parent), FI
       if (FImpl->Chart->AutoRepaint()) Refresh();
     });
   });
+  connect(chart, &TChart::OverlayChanged, this, [this] {
+    if (FImpl->OverlayPending) return;
+    FImpl->OverlayPending = true;
+    QTimer::singleShot(0, this, [this] {
+      FImpl->OverlayPending = false;
+      if (FImpl->Chart->AutoRepaint() && !FImpl->RefreshPending) FImpl->ReplotOverlay();
+    });
+  });
   FImpl->Rebuild();
 }
 
 TChartWidget::~TChartWidget() = default;
+
+void TChartWidget::SetZoomRect(bool visible, const QRect& rect, bool red) {
+  FImpl->ZoomRectVisible = visible;
+  FImpl->ZoomRect = rect;
+  FImpl->ZoomRectRed = red;
+  FImpl->Chart->OverlayModified();
+}
+
+void TChartWidget::ReplotOverlayNow() {
+  FImpl->ReplotOverlay();
+  FImpl->Plot->repaint();
+}
 
 TChart* TChartWidget::Chart() const { return FImpl->Chart; }
 

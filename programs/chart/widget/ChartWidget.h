@@ -30,6 +30,10 @@ class TChartWidget : public QWidget {
   void Refresh();
   // Takes the model's state over and draws it at once.
   void ReplotNow();
+  // Redraws only the overlay layer (cursors, zoom rectangle) at once; the curves' buffers stay as they are.
+  void ReplotOverlayNow();
+  // The zoom rectangle drawn on the overlay layer, in the widget's pixels (one-pixel pen, red or black).
+  void SetZoomRect(bool visible, const QRect& rect, bool red);
   // Draws the chart into an image of the given size (the widget itself keeps its size).
   QImage RenderImage(int width, int height);
   // Saves RenderImage in the format the file name's extension names (or the given one); false on failure.
