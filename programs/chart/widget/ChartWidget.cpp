@@ -77,10 +77,20 @@ class TModelTicker final : public QCPAxisTicker {
 
 // A series drawn from the model's shared point storage. Lines are reduced to the first, lowest, highest and last
 // point of each pixel column, so drawing costs one pass over the visible points and a few lines per column.
+// Where a point's mark (label) is drawn: centred above the point, above its arrow line when that is shown.
+QRectF MarkRect(const QFontMetrics& fm, const QString& text, QPointF p, bool arrowVisible) {
+  const double arrow = arrowVisible ? 8 : 0;
+  QRectF box = fm.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft, text);
+  box.adjust(-3, -2, 3, 2);
+  box.moveCenter(QPointF(p.x(), p.y() - arrow - box.height() / 2));
+  return box;
+}
+
 class TSeriesPlottable final : public QCPAbstractPlottable {
  public:
-  TSeriesPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis, const TChartSeries& series)
+  TSeriesPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis, const TChartSeries& series, int index)
       : QCPAbstractPlottable(keyAxis, valueAxis),
+        FIndex(index),
         FData(series.Data()),
         FKind(series.Kind()),
         FColor(series.SeriesColor()),
@@ -94,7 +104,26 @@ class TSeriesPlottable final : public QCPAbstractPlottable {
     setName(series.Title());
   }
 
-  double selectTest(const QPointF&, bool, QVariant*) const override { return -1; }
+  int SeriesIndex() const { return FIndex; }
+
+  // The distance of a pixel to the nearest point drawn within 4 pixels of it across (-1: none near), so that a
+  // click on a curve is reported as a click on its series.
+  double selectTest(const QPointF& pos, bool, QVariant*) const override {
+    const TSeriesData& d = *FData;
+    if (d.Count() == 0 || !mKeyAxis || !mValueAxis) return -1;
+    const double k0 = mKeyAxis->pixelToCoord(pos.x() - 4);
+    const double k1 = mKeyAxis->pixelToCoord(pos.x() + 4);
+    const int first = std::max(0, d.LowerBound(std::min(k0, k1)) - 1);
+    const int last = std::min(d.Count() - 1, d.UpperBound(std::max(k0, k1)));
+    double best = -1;
+    for (int i = first; i <= last && i - first < 20000; ++i) {
+      if (d.IsNull(i) && !FDrawNulls) continue;
+      const QPointF p(mKeyAxis->coordToPixel(d.X(i)), mValueAxis->coordToPixel(d.Y(i)));
+      const double dist = std::hypot(p.x() - pos.x(), p.y() - pos.y());
+      if (dist <= 4 && (best < 0 || dist < best)) best = dist;
+    }
+    return best;
+  }
 
   QCPRange getKeyRange(bool& foundRange, QCP::SignDomain) const override {
     double min = 0, max = 0;
@@ -292,10 +321,7 @@ class TSeriesPlottable final : public QCPAbstractPlottable {
       const QString text = d.Label(i);
       if (text.isEmpty()) continue;
       const QPointF p(kx * d.X(i) + bx, ky * d.Y(i) + by);
-      const double arrow = FMarks.ArrowVisible ? 8 : 0;
-      QRectF box = fm.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft, text);
-      box.adjust(-3, -2, 3, 2);
-      box.moveCenter(QPointF(p.x(), p.y() - arrow - box.height() / 2));
+      const QRectF box = MarkRect(fm, text, p, FMarks.ArrowVisible);
       if (FMarks.ArrowVisible) {
         painter->setPen(QPen(Qt::black, 1));
         painter->drawLine(QLineF(p, QPointF(p.x(), box.bottom())));
@@ -310,6 +336,7 @@ class TSeriesPlottable final : public QCPAbstractPlottable {
     }
   }
 
+  int FIndex;
   std::shared_ptr<const TSeriesData> FData;
   TSeriesKind FKind;
   TColor FColor;
@@ -434,6 +461,7 @@ class TLegendTitleItem final : public QCPAbstractLegendItem {
 }  // namespace
 
 struct TChartWidget::TImpl {
+  TChartWidget* Owner = nullptr;
   TChart* Chart = nullptr;
   QCustomPlot* Plot = nullptr;
   QCPLayoutGrid* TopTexts = nullptr;
@@ -477,8 +505,8 @@ struct TChartWidget::TImpl {
     if (axis.LabelsSize() > 0 && !axis.Horizontal()) plotAxis->setPadding(0);
   }
 
-  void AddText(QCPLayoutGrid* grid, const TChartText& text) {
-    if (!text.Visible || text.Text.isEmpty() || text.Text.join(QString()).trimmed().isEmpty()) return;
+  QCPTextElement* AddText(QCPLayoutGrid* grid, const TChartText& text) {
+    if (!text.Visible || text.Text.isEmpty() || text.Text.join(QString()).trimmed().isEmpty()) return nullptr;
     auto* element = new QCPTextElement(Plot, text.Text.join(QLatin1Char('\n')), ToQFont(text.Font));
     element->setTextColor(ToQColor(text.Font.Color));
     int flags = Qt::AlignVCenter;
@@ -496,12 +524,16 @@ struct TChartWidget::TImpl {
     element->setTextFlags(flags);
     element->setMargins(QMargins(6, 2, 6, 2));
     grid->addElement(grid->rowCount(), 0, element);
+    return element;
   }
 
   void SyncTexts() {
     TopTexts->clear();
     BottomTexts->clear();
-    AddText(TopTexts, Chart->Title());
+    if (QCPTextElement* title = AddText(TopTexts, Chart->Title())) {
+      QObject::connect(title, &QCPTextElement::clicked, Owner,
+                       [this](QMouseEvent* e) { emit Owner->TitleClicked(e ? e->modifiers() : Qt::NoModifier); });
+    }
     AddText(TopTexts, Chart->SubTitle());
     AddText(BottomTexts, Chart->Foot());
     AddText(BottomTexts, Chart->SubFoot());
@@ -554,7 +586,7 @@ struct TChartWidget::TImpl {
       const TChartSeries* s = Chart->Series(i);
       if (!s->Active()) continue;
       QCPAxis* valueAxis = s->VertAxis() == TVertAxis::aRightAxis ? Plot->yAxis2 : Plot->yAxis;
-      new TSeriesPlottable(Plot->xAxis, valueAxis, *s);
+      new TSeriesPlottable(Plot->xAxis, valueAxis, *s, i);
     }
   }
 
@@ -661,6 +693,7 @@ struct TChartWidget::TImpl {
 
 TChartWidget::TChartWidget(TChart* chart, QWidget* parent) : QWidget(parent), FImpl(std::make_unique<TImpl>()) {
   FImpl->Chart = chart;
+  FImpl->Owner = this;
   auto* plot = new QCustomPlot(this);
   FImpl->Plot = plot;
   auto* layout = new QVBoxLayout(this);
@@ -721,6 +754,18 @@ TChartWidget::TChartWidget(TChart* chart, QWidget* parent) : QWidget(parent), FI
     }
     emit LegendClicked(index, e ? e->modifiers() : Qt::NoModifier);
   });
+  connect(plot, &QCustomPlot::axisClick, this, [this](QCPAxis* axis, QCPAxis::SelectablePart, QMouseEvent* e) {
+    int kind = 0;
+    if (axis == FImpl->Plot->yAxis) kind = 1;
+    if (axis == FImpl->Plot->yAxis2) kind = 2;
+    if (axis == FImpl->Plot->xAxis2) kind = 3;
+    emit AxisClicked(kind, e ? e->modifiers() : Qt::NoModifier);
+  });
+  connect(plot, &QCustomPlot::plottableClick, this, [this](QCPAbstractPlottable* p, int, QMouseEvent* e) {
+    auto* series = dynamic_cast<TSeriesPlottable*>(p);
+    if (series) emit SeriesClicked(series->SeriesIndex(), e ? e->modifiers() : Qt::NoModifier);
+  });
+  connect(plot, &QCustomPlot::mouseDoubleClick, this, &TChartWidget::MouseDoubleClicked);
   connect(plot, &QCustomPlot::mousePress, this, &TChartWidget::MousePressed);
   connect(plot, &QCustomPlot::mouseMove, this, &TChartWidget::MouseMoved);
   connect(plot, &QCustomPlot::mouseRelease, this, &TChartWidget::MouseReleased);
@@ -769,6 +814,31 @@ QRect TChartWidget::LegendEntryRect(int seriesIndex) const {
 }
 
 QWidget* TChartWidget::PlotWidget() const { return FImpl->Plot; }
+
+QRect TChartWidget::LegendRect() const {
+  QCPLegend* legend = FImpl->Plot->legend;
+  return legend->visible() ? legend->outerRect() : QRect();
+}
+
+QRect TChartWidget::MarkRectOf(int seriesIndex, int pointIndex) const {
+  const TChartSeries* s = FImpl->Chart->Series(seriesIndex);
+  if (!s || !s->Active() || pointIndex < 0 || pointIndex >= s->Count()) return {};
+  const QString text = s->MarkText(pointIndex);
+  if (text.isEmpty()) return {};
+  QCPAxis* valueAxis = s->VertAxis() == TVertAxis::aRightAxis ? FImpl->Plot->yAxis2 : FImpl->Plot->yAxis;
+  const QPointF p(FImpl->Plot->xAxis->coordToPixel(s->XValue(pointIndex)), valueAxis->coordToPixel(s->YValue(pointIndex)));
+  const QFontMetrics fm(ToQFont(s->Marks().Font));
+  return MarkRect(fm, text, p, s->Marks().ArrowVisible).toAlignedRect();
+}
+
+int TChartWidget::MarkAt(int seriesIndex, const QPoint& pos) const {
+  const TChartSeries* s = FImpl->Chart->Series(seriesIndex);
+  if (!s || !s->Marks().Visible) return -1;
+  for (int i = s->Count() - 1; i >= 0; --i) {  // the last drawn lies on top
+    if (MarkRectOf(seriesIndex, i).contains(pos)) return i;
+  }
+  return -1;
+}
 
 void TChartWidget::Refresh() {
   FImpl->Rebuild();
