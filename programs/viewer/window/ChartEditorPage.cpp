@@ -48,8 +48,12 @@ TChartEditorPage::TChartEditorPage(QWidget* parent) : QWidget(parent) {
   auto* tl = new QFormLayout(titles);
   edtTitle = new QLineEdit(titles);
   edtFoot = new QLineEdit(titles);
-  tl->addRow(QStringLiteral("Title"), edtTitle);
-  tl->addRow(QStringLiteral("Foot"), edtFoot);
+  auto* lblTitle = new QLabel(titles);
+  lblTitle->setObjectName(QStringLiteral("lblTitle"));
+  auto* lblFoot = new QLabel(titles);
+  lblFoot->setObjectName(QStringLiteral("lblFoot"));
+  tl->addRow(lblTitle, edtTitle);
+  tl->addRow(lblFoot, edtFoot);
   layout->addWidget(titles, 0, 0);
 
   auto* axes = new QGroupBox(this);
@@ -83,6 +87,7 @@ TChartEditorPage::TChartEditorPage(QWidget* parent) : QWidget(parent) {
   tools->setObjectName(QStringLiteral("gbxTools"));
   auto* tol = new QGridLayout(tools);
   lstTools = new QListWidget(tools);
+  lstTools->setMaximumHeight(110);
   edtToolText = new QLineEdit(tools);
   edtToolText->setMaxLength(255);
   spnToolLeft = new QSpinBox(tools);
@@ -116,16 +121,15 @@ TChartEditorPage::TChartEditorPage(QWidget* parent) : QWidget(parent) {
   connect(edtToolText, &QLineEdit::editingFinished, this, &TChartEditorPage::ApplyTool);
   connect(spnToolLeft, &QSpinBox::valueChanged, this, &TChartEditorPage::ApplyTool);
   connect(spnToolTop, &QSpinBox::valueChanged, this, &TChartEditorPage::ApplyTool);
-  connect(btnToolAdd, &QPushButton::clicked, this, [this] {
-    AddAnnotation(T(rsHintTextInsert), 20, 20);
-    lstTools->setCurrentRow(lstTools->count() - 1);
-  });
+  connect(btnToolAdd, &QPushButton::clicked, this, [this] { AddAnnotation(T(rsHintTextInsert), 20, 20); });
   connect(btnToolDelete, &QPushButton::clicked, this, [this] { DeleteAnnotation(lstTools->currentRow()); });
   LoadLanguageRes();
 }
 
 void TChartEditorPage::LoadLanguageRes() {
-  findChild<QGroupBox*>(QStringLiteral("gbxTitles"))->setTitle(T(rsCfgTitle));
+  findChild<QGroupBox*>(QStringLiteral("gbxTitles"))->setTitle(T(rsCfgGeneral));
+  findChild<QLabel*>(QStringLiteral("lblTitle"))->setText(T(rsCfgTitle));
+  findChild<QLabel*>(QStringLiteral("lblFoot"))->setText(T(rsCfgFoot));
   findChild<QGroupBox*>(QStringLiteral("gbxAxes"))->setTitle(T(rsCfgFontAxes));
   findChild<QGroupBox*>(QStringLiteral("gbxTools"))->setTitle(T(rsCfgFontText));
   const TResString* axisNames[3] = {&rsCfgTimeAxisX, &rsCfgLeftYAxis, &rsCfgRightYAxis};
@@ -299,6 +303,7 @@ TAnnotationTool* TChartEditorPage::AddAnnotation(const QString& sText, int Left,
   t->SetText(sText);
   t->SetPosition(Left, Top);
   FillTools();
+  lstTools->setCurrentRow(lstTools->count() - 1);
   SetChanged();
   return t;
 }

@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -166,9 +167,12 @@ void TForm1::CreateComponents() {
   auto* bar = new QHBoxLayout(panSpeedButtons);
   bar->setContentsMargins(0, 0, 0, 0);
   bar->setSpacing(2);
-  spbFileOpen = NewButton(panSpeedButtons, bar, QStringLiteral("Open"), false);
-  spbFileSave = NewButton(panSpeedButtons, bar, QStringLiteral("Save"), false);
-  spbFilePrint = NewButton(panSpeedButtons, bar, QStringLiteral("Print"), false);
+  spbFileOpen = NewButton(panSpeedButtons, bar, QString(), false);
+  spbFileOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  spbFileSave = NewButton(panSpeedButtons, bar, QString(), false);
+  spbFileSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  spbFilePrint = NewButton(panSpeedButtons, bar, QStringLiteral("⎙"), false);
+  spbFilePrint->setEnabled(false);  // printing is the work of the print-preview page
   bar->addSpacing(8);
   spbViewGraph = NewButton(panSpeedButtons, bar, QStringLiteral("~"), true);
   spbViewTable = NewButton(panSpeedButtons, bar, QStringLiteral("#"), true);
