@@ -471,7 +471,8 @@ struct TChartWidget::TImpl {
   bool RefreshPending = false;
   bool OverlayPending = false;
   QCPLayer* Overlay = nullptr;
-  std::vector<QCPAbstractItem*> OverlayItems;
+  std::vector<QCPItemStraightLine*> OverlayLines;
+  QCPItemRect* ZoomRectItem = nullptr;
   bool ZoomRectVisible = false;
   QRect ZoomRect;
   bool ZoomRectRed = false;
@@ -607,35 +608,57 @@ struct TChartWidget::TImpl {
   }
 
   // The overlay layer: the cursors and the zoom rectangle. It has a paint buffer of its own, so redrawing it leaves
-  // the buffers of the curves as they are.
+  // the buffers of the curves as they are. Its items are made once and then only moved, shown or hidden: adding or
+  // removing an item would invalidate the buffers and cost a full redraw.
+  QCPItemStraightLine* OverlayLine(size_t index) {
+    while (OverlayLines.size() <= index) {
+      auto* line = new QCPItemStraightLine(Plot);
+      line->setLayer(Overlay);
+      line->setVisible(false);
+      OverlayLines.push_back(line);
+    }
+    return OverlayLines[index];
+  }
+
   void SyncOverlay() {
-    for (QCPAbstractItem* item : OverlayItems) Plot->removeItem(item);
-    OverlayItems.clear();
-    auto add = [this](QCPAbstractItem* item) {
-      item->setLayer(Overlay);
-      OverlayItems.push_back(item);
+    size_t used = 0;
+    auto place = [&](QCPAxis* keyAxis, QCPAxis* valueAxis, bool vertical, double value, const TChartPen& pen) {
+      QCPItemStraightLine* line = OverlayLine(used++);
+      line->setPen(ToQPen(pen));
+      line->point1->setAxes(keyAxis, valueAxis);
+      line->point2->setAxes(keyAxis, valueAxis);
+      if (vertical) {
+        line->point1->setCoords(value, 0);
+        line->point2->setCoords(value, 1);
+      } else {
+        line->point1->setCoords(0, value);
+        line->point2->setCoords(1, value);
+      }
+      line->setVisible(true);
     };
     for (int i = 0; i < Chart->ToolCount(); ++i) {
       auto* cursor = dynamic_cast<TCursorTool*>(Chart->Tool(i));
       if (!cursor || !cursor->Active()) continue;
       if (cursor->Style() != TCursorToolStyle::cssHorizontal) {
-        add(AddStraightLine(Plot->xAxis, Plot->yAxis, true, cursor->XValue(), cursor->Pen()));
+        place(Plot->xAxis, Plot->yAxis, true, cursor->XValue(), cursor->Pen());
       }
       if (cursor->Style() != TCursorToolStyle::cssVertical) {
-        add(AddStraightLine(Plot->xAxis, PlotAxis(cursor->VertAxis()), false, cursor->YValue(), cursor->Pen()));
+        place(Plot->xAxis, PlotAxis(cursor->VertAxis()), false, cursor->YValue(), cursor->Pen());
       }
     }
-    if (ZoomRectVisible) {
-      auto* rect = new QCPItemRect(Plot);
-      rect->setClipToAxisRect(false);
-      rect->topLeft->setType(QCPItemPosition::ptAbsolute);
-      rect->bottomRight->setType(QCPItemPosition::ptAbsolute);
-      rect->topLeft->setCoords(ZoomRect.left(), ZoomRect.top());
-      rect->bottomRight->setCoords(ZoomRect.right(), ZoomRect.bottom());
-      rect->setPen(QPen(ZoomRectRed ? Qt::red : Qt::black, 1));
-      rect->setBrush(Qt::NoBrush);
-      add(rect);
+    for (size_t i = used; i < OverlayLines.size(); ++i) OverlayLines[i]->setVisible(false);
+    if (!ZoomRectItem) {
+      ZoomRectItem = new QCPItemRect(Plot);
+      ZoomRectItem->setLayer(Overlay);
+      ZoomRectItem->setClipToAxisRect(false);
+      ZoomRectItem->topLeft->setType(QCPItemPosition::ptAbsolute);
+      ZoomRectItem->bottomRight->setType(QCPItemPosition::ptAbsolute);
+      ZoomRectItem->setBrush(Qt::NoBrush);
     }
+    ZoomRectItem->topLeft->setCoords(ZoomRect.left(), ZoomRect.top());
+    ZoomRectItem->bottomRight->setCoords(ZoomRect.right(), ZoomRect.bottom());
+    ZoomRectItem->setPen(QPen(ZoomRectRed ? Qt::red : Qt::black, 1));
+    ZoomRectItem->setVisible(ZoomRectVisible);
   }
 
   void ReplotOverlay() {
@@ -645,7 +668,10 @@ struct TChartWidget::TImpl {
   }
 
   void SyncTools() {
-    Plot->clearItems();
+    // every item but the overlay's (which stay and are moved)
+    for (int i = Plot->itemCount() - 1; i >= 0; --i) {
+      if (Plot->item(i)->layer() != Overlay) Plot->removeItem(i);
+    }
     for (int i = 0; i < Chart->ToolCount(); ++i) {
       TChartTool* tool = Chart->Tool(i);
       if (!tool->Active()) continue;
@@ -678,7 +704,6 @@ struct TChartWidget::TImpl {
   void Rebuild() {
     Chart->AcknowledgeChanges();
     Chart->AcknowledgeOverlay();
-    OverlayItems.clear();  // clearItems below frees them
     SyncAxis(Plot->xAxis, Chart->BottomAxis());
     SyncAxis(Plot->yAxis, Chart->LeftAxis());
     SyncAxis(Plot->yAxis2, Chart->RightAxis());
@@ -702,6 +727,7 @@ TChartWidget::TChartWidget(TChart* chart, QWidget* parent) : QWidget(parent), FI
   plot->setAutoAddPlottableToLegend(false);
   plot->setBackground(Qt::white);
   plot->setNoAntialiasingOnDrag(true);
+  plot->setPlottingHint(QCP::phCacheLabels, false);
   if (!plot->layer(QStringLiteral("overlay"))) plot->addLayer(QStringLiteral("overlay"));
   FImpl->Overlay = plot->layer(QStringLiteral("overlay"));
   FImpl->Overlay->setMode(QCPLayer::lmBuffered);
