@@ -381,9 +381,12 @@ class TLegendSeriesItem final : public QCPAbstractLegendItem {
  protected:
   QSize minimumOuterSizeHint() const override {
     const QFontMetrics fm(mFont);
-    const QRect text = fm.boundingRect(0, 0, 0, 0, Qt::TextDontClip, FText);
-    const int w = (FCheckBox ? cCheckBoxSize + 4 : 0) + cLegendIconWidth + 4 + text.width();
-    const int h = std::max(text.height(), cCheckBoxSize) + FVertSpacing;
+    // a second line of the text (after a line break) is drawn in the vertical spacing below the entry
+    const QStringList lines = FText.split(QLatin1Char('\n'));
+    int textW = 0;
+    for (const QString& line : lines) textW = std::max(textW, fm.horizontalAdvance(line));
+    const int w = (FCheckBox ? cCheckBoxSize + 4 : 0) + cLegendIconWidth + 4 + textW;
+    const int h = std::max(fm.height(), cCheckBoxSize) + std::max(FVertSpacing, lines.size() > 1 ? fm.height() : 0);
     return QSize(w + mMargins.left() + mMargins.right(), h + mMargins.top() + mMargins.bottom());
   }
 
@@ -419,8 +422,13 @@ class TLegendSeriesItem final : public QCPAbstractLegendItem {
     x += cLegendIconWidth + 4;
     painter->setFont(mFont);
     painter->setPen(mTextColor);
+    const QStringList lines = FText.split(QLatin1Char('\n'));
     painter->drawText(QRect(x, r.top(), r.right() - x, textH), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                      FText);
+                      lines.front());
+    if (lines.size() > 1) {
+      painter->drawText(QRect(x, r.top() + textH, r.right() - x, fm.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, lines.mid(1).join(QLatin1Char(' ')));
+    }
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -587,6 +588,37 @@ TEST_F(ViewerWindow, OddDisplaySettingsBesideTheFile) {
     script.Answers = {TDialogAnswer::Press("No")};
     EXPECT_TRUE(form->close());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewerWindow, LoggersOfDifferentNamesShowTheNameUnderEachEntry) {
+  const QString path = dir.filePath("two_loggers.qlg");
+  {
+    TFixtureWriter w(path);
+    w.Creator("tz8_reader.exe").StartTime(4889.25);
+    w.Strings(cBLOCK_MODUL, {"LOG1", "LOG2"});
+    w.Strings(cBLOCK_NAME, {"Kühlbox", "Lager"});
+    w.Strings(cBLOCK_CHANNEL, {"Temperatur", "Temperatur"});
+    w.Strings(cBLOCK_UNIT, {"°C", "°C"});
+    std::vector<TFixtureWriter::Record> records;
+    for (int i = 0; i < 100; ++i) records.push_back({i / 8640.0, {Bits(float(20 + i % 7)), Bits(float(5 + i % 3))}});
+    w.Records(records);
+    w.Close();
+  }
+  auto form = Open(path);
+  ASSERT_EQ(form->DataBase().Curve_Count(), 2);
+  ASSERT_NE(form->FChart->Legend().VertSpacing, 0);
+  form->DataBase().Curve_AxisSet(1, 1);
+  EXPECT_TRUE(form->FChart->LegendText(0).endsWith("\nKühlbox")) << form->FChart->LegendText(0).toStdString();
+  EXPECT_TRUE(form->FChart->LegendText(1).endsWith("\nLager")) << form->FChart->LegendText(1).toStdString();
+  form->KeldaChart->ReplotNow();
+  const QRect first = form->KeldaChart->LegendEntryRect(0);
+  const QRect second = form->KeldaChart->LegendEntryRect(1);
+  EXPECT_GE(second.top() - first.top(), 2 * QFontMetrics(form->font()).height() - 4);
+  EXPECT_TRUE(SaveScreenshot(form.get(), "viewer_two_loggers"));
 }
 
 }  // namespace
