@@ -553,7 +553,9 @@ TEST_F(ViewerWindow, OddFilesOpenWithoutACrash) {
     auto form = Open(path);
     EXPECT_EQ(form->onbWork->currentIndex(), cWORK_MAIN);
     EXPECT_EQ(!form->DataBase().sFilename().isEmpty(), c.loads);
-    if (!c.loads) EXPECT_FALSE(script.ShownDialogs.isEmpty());
+    if (!c.loads) {
+      EXPECT_FALSE(script.ShownDialogs.isEmpty());
+    }
     // the switches work on whatever was loaded
     form->spbGraphCursor1->click();
     form->spbGraphCursor2->click();
