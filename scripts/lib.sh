@@ -2,7 +2,7 @@
 # needs and the configure-and-build step.
 
 tz8_packages=(cmake ninja-build g++ pkg-config locales qt6-base-dev qt6-serialport-dev libqcustomplot-dev zlib1g-dev
-              libgtest-dev libgmock-dev libbenchmark-dev)
+              libgtest-dev libgmock-dev libbenchmark-dev poppler-utils)
 
 # Installs the packages that are missing (Debian 12), as root or through sudo.
 tz8_install_packages() {

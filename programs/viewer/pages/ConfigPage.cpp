@@ -26,7 +26,7 @@
 #include "KeldaDlg.h"
 #include "MseSettings.h"
 #include "MyOvcTCColor.h"
-#include "PageTexts.h"
+#include "LanguageText.h"
 #include "ValidateEdit.h"
 
 namespace tz8::viewer {

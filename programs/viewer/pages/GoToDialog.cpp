@@ -8,7 +8,7 @@
 #include "DataBlocks.h"
 #include "DateTimeInput.h"
 #include "KeldaDlg.h"
-#include "PageTexts.h"
+#include "LanguageText.h"
 #include "StandardCaptions.h"
 #include "ValidateEdit.h"
 

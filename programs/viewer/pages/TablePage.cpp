@@ -14,7 +14,7 @@
 #include "DataBase.h"
 #include "GoToDialog.h"
 #include "KeldaDateTime.h"
-#include "PageTexts.h"
+#include "LanguageText.h"
 
 namespace tz8::viewer {
 

@@ -11,7 +11,8 @@
 #include "GoToDialog.h"
 #include "GuiTestSupport.h"
 #include "KeldaDateTime.h"
-#include "PageTexts.h"
+#include "LanguageTable.h"
+#include "LanguageText.h"
 #include "QStringPrinter.h"
 #include "StandardCaptions.h"
 #include "ValidateEdit.h"
@@ -126,9 +127,7 @@ TEST_F(GoToDialog, TextsFollowTheLanguage) {
                {cLANG_FRENCH, "Atteindre le temps requis", "Entrer le temps, SVP:", "Annuler"},
                {cLANG_GERMAN, "Sprung zur gewünschten Zeit", "Bitte Zeit eingeben :", "Abbrechen"}};
   for (const auto& c : cases) {
-    std::vector<TLanguageRes> table(PageTextsTable().begin(), PageTextsTable().end());
-    table.push_back({&rsMsgCancel, "Cancel", "Abbrechen", "Annuler"});
-    SetLanguage(table, c.language);
+    SetLanguage(LanguageTable(), LanguageLastIndex(), c.language);
     TfrmGoToDlg dlg;
     EXPECT_EQ(dlg.windowTitle(), c.caption);
     EXPECT_EQ(dlg.Label1->text(), c.label);

@@ -14,7 +14,7 @@
 #include "GoToDialog.h"
 #include "GuiTestSupport.h"
 #include "KeldaDateTime.h"
-#include "PageTexts.h"
+#include "LanguageText.h"
 #include "PagesFixture.h"
 #include "QStringPrinter.h"
 #include "TablePage.h"
