@@ -24,9 +24,9 @@
 #include "DateTimeInput.h"
 #include "KeldaDateTime.h"
 #include "KeldaDlg.h"
+#include "LanguageText.h"
 #include "MseSettings.h"
 #include "MyOvcTCColor.h"
-#include "LanguageText.h"
 #include "ValidateEdit.h"
 
 namespace tz8::viewer {
@@ -577,13 +577,18 @@ void TConfigPage::CfgCurveTableInit() {
   SetItems(cbxCfgAxisBottomFormat2, dates);
 }
 
-void TConfigPage::View_Entered() {
+void TConfigPage::SetViewModeColumns() {
   if (!FDataBase) return;
   // A joined view of several loggers lets the curve names be edited and shows each curve's serial.
   const bool ext = FDataBase->ViewExt != TViewExt::tvxNONE;
   FCurveModel->SetNameReadOnly(!ext);
   otbCurveCfg->setColumnHidden(cColSerial, !ext);
   otbCurveCfg->horizontalHeader()->resizeSection(cColName, ext ? 100 : 185);
+}
+
+void TConfigPage::View_Entered() {
+  if (!FDataBase) return;
+  SetViewModeColumns();
   emit Busy();
   FDataBase->Ini_Store(-1);
   Cfg_OnChange();

@@ -104,9 +104,12 @@ class TConfigPage : public QWidget {
   void InitFormatLists();
   // Row count, the read-only name of validated files and the date-time format list.
   void CfgCurveTableInit();
-  // Entering the view: the curve table's serial and name columns set up for the model's view, the chart copied into
-  // the settings and the current tab filled.
+  // Entering the view: the curve table's columns set up (SetViewModeColumns), the chart copied into the settings and
+  // the current tab filled.
   void View_Entered();
+  // The curve table for the model's view: with several loggers the names are editable, the serial column shows and
+  // the name column is 100 pixels wide; otherwise names are read-only, no serial column, the name 185 pixels wide.
+  void SetViewModeColumns();
   // Leaving the view: the current tab stored (false: refused, the view stays); then the settings go to the chart.
   // A failure while they are applied is shown and refuses too.
   bool View_Leave();

@@ -208,10 +208,11 @@ TTablePage::TTablePage(QWidget* parent) : QWidget(parent) {
   SpeedButton4 = MakeButton(this, "SpeedButton4", MoveIcon(false, 1, false));
   SpeedButton5 = MakeButton(this, "SpeedButton5", MoveIcon(false, 2, false));
   SpeedButton6 = MakeButton(this, "SpeedButton6", MoveIcon(false, 1, true));
-  spbTableGotoT = MakeButton(this, "spbTableGotoT", {}, QStringLiteral("t\u2192"));
-  spbTableGotoTMin = MakeButton(this, "spbTableGotoTMin", {}, QStringLiteral("|\u2190"));
+  panTableButtons = new QWidget(this);
+  spbTableGotoT = MakeButton(panTableButtons, "spbTableGotoT", {}, QStringLiteral("t\u2192"));
+  spbTableGotoTMin = MakeButton(panTableButtons, "spbTableGotoTMin", {}, QStringLiteral("|\u2190"));
 
-  auto* bar = new QHBoxLayout;
+  auto* bar = new QHBoxLayout(panTableButtons);
   bar->setContentsMargins(2, 2, 2, 2);
   bar->addWidget(spbTableGotoT);
   bar->addWidget(spbTableGotoTMin);
@@ -234,7 +235,7 @@ TTablePage::TTablePage(QWidget* parent) : QWidget(parent) {
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
-  page->addLayout(bar);
+  page->addWidget(panTableButtons);
   page->addLayout(body, 1);
 
   connect(SpeedButton1, &QToolButton::clicked, this, &TTablePage::GUI_TableGotoFirst);

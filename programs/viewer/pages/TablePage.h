@@ -115,6 +115,8 @@ class TTablePage : public QWidget {
   QToolButton* SpeedButton4;  // on one row
   QToolButton* SpeedButton5;  // on one page
   QToolButton* SpeedButton6;  // end
+  // The go-to buttons on the page's own bar (panTableButtons); a window with its own button bar hides that bar.
+  QWidget* panTableButtons;
   QToolButton* spbTableGotoT;
   QToolButton* spbTableGotoTMin;
   double FTable_tMin = 0;

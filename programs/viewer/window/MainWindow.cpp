@@ -23,9 +23,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "ChartEditorPage.h"
 #include "ChartWidget.h"
+#include "ConfigPage.h"
 #include "CrossHair.h"
 #include "DataBase.h"
 #include "FileThread.h"
@@ -35,6 +37,7 @@
 #include "LanguageText.h"
 #include "SelfPath.h"
 #include "StandardCaptions.h"
+#include "TablePage.h"
 #include "WinTools.h"
 #include "ZoomAndScroll.h"
 
@@ -45,11 +48,6 @@ using namespace tz8::chart;
 namespace {
 
 QString T(const TResString& r) { return GetLanguageText(r); }
-
-// Whether a page put into a slot has the method (pages built elsewhere offer these hooks by name).
-bool HasMethod(QObject* page, const char* signature) {
-  return page && page->metaObject()->indexOfMethod(signature) >= 0;
-}
 
 bool IsModifierDown(Qt::KeyboardModifiers m) {
   return m & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
@@ -111,8 +109,9 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
   FZoomAndScroll = std::make_unique<TZoomAndScroll>(FChart, FCrossHair.get());
   FZoomAndScroll->OnRectChanged = [this] { UpdateOverlayRect(); };
   ChartEditor->SetDataBase(FDataBase.get());
-  // 5. chart look
+  // 5. chart look, curve table, table
   InitChart();
+  ConnectViewPages();
   // 7. texts and recent files
   LoadLanguageRes();
   LoadRecentFiles();
@@ -228,8 +227,11 @@ void TForm1::CreateComponents() {
   }
   graphLayout->addWidget(labels);
   onbView->addWidget(graph);
-  pagTable = Placeholder(QStringLiteral("pagTable"));
-  pagCfg = Placeholder(QStringLiteral("pagCfg"));
+  pagTable = new TTablePage;
+  pagTable->setObjectName(QStringLiteral("pagTable"));
+  pagTable->panTableButtons->hide();  // the go-to buttons are on the window's button bar
+  pagCfg = new TConfigPage;
+  pagCfg->setObjectName(QStringLiteral("pagCfg"));
   onbView->addWidget(pagTable);
   onbView->addWidget(pagCfg);
   onbWork->addWidget(main);
@@ -418,20 +420,23 @@ void TForm1::CreateMenus() {
   connect(PopupMenu2, &QMenu::triggered, this, &TForm1::PopupMenu2Click);
 }
 
-void TForm1::SetTablePage(QWidget* page) {
-  const int i = onbView->indexOf(pagTable);
-  onbView->insertWidget(i, page);
-  onbView->removeWidget(pagTable);
-  delete pagTable;
-  pagTable = page;
-}
-
-void TForm1::SetCfgPage(QWidget* page) {
-  const int i = onbView->indexOf(pagCfg);
-  onbView->insertWidget(i, page);
-  onbView->removeWidget(pagCfg);
-  delete pagCfg;
-  pagCfg = page;
+void TForm1::ConnectViewPages() {
+  pagTable->SetDataBase(FDataBase.get());
+  pagCfg->SetDataBase(FDataBase.get());
+  connect(spbTableGotoT, &QToolButton::clicked, pagTable, &TTablePage::GUI_TableGotoTime);
+  connect(menTableGotoTime, &QAction::triggered, pagTable, &TTablePage::GUI_TableGotoTime);
+  connect(spbTableGotoTMin, &QToolButton::clicked, pagTable, &TTablePage::GUI_TableGotoTMin);
+  connect(menTableGotoTMin, &QAction::triggered, pagTable, &TTablePage::GUI_TableGotoTMin);
+  connect(spbCfgRedo, &QToolButton::clicked, pagCfg, &TConfigPage::GUI_CfgRedo);
+  connect(menCfgRedo, &QAction::triggered, pagCfg, &TConfigPage::GUI_CfgRedo);
+  connect(pagTable, &TTablePage::StatusText, this, [this](const QString& text) {
+    if (text.isEmpty()) {
+      statusBar()->clearMessage();
+    } else {
+      statusBar()->showMessage(text);
+    }
+  });
+  connect(pagCfg, &TConfigPage::Busy, this, [this] { SetBusy(true); });
 }
 
 void TForm1::SetPrintPreviewPage(QWidget* page) {
@@ -521,6 +526,8 @@ void TForm1::LoadLanguageRes() {
   pop2Modify->setText(T(rsPop2Modify));
   pop2Delete->setText(T(rsPop2Delete));
   ChartEditor->LoadLanguageRes();
+  pagTable->LoadLanguageRes();
+  pagCfg->LoadLanguageRes();
   SetCaptionFile(FDataBase ? FDataBase->sFilename() : QString());
 }
 
@@ -640,13 +647,14 @@ void TForm1::SetViewPage(int nPage) {
 
 bool TForm1::ViewPageChanging() {
   // the configuration page takes its current tab over; its own widget says whether it may be left
-  bool allow = true;
-  if (HasMethod(pagCfg, "CfgOnChanging()")) {
-    QMetaObject::invokeMethod(pagCfg, "CfgOnChanging", Qt::DirectConnection, Q_RETURN_ARG(bool, allow));
-  }
-  if (!allow) return false;
+  if (!pagCfg->Cfg_OnChanging()) return false;
   SetBusy(true);
-  FDataBase->Ini_Update();
+  try {
+    FDataBase->Ini_Update();
+  } catch (const std::exception& e) {
+    KeldaDlg.ShowErrMsg(QString::fromUtf8(e.what()));
+    return false;
+  }
   FCrossHair->Refresh();
   return true;
 }
@@ -658,17 +666,16 @@ void TForm1::ViewPageChanged(int nPage) {
       break;
     case cVIEW_TABLE:
       SetViewMode(1);
-      if (HasMethod(pagTable, "TableEnter()")) QMetaObject::invokeMethod(pagTable, "TableEnter", Qt::DirectConnection);
+      pagTable->View_Entered();
       break;
     case cVIEW_CFG:
       SetViewMode(2);
       SetBusy(true);
       FDataBase->Ini_Store(-1);
       SetModified(true);
-      if (HasMethod(pagCfg, "CfgOnChange(int)")) {
-        QMetaObject::invokeMethod(pagCfg, "CfgOnChange", Qt::DirectConnection, Q_ARG(int, FCfgNewPage));
-      }
+      pagCfg->FCfgNewPage = FCfgNewPage;
       FCfgNewPage = -1;
+      pagCfg->Cfg_OnChange();
       break;
   }
 }
@@ -689,6 +696,7 @@ void TForm1::SetViewMode(int nMode) {
   menCfg->setEnabled(nMode == 2);
   panSpeedButtonsText->setVisible(nMode == 0 && FDataBase->Curve_Count() > 0);
   if (nMode == 0) statusBar()->showMessage(T(rsZoomHint));
+  if (nMode == 2) pagCfg->SetViewModeColumns();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -804,9 +812,8 @@ void TForm1::ProgressStep() {
 void TForm1::DataBaseAction(int nAction) {
   if (nAction == 0) ResetTextButtons();
   // the table page redraws itself from the model (1: painting on, 2: off)
-  if (HasMethod(pagTable, "DataBaseAction(int)")) {
-    QMetaObject::invokeMethod(pagTable, "DataBaseAction", Qt::DirectConnection, Q_ARG(int, nAction));
-  }
+  if (pagCfg) pagCfg->DataBaseAction(nAction);
+  if (pagTable) pagTable->DataBaseAction(nAction);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -818,6 +825,7 @@ QString TForm1::DisplaySettingsFile() const {
 }
 
 void TForm1::GUI_FileOpen() {
+  pagCfg->otbCurveCfg->EndEdit(false);
   const QString start = FDataBase->sFilename().isEmpty() ? RegGeneral.sRegFileDir : FDataBase->sFilename();
   QString file;
   if (KeldaDlg.OpenKeldaFile(start, file)) {
@@ -842,6 +850,7 @@ void TForm1::GUI_FileSave() {
 }
 
 void TForm1::GUI_FileTemplateUse() {
+  pagCfg->otbCurveCfg->EndEdit(false);
   if (FTemplateFile.isEmpty()) FTemplateFile = GetFileFolder(SelfExecutablePath());
   QString file;
   if (!KeldaDlg.OpenMseFile(FTemplateFile, file)) return;

@@ -32,9 +32,11 @@ class TPointSeries;
 namespace tz8::viewer {
 
 class TChartEditorPage;
+class TConfigPage;
 class TCrossHair;
 class TDataBase;
 class TFileThread;
+class TTablePage;
 class TZoomAndScroll;
 
 // Work pages.
@@ -50,12 +52,11 @@ class TForm1 : public QMainWindow {
   explicit TForm1(const QStringList& arguments, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // The slots of the pages built elsewhere: the window takes ownership and drops the placeholder.
-  void SetTablePage(QWidget* page);
-  void SetCfgPage(QWidget* page);
+  // The slot of the print-preview page built elsewhere: the window takes ownership and drops the placeholder.
   void SetPrintPreviewPage(QWidget* page);
-  QWidget* TablePage() const { return pagTable; }
-  QWidget* CfgPage() const { return pagCfg; }
+  // The table view (view 1) and the configuration view (view 2).
+  TTablePage* TablePage() const { return pagTable; }
+  TConfigPage* CfgPage() const { return pagCfg; }
   QWidget* PrintPreviewPage() const { return pagPrintPreview; }
 
   // Components (named as the window's design; open for the pages and for tests).
@@ -164,6 +165,8 @@ class TForm1 : public QMainWindow {
  private:
   void CreateComponents();
   void CreateMenus();
+  // The table and configuration views on the model: their buttons, menus, status text and busy state.
+  void ConnectViewPages();
   void LoadLanguageRes();
   void LoadRecentFiles();
   void StoreRecentFiles();
@@ -222,8 +225,8 @@ class TForm1 : public QMainWindow {
   TRecentFiles FRecentFiles;
   int FMenuMode = 0;
   int FViewPage = 0;
-  QWidget* pagTable = nullptr;
-  QWidget* pagCfg = nullptr;
+  TTablePage* pagTable = nullptr;
+  TConfigPage* pagCfg = nullptr;
   QWidget* pagPrintPreview = nullptr;
   QRect FLastNoteDialogRect;
 };

@@ -1,0 +1,213 @@
+// The table and configuration views inside the viewer's main window: the view buttons, the window's go-to buttons
+// and menus, the status text of the scroll bar, the refusal to leave the configuration with an invalid field, undo,
+// a setting applied to the chart and saved beside the data file, and a chart click that opens a configuration tab.
+// Screenshots of the window on both views go to build/screenshots/.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "ConfigPage.h"
+#include "DataBase.h"
+#include "DialogScript.h"
+#include "GoToDialog.h"
+#include "GuiTestSupport.h"
+#include "KeldaRegSettings.h"
+#include "LanguageTable.h"
+#include "MainWindow.h"
+#include "MyOvcTCColor.h"
+#include "PagesFixture.h"
+#include "QStringPrinter.h"
+#include "TablePage.h"
+#include "ValidateEdit.h"
+
+using namespace tz8;
+using namespace tz8::test;
+using namespace tz8::viewer;
+
+namespace {
+
+class ViewerWindowPages : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    EnsureApplication();
+    SetLanguage(LanguageTable(), LanguageLastIndex(), cLANG_GERMAN);
+  }
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    qputenv("TZ8_REGISTRY_FILE", QFile::encodeName(dir.filePath("registry.reg")));
+    SetDefaultSettings();
+    RegGeneral.sRegFileDir = dir.path() + u'/';
+    RegGeneral.sRegTemplateFile.clear();
+    RegViewer = TRegViewer{};
+    file = dir.filePath("count.qlg");
+    WriteCountingFile(file, 1000, 3);
+  }
+
+  std::unique_ptr<TForm1> Open(const QString& path) {
+    auto form = std::make_unique<TForm1>(QStringList{path});
+    bool done = false;
+    QObject::connect(form.get(), &TForm1::FileLoaded, [&done](bool) { done = true; });
+    form->resize(1000, 700);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    EXPECT_TRUE(WaitFor([&] { return done; }, 60000));
+    QCoreApplication::processEvents();
+    return form;
+  }
+
+  static double Ms(double seconds) { return std::round(seconds * 1000) / 1000; }
+
+  QTemporaryDir dir;
+  QString file;
+  TDialogScript script;
+  TDialogAnswererScope scope{script};
+};
+
+TEST_F(ViewerWindowPages, TableViewMovesAndGoesTo) {
+  auto form = Open(file);
+  TDataBase& db = form->DataBase();
+  for (int c = 0; c < db.Curve_Count(); ++c) db.Curve_AxisSet(c, 1);
+  db.Axis_MinMaxSet(0, 2995, 5000);  // the chart shows 3000 s onwards
+  form->spbViewTable->click();
+  ASSERT_EQ(form->onbView->currentWidget(), form->TablePage());
+  TTablePage& page = *form->TablePage();
+  EXPECT_TRUE(form->menTable->isEnabled());
+  EXPECT_FALSE(form->menCfg->isEnabled());
+  EXPECT_TRUE(form->panSpeedButtonsTable->isVisible());
+  EXPECT_FALSE(page.panTableButtons->isVisible());  // the window's own go-to buttons serve
+  EXPECT_EQ(Ms(db.Table_GetFirstTime()), 3000);     // entering starts at the chart's left edge
+  EXPECT_EQ(page.scbTable->value(), 0);
+  EXPECT_EQ(page.FModel->headerData(0, Qt::Horizontal).toString(), "Zeit");
+
+  const int step = page.PageStep();
+  QTest::keyClick(page.otbTable, Qt::Key_PageDown);
+  EXPECT_EQ(Ms(db.Table_GetFirstTime()), 3000 + step * 10);
+  QTest::keyClick(page.otbTable, Qt::Key_Home);
+  EXPECT_EQ(Ms(db.Table_GetFirstTime()), 0);
+
+  // the window's go-to button and menu item
+  WhenModalShown([](QWidget* w) {
+    auto* dlg = qobject_cast<TfrmGoToDlg*>(w);
+    ASSERT_NE(dlg, nullptr);
+    dlg->vedTime->setText("6543");
+    dlg->btnOK->click();
+  });
+  form->spbTableGotoT->click();
+  EXPECT_EQ(Ms(db.Table_GetFirstTime()), 6550);
+  form->menTableGotoTMin->trigger();
+  EXPECT_EQ(Ms(db.Table_GetFirstTime()), 3000);
+
+  // dragging the scroll bar shows the time in the window's status bar; releasing it moves the table
+  page.scbTable->setSliderDown(true);
+  page.scbTable->setValue(50);
+  EXPECT_EQ(form->StatusText(), "X= " + db.GetXValueStr(1, page.ScrollTime(50)));
+  EXPECT_EQ(Ms(db.Table_GetFirstTime()), 3000);
+  page.scbTable->setSliderDown(false);
+  EXPECT_EQ(form->StatusText(), "");
+  EXPECT_NEAR(db.Table_GetFirstTime(), page.ScrollTime(50), 10);
+
+  // limits on: red cells in the window's table
+  db.Curve_SetAllLimitLines(true);
+  page.TableGotoTime(1475);
+  EXPECT_FALSE(page.FModel->data(page.FModel->index(3, 1), Qt::BackgroundRole).isValid());  // 149
+  EXPECT_TRUE(page.FModel->data(page.FModel->index(4, 1), Qt::BackgroundRole).isValid());   // 151
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(SaveScreenshot(form.get(), "viewer_window_table"));
+
+  // a newly loaded file starts the table at its beginning
+  form->OpenDataFile(file);
+  ASSERT_TRUE(WaitFor([&] { return !form->Loading(); }, 60000));
+  EXPECT_EQ(Ms(db.Table_GetFirstTime()), 0);
+}
+
+TEST_F(ViewerWindowPages, ConfigurationViewAppliesStoresAndRefuses) {
+  auto form = Open(file);
+  TDataBase& db = form->DataBase();
+  form->spbViewCfg->click();
+  ASSERT_EQ(form->onbView->currentWidget(), form->CfgPage());
+  TConfigPage& page = *form->CfgPage();
+  EXPECT_TRUE(form->Modified());  // entering the view marks the window modified
+  EXPECT_TRUE(form->menCfg->isEnabled());
+
+  // the left axis: a name and a fixed range; an invalid increment keeps the view
+  page.pclCfg->setCurrentIndex(3);
+  page.edtCfgAxisName[1]->setText("Temperatur");
+  page.chkCfgAxisAuto[1]->click();
+  ASSERT_FALSE(page.chkCfgAxisAuto[1]->isChecked());
+  page.vedCfgAxisMin[1]->setText("-10");
+  page.vedCfgAxisMax[1]->setText("400");
+  page.vedCfgAxisInc[1]->setText("zehn");
+  form->spbViewGraph->click();
+  EXPECT_EQ(form->onbView->currentWidget(), form->CfgPage());
+  EXPECT_TRUE(form->spbViewCfg->isChecked());
+  EXPECT_EQ(page.pclCfg->currentIndex(), 3);
+  EXPECT_TRUE(page.vedCfgAxisInc[1]->hasFocus());
+  EXPECT_NE(db.Axis_NameGet(1), "Temperatur");  // nothing applied
+
+  page.vedCfgAxisInc[1]->setText("50");
+  form->spbViewGraph->click();
+  EXPECT_EQ(form->onbView->currentIndex(), cVIEW_GRAPH);
+  EXPECT_EQ(db.Axis_NameGet(1), "Temperatur");
+  EXPECT_EQ(db.Axis_MinGet(1), -10);
+  EXPECT_EQ(db.Axis_MaxGet(1), 400);
+
+  // undo drops the changes of the current tab since the chart was last updated
+  form->menViewCfg->trigger();
+  ASSERT_EQ(form->onbView->currentWidget(), form->CfgPage());
+  EXPECT_EQ(page.pclCfg->currentIndex(), 3);
+  page.edtCfgAxisName[1]->setText("anders");
+  form->spbCfgRedo->click();
+  EXPECT_EQ(page.edtCfgAxisName[1]->text(), "Temperatur");
+
+  // a curve's format and colour, saved beside the data file and there again in a new window
+  page.pclCfg->setCurrentIndex(1);
+  page.otbCurveCfg->setCurrentIndex(page.FCurveModel->index(0, 7));
+  page.otbCurveCfg->edit(page.FCurveModel->index(0, 7));
+  auto* format = qobject_cast<QComboBox*>(page.otbCurveCfg->indexWidget(page.FCurveModel->index(0, 7)));
+  ASSERT_NE(format, nullptr);
+  format->setEditText("0.0");
+  script.Answers.append(TDialogAnswer::ChooseColor(0x00008000));
+  page.otbCurveCfg->setCurrentIndex(page.FCurveModel->index(0, 4));  // ends the format edit, taking it
+  page.otbCurveCfg->edit(page.FCurveModel->index(0, 4));
+  ASSERT_NE(page.FColorCell->Editor(), nullptr);
+  page.FColorCell->Editor()->ButtonClick();
+  EXPECT_EQ(db.Cfg_Curve_FormatGet(0), "0.0");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(SaveScreenshot(form.get(), "viewer_window_config"));
+  form->spbFileSave->click();  // leaves the view's check first, then writes the settings
+  EXPECT_FALSE(form->Modified());
+  EXPECT_EQ(db.Curve_FormatGet(0), "0.0");
+  EXPECT_EQ(db.Curve_ColorGet(0), 0x00008000);
+  ASSERT_TRUE(QFile::exists(dir.filePath("count.mse")));
+  form.reset();
+
+  auto again = Open(file);
+  EXPECT_EQ(again->DataBase().Curve_FormatGet(0), "0.0");
+  EXPECT_EQ(again->DataBase().Curve_ColorGet(0), 0x00008000);
+  EXPECT_EQ(again->DataBase().Axis_NameGet(1), "Temperatur");
+}
+
+TEST_F(ViewerWindowPages, ShiftClickOnAnAxisOpensItsTab) {
+  auto form = Open(file);
+  form->GUI_GraphClickAxis(2, Qt::ShiftModifier);
+  ASSERT_EQ(form->onbView->currentWidget(), form->CfgPage());
+  EXPECT_EQ(form->CfgPage()->pclCfg->currentIndex(), 4);
+  EXPECT_EQ(form->CfgNewPage(), -1);
+  // a shift-click on a legend entry opens the curve table
+  form->spbViewGraph->click();
+  form->GUI_GraphClickLegend(0, Qt::ShiftModifier);
+  EXPECT_EQ(form->CfgPage()->pclCfg->currentIndex(), 1);
+}
+
+}  // namespace
