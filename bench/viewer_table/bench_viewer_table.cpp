@@ -4,13 +4,12 @@
 // a ratio of at most 2 between the two files for every move.
 //
 // The page shows 20 rows (page step 17). Times are the best batch mean of 200 moves. The files (4 channels, one
-// record every 10 s) are written to TZ8_BENCH_DIR, else /dev/shm when it exists, else the temporary folder.
+// record every 10 s) are written to the benchmarks' folder (BenchFiles.h).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -18,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchFiles.h"
 #include "PagesFixture.h"
 #include "TablePage.h"
 
@@ -57,13 +57,6 @@ void RunMoves(benchmark::State& state, TOpenFile* file, const TMove* move) {
   }
 }
 
-QString BenchFolder(QTemporaryDir& fallback) {
-  const QByteArray env = qgetenv("TZ8_BENCH_DIR");
-  if (!env.isEmpty()) return QString::fromLocal8Bit(env);
-  if (QDir(QStringLiteral("/dev/shm")).exists()) return QStringLiteral("/dev/shm");
-  return fallback.path();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,12 +64,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
 
-  QTemporaryDir fallback;
-  QTemporaryDir dir(BenchFolder(fallback) + QStringLiteral("/bench_viewer_table_XXXXXX"));
-  if (!dir.isValid()) {
-    std::fprintf(stderr, "no folder for the files\n");
-    return 1;
-  }
+  const QDir dir(bench::BenchDir(QStringLiteral("bench_viewer_table")));
   TOpenFile files[2];
   const int sizes[2] = {1'000'000, 10'000};
   for (int f = 0; f < 2; ++f) {
