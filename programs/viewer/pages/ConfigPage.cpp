@@ -372,7 +372,7 @@ QWidget* TConfigPage::MakeCurveTab() {
   FColorCell->SetOnGetColorEvent([this](QObject*, TColor& colour) { Cfg_OnGetColorEvent(colour); });
   otbCurveCfg->setItemDelegateForColumn(cColColor, FColorCell);
   QHeaderView* h = otbCurveCfg->horizontalHeader();
-  const int widths[cColCount] = {64, 80, 185, 70, 50, 90, 90, 100};
+  const int widths[cColCount] = {64, 80, 185, 70, 64, 90, 90, 100};
   for (int c = 0; c < cColCount; ++c) h->resizeSection(c, widths[c]);
   auto* layout = new QVBoxLayout(tab);
   layout->addWidget(otbCurveCfg);
