@@ -709,6 +709,24 @@ struct TChartWidget::TImpl {
     }
   }
 
+  // After range changes only: the axes take their new ranges and labels; series, legend, texts and tools stay.
+  void SyncRanges() {
+    Chart->AcknowledgeChanges();
+    SyncAxis(Plot->xAxis, Chart->BottomAxis());
+    SyncAxis(Plot->yAxis, Chart->LeftAxis());
+    SyncAxis(Plot->yAxis2, Chart->RightAxis());
+    SyncAxis(Plot->xAxis2, Chart->TopAxis());
+    SyncOverlay();
+  }
+
+  void TakeChanges() {
+    if (Chart->OnlyRangesChanged()) {
+      SyncRanges();
+    } else {
+      Rebuild();
+    }
+  }
+
   void Rebuild() {
     Chart->AcknowledgeChanges();
     Chart->AcknowledgeOverlay();
@@ -875,8 +893,13 @@ int TChartWidget::MarkAt(int seriesIndex, const QPoint& pos) const {
 }
 
 void TChartWidget::Refresh() {
-  FImpl->Rebuild();
+  FImpl->TakeChanges();
   FImpl->Plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TChartWidget::ReplotChangesNow() {
+  FImpl->TakeChanges();
+  FImpl->Plot->replot(QCustomPlot::rpImmediateRefresh);
 }
 
 void TChartWidget::ReplotNow() {
