@@ -12,7 +12,7 @@
 
 namespace tz8::test {
 
-struct TCurveSpec {
+struct TCurveData {
   QString Modul = QStringLiteral("LOG1");
   QString Channel;
   QString Unit;
@@ -20,7 +20,7 @@ struct TCurveSpec {
   TFixtureWriter::Limit Limit{0, 0, 0, 0};
 };
 
-inline void WriteCurvesFile(const QString& path, const std::vector<TCurveSpec>& curves, double startDays = 9000) {
+inline void WriteCurvesFile(const QString& path, const std::vector<TCurveData>& curves, double startDays = 9000) {
   TFixtureWriter w(path);
   std::vector<QString> moduls, names, channels, units;
   std::vector<TFixtureWriter::Limit> limits;

@@ -110,7 +110,7 @@ TEST(Integration, ProgressOnlyOnChange) {
 
 class CalcModel : public ::testing::Test {
  protected:
-  void Load(const std::vector<TCurveSpec>& curves) {
+  void Load(const std::vector<TCurveData>& curves) {
     App();
     SetLanguage({}, cLANG_GERMAN);
     const QString path = dir.filePath("curves.qlg");
@@ -247,8 +247,8 @@ TEST(VisibleRange, BinarySearchBounds) {
 
 // ----- channel mask and cutter hand-over -----
 
-std::vector<TCurveSpec> Channels(int n) {
-  std::vector<TCurveSpec> curves;
+std::vector<TCurveData> Channels(int n) {
+  std::vector<TCurveData> curves;
   for (int c = 0; c < n; ++c) {
     curves.push_back({"LOG1", QStringLiteral("C%1").arg(c), "V", {{0, double(c)}, {10, double(c)}, {20, double(c)}}});
   }

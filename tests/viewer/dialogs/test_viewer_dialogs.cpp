@@ -46,15 +46,15 @@ struct TApplicationFirst {
 class ViewerDialogs : public ::testing::Test, private TApplicationFirst {
  protected:
   void SetUp() override { SetLanguage({}, cLANG_GERMAN); }
-  void Load(const std::vector<TCurveSpec>& curves) {
+  void Load(const std::vector<TCurveData>& curves) {
     const QString path = dir.filePath("file.qlg");
     WriteCurvesFile(path, curves);
     ASSERT_TRUE(LoadCurves(db, path));
     widget.resize(800, 500);
   }
-  std::vector<TCurveSpec> Sample() {
-    TCurveSpec ramp{"LOG1", "Temp", "°C", {}, {2, 0, 25.0f, 0}};
-    TCurveSpec hum{"LOG1", "Hum", "%rH", {}};
+  std::vector<TCurveData> Sample() {
+    TCurveData ramp{"LOG1", "Temp", "°C", {}, {2, 0, 25.0f, 0}};
+    TCurveData hum{"LOG1", "Hum", "%rH", {}};
     for (int i = 0; i <= 360; ++i) {
       ramp.Points.push_back({i * 10.0, i <= 3 ? i * 10.0 : 20 + 8 * std::sin(i / 20.0)});
       hum.Points.push_back({i * 10.0, 50 + 10 * std::cos(i / 30.0)});
@@ -104,8 +104,8 @@ TEST_F(ViewerDialogs, IntegrationDialog) {
 }
 
 TEST_F(ViewerDialogs, FlowVariant) {
-  TCurveSpec flow{"FLOW", "H-F", "_l/m", {{0, 60}, {30, 60}, {60, 60}}};
-  TCurveSpec other{"FLOW", "T", "°C", {{0, 1}, {60, 1}}};
+  TCurveData flow{"FLOW", "H-F", "_l/m", {{0, 60}, {30, 60}, {60, 60}}};
+  TCurveData other{"FLOW", "T", "°C", {{0, 1}, {60, 1}}};
   Load({other, flow});
   db.Axis_MinMaxSet(0, 0, 60);
   TfrmCalcDlg dlg;

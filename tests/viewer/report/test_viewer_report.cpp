@@ -26,10 +26,10 @@ using namespace tz8::viewer;
 namespace {
 
 // Seven curves of one logger, a record every 60 s for 200 minutes; curve 0 has a limit (above 24).
-std::vector<TCurveSpec> SevenCurves(bool separateTimes = false) {
-  std::vector<TCurveSpec> curves;
+std::vector<TCurveData> SevenCurves(bool separateTimes = false) {
+  std::vector<TCurveData> curves;
   for (int c = 0; c < 7; ++c) {
-    TCurveSpec s{"LOG77", QStringLiteral("Ch%1").arg(c + 1), c == 0 ? "°C" : "V", {}};
+    TCurveData s{"LOG77", QStringLiteral("Ch%1").arg(c + 1), c == 0 ? "°C" : "V", {}};
     for (int i = 0; i <= 200; ++i) {
       // with separate times every curve skips some records of its own
       if (separateTimes && (i + c) % (c + 2) == 0) continue;
