@@ -71,7 +71,7 @@ function(tz8_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   add_executable(bench_${name} ${ARG_SOURCES})
   target_compile_options(bench_${name} PRIVATE ${TZ8_WARNINGS})
-  target_link_libraries(bench_${name} PRIVATE ${ARG_LINK} benchmark::benchmark)
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LINK} tz8_bench_support benchmark::benchmark)
 endfunction()
 
 # Adds every direct sub-folder of the current source folder that has a CMakeLists.txt.

@@ -297,10 +297,7 @@ uint8_t CalcCrc8(const uint8_t* data, uint16_t length) {
 
 uint16_t CalcCrc16(const uint8_t* data, uint16_t length) {
   uint16_t crc = 0xFFFF;
-  for (uint16_t i = 0; i < length; ++i) {
-    crc ^= data[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
-  }
+  for (uint16_t i = 0; i < length; ++i) crc = UpdateCrc16(crc, data[i]);
   return crc;
 }
 

@@ -67,7 +67,13 @@ bool ComSetBaudRate(TComHandle handle, int baud);
 uint8_t CalcCrc8(const uint8_t* data, uint16_t length);
 inline uint8_t CalcCrc8(std::span<const uint8_t> data) { return CalcCrc8(data.data(), uint16_t(data.size())); }
 
-// CRC-16 (start 0xFFFF, reflected polynomial 0xA001, no final XOR), bit by bit.
+// CRC-16 (start 0xFFFF, reflected polynomial 0xA001, no final XOR), bit by bit. UpdateCrc16 folds one byte into a
+// running register (for data of any length).
+inline uint16_t UpdateCrc16(uint16_t crc, uint8_t b) {
+  crc ^= b;
+  for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+  return crc;
+}
 uint16_t CalcCrc16(const uint8_t* data, uint16_t length);
 inline uint16_t CalcCrc16(std::span<const uint8_t> data) { return CalcCrc16(data.data(), uint16_t(data.size())); }
 

@@ -15,8 +15,6 @@
 // Files are written to TZ8_BENCH_DIR, else /dev/shm when it exists, else the temporary folder.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -26,6 +24,7 @@
 #include "CalcExpress.h"
 #include "CalcThread.h"
 #include "DataBlocks.h"
+#include "BenchFiles.h"
 #include "DataFile.h"
 
 using namespace tz8;
@@ -41,48 +40,17 @@ inline double Formula0(double a, double b) { return a * 2 + b; }
 inline double Formula1(double c, double d) { return std::sqrt(std::fabs(c)) * 10 - d; }
 inline double Formula2(double a, double e, double f) { return (e - f) / 2 + a * a; }
 
-QString BenchDir() {
-  static QTemporaryDir dir([] {
-    const QByteArray env = qgetenv("TZ8_BENCH_DIR");
-    if (!env.isEmpty()) return QString::fromLocal8Bit(env) + "/bench_calc-XXXXXX";
-    if (QDir("/dev/shm").exists()) return QStringLiteral("/dev/shm/bench_calc-XXXXXX");
-    return QDir::tempPath() + "/bench_calc-XXXXXX";
-  }());
-  return dir.path();
-}
+QString BenchDir() { return bench::BenchDir(QStringLiteral("bench_calc")); }
 QString InputPath() { return BenchDir() + "/bench.qlg"; }
 QString OutputPath() { return BenchDir() + "/calc.qlg"; }
 QString ReferencePath() { return BenchDir() + "/reference.qlg"; }
 
-double Sample(int r, int c) { return std::round((20.0 + 10.0 * std::sin(r * 1e-4 * (c + 1))) * 100.0) / 100.0; }
+double Sample(int r, int c) { return bench::SensorValue(r, c); }
 
-// Sensor-like samples, ten records a second; the last three channels every other record.
 void WriteInput() {
   static bool written = false;
   if (written) return;
-  auto df = TDataFile::CreateSave(InputPath());
-  df->NewBlock(cBLOCK_STARTTIME);
-  df->WriteDouble(4888.5);
-  df->WriteBlock();
-  df->NewBlock(cBLOCK_MODUL);
-  for (int c = 0; c < cChannels; ++c) df->WriteString("LOG4711");
-  df->WriteBlock();
-  df->NewBlock(cBLOCK_CHANNEL);
-  for (int c = 0; c < cChannels; ++c) df->WriteString("K" + QByteArray::number(c));
-  df->WriteBlock();
-  TRecordBlockWriter w(*df);
-  for (int r = 0; r < cRecords; ++r) {
-    w.BeginRecord(r / 10.0 / 86400.0);
-    for (int c = 0; c < cChannels; ++c) {
-      if (c >= 12 && r % 2 == 1)
-        w.AddNoValue();
-      else
-        w.AddValue(static_cast<float>(Sample(r, c)));
-    }
-    w.EndRecord();
-  }
-  w.Finish();
-  df->Close();
+  bench::WriteSensorFile(InputPath(), {.Channels = cChannels, .Records = cRecords});
   written = true;
 }
 

@@ -8,9 +8,7 @@
 // disk), else the temporary folder.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -20,6 +18,7 @@
 
 #include "ConvertThread.h"
 #include "DataBlocks.h"
+#include "BenchFiles.h"
 #include "DataFile.h"
 
 using namespace tz8;
@@ -30,50 +29,15 @@ namespace {
 constexpr int cChannels = 15;
 constexpr int cRecords = 1'000'000;
 
-QString BenchDir() {
-  static QTemporaryDir dir([] {
-    const QByteArray env = qgetenv("TZ8_BENCH_DIR");
-    if (!env.isEmpty()) return QString::fromLocal8Bit(env) + "/bench_csv-XXXXXX";
-    if (QDir("/dev/shm").exists()) return QStringLiteral("/dev/shm/bench_csv-XXXXXX");
-    return QDir::tempPath() + "/bench_csv-XXXXXX";
-  }());
-  return dir.path();
-}
+QString BenchDir() { return bench::BenchDir(QStringLiteral("bench_csv")); }
 QString InputPath() { return BenchDir() + "/bench.qlg"; }
 QString OutputPath() { return BenchDir() + "/bench.csv"; }
 QString ReferencePath() { return BenchDir() + "/reference.csv"; }
 
-// Sensor-like samples at a logger's resolution (ten records a second); the last three channels every other record.
 void WriteInput() {
   static bool written = false;
   if (written) return;
-  auto df = TDataFile::CreateSave(InputPath());
-  df->NewBlock(cBLOCK_STARTTIME);
-  df->WriteDouble(4888.5);
-  df->WriteBlock();
-  df->NewBlock(cBLOCK_MODUL);
-  for (int c = 0; c < cChannels; ++c) df->WriteString("LOG4711");
-  df->WriteBlock();
-  df->NewBlock(cBLOCK_CHANNEL);
-  for (int c = 0; c < cChannels; ++c) df->WriteString("K" + QByteArray::number(c));
-  df->WriteBlock();
-  TRecordBlockWriter w(*df);
-  uint32_t noise = 1;
-  for (int r = 0; r < cRecords; ++r) {
-    w.BeginRecord(r / 10.0 / 86400.0);
-    for (int c = 0; c < cChannels; ++c) {
-      noise = noise * 1664525u + 1013904223u;
-      if (c >= 12 && r % 2 == 1) {
-        w.AddNoValue();
-      } else {
-        const double curve = 20.0 + 10.0 * std::sin(r * 1e-4 * (c + 1)) + ((noise >> 24) & 7) * 0.01;
-        w.AddValue(static_cast<float>(std::round(curve * 100.0) / 100.0));
-      }
-    }
-    w.EndRecord();
-  }
-  w.Finish();
-  df->Close();
+  bench::WriteSensorFile(InputPath(), {.Channels = cChannels, .Records = cRecords, .bNoise = true});
   written = true;
 }
 

@@ -7,9 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "DataBlocks.h"
+#include "BenchFiles.h"
 #include "DataFile.h"
 
 using namespace tz8;
@@ -64,15 +63,7 @@ const TSource& Source() {
   return source;
 }
 
-QString BenchDir() {
-  static QTemporaryDir dir([] {
-    const QByteArray env = qgetenv("TZ8_BENCH_DIR");
-    if (!env.isEmpty()) return QString::fromLocal8Bit(env) + "/bench_datafile-XXXXXX";
-    if (QDir("/dev/shm").exists()) return QStringLiteral("/dev/shm/bench_datafile-XXXXXX");
-    return QDir::tempPath() + "/bench_datafile-XXXXXX";
-  }());
-  return dir.path();
-}
+QString BenchDir() { return bench::BenchDir(QStringLiteral("bench_datafile")); }
 QString FilePath() { return BenchDir() + "/bench.qlg"; }
 
 // Writes the records through the record block writer (records already in rows, as the calculation tool has them).

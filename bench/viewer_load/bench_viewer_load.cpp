@@ -1,6 +1,7 @@
 // Loading a data file of 15 channels and 1,000,000 records into the viewer's model, against only inflating the
 // same file; the memory the loaded model holds per sample; and one offscreen replot of the whole chart (all 15
-// curves, 15 million points) at 1600x900.
+// curves, 15 million points) at 1600x900. The first load in a fresh process is measured in the run itself and as
+// the best of three fresh processes.
 //
 // Targets: the load takes at most twice the inflate time, the load holds at most 18 bytes per sample at its peak,
 // and a full replot takes no longer than one inflate.
@@ -14,11 +15,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -202,9 +205,52 @@ bool CheckModel(const TLoaded& loaded) {
 
 }  // namespace
 
+// A fresh process that only inflates the file once and then loads it once, printing both times: the first load is
+// what a user waits for when opening a file, and a single run of it is at the mercy of whatever else the machine
+// does at that moment, so the main run starts several such processes and keeps the best of each figure.
+constexpr char cFRESH_SWITCH[] = "--fresh-load=";
+constexpr int cFRESH_RUNS = 3;
+
+int FreshLoad(const QString& file) {
+  gFile = file;
+  QElapsedTimer inflate;
+  inflate.start();
+  {
+    auto df = TDataFile::CreateLoad(gFile);
+    df->IsLoadOk(false);
+    while (df->ReadBlock()) {
+    }
+  }
+  const double inflateSeconds = inflate.nsecsElapsed() / 1e9;
+  QElapsedTimer load;
+  load.start();
+  auto loaded = Load();
+  const double loadSeconds = load.nsecsElapsed() / 1e9;
+  std::printf("fresh %.6f %.6f\n", inflateSeconds, loadSeconds);
+  return CheckModel(*loaded) ? 0 : 1;
+}
+
+// Runs cFRESH_RUNS fresh processes; the best first inflate and the best first load (0 when none ran).
+void FreshLoads(const QString& file, double& bestInflate, double& bestLoad) {
+  bestInflate = bestLoad = 0;
+  for (int i = 0; i < cFRESH_RUNS; ++i) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(cFRESH_SWITCH) + file});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) continue;
+    const QList<QByteArray> words = p.readAllStandardOutput().trimmed().split(' ');
+    if (words.size() != 3 || words[0] != "fresh") continue;
+    KeepBest(bestInflate, words[1].toDouble());
+    KeepBest(bestLoad, words[2].toDouble());
+  }
+}
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    const QString arg = QString::fromLocal8Bit(argv[i]);
+    if (arg.startsWith(QLatin1String(cFRESH_SWITCH))) return FreshLoad(arg.mid(int(std::strlen(cFRESH_SWITCH))));
+  }
   benchmark::Initialize(&argc, argv);
 
   QString base = qEnvironmentVariable("TZ8_BENCH_DIR");
@@ -216,6 +262,8 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   WriteFile(gFile);
   const double fileMb = QFile(gFile).size() / 1e6;
+  double freshInflate = 0, freshLoad = 0;
+  FreshLoads(gFile, freshInflate, freshLoad);
 
   // A first inflate, then the peak memory of one load in a fresh process over what the process held before.
   QElapsedTimer firstInflateTimer;
@@ -263,6 +311,8 @@ int main(int argc, char** argv) {
               gLoadCpu * 1e3, gLoadSeconds / gInflateSeconds, gLoadCpu / gInflateCpu);
   std::printf("first in a fresh process: inflate %.1f ms, load %.1f ms, ratio %.2f (the load's memory is new)\n",
               firstInflate * 1e3, firstLoad * 1e3, firstLoad / firstInflate);
+  std::printf("best of %d fresh processes: inflate %.1f ms, load %.1f ms, ratio %.2f  (target <= 1.50)\n", cFRESH_RUNS,
+              freshInflate * 1e3, freshLoad * 1e3, freshInflate > 0 ? freshLoad / freshInflate : 0.0);
   std::printf("peak memory of the load:  %8.2f bytes per sample (%ld kB over %ld kB; target <= 18)\n", peakPerSample,
               peak - rssBefore, rssBefore);
   std::printf("held by the series:       %8.2f bytes per sample (resident after the load: %ld kB)\n", heldPerSample,

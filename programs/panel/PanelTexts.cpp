@@ -1,5 +1,7 @@
 #include "PanelTexts.h"
 
+#include "SecurityTexts.h"
+
 #include "KeldaDlg.h"
 #include "MseSettings.h"
 #include "StandardCaptions.h"
@@ -233,6 +235,7 @@ const std::vector<TLanguageRes>& LanguageTable() {
         {&rsEditorClose, "Close", "Schliessen", "Fermer"},
     };
     t.insert(t.end(), std::begin(own), std::end(own));
+    t.insert(t.end(), SecurityLanguageTable().begin(), SecurityLanguageTable().end());
     return t;
   }();
   return table;

@@ -31,9 +31,9 @@
 #include "KeldaDlg.h"
 #include "KeldaRegSettings.h"
 #include "KeldaValidateSW.h"
-#include "Logging.h"
 #include "PanelTexts.h"
 #include "ProcessStart.h"
+#include "SecurityLayer.h"
 #include "SelfPath.h"
 #include "TemplateDialog.h"
 #include "WinTools.h"
@@ -79,9 +79,11 @@ QString FolderOf(const QString& path) {
 
 }  // namespace
 
-TfrmKelda::TfrmKelda(const QString& folder, QWidget* parent)
+TfrmKelda::TfrmKelda(const QString& folder, QWidget* parent, bool validated, TSecurity* security)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      FValidated(validated),
+      FSecurity(validated ? security : nullptr),
       FProgs(folder) {
   setObjectName(QStringLiteral("frmKelda"));
   Starter = [](const QString& program, const QStringList& arguments) {
@@ -122,10 +124,20 @@ TfrmKelda::TfrmKelda(const QString& folder, QWidget* parent)
   GroupBox11->setVisible(false);
   if (RegGeneral.sRegValReportFirma == QLatin1String(cFIRM_OLD))
     RegGeneral.sRegValReportFirma = QLatin1String(cFIRM_NEW);
-  if constexpr (IsValidatedBuild) {
+  if (FValidated) {
     // The validated edition opens its audit trail and user store here and asks for the login; a failure sets the
     // negative start states, and only an administrator may change the settings.
+    if (FSecurity == nullptr) FSecurity = new TSecurity(UsersFileName(folder), LoadAuditDir(), this);
+    FSecurity->SetMainWindow(this);
+    FStartState = FSecurity->Start();
+    if (!StartedUp()) {
+      QTimer::singleShot(0, this, [this] { OnFirstIdle(); });
+      return;
+    }
+    OvcNotebook1->setEnabled(FSecurity->Users().CurrentUserIsAdmin);
+    FSecurity->BuildTab(TabSheet4);
   } else {
+    delete security;
     PageControl1->setTabVisible(cTAB_SECURITY, false);
   }
   LoadLanguageRes();
@@ -145,9 +157,30 @@ TfrmKelda::TfrmKelda(const QString& folder, QWidget* parent)
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { OnPageControlChange(index); });
   resize(640, 480);
   // On the first idle moment the start is complete.
-  QTimer::singleShot(0, this, [this] {
-    if (FStartState == cSTATE_CREATED) FStartState = cSTATE_RUNNING;
-  });
+  QTimer::singleShot(0, this, [this] { OnFirstIdle(); });
+}
+
+bool TfrmKelda::StartedUp() const {
+  return FStartState != cSTATE_TRAIL_FAILED && FStartState != cSTATE_USERS_FAILED &&
+         FStartState != cSTATE_LOGIN_FAILED;
+}
+
+void TfrmKelda::OnFirstIdle() {
+  if (FStartState == cSTATE_CREATED) {
+    FStartState = cSTATE_RUNNING;
+  } else if (FStartState == cSTATE_FIRST_USER || FStartState == cSTATE_PASSWORD_EXPIRED) {
+    // The first user's account or the forced password change; cancelled, the panel closes.
+    const int pending = FStartState;
+    FStartState = cSTATE_DIALOG_OPEN;
+    if (FSecurity->RunPendingDialog(pending)) {
+      FStartState = cSTATE_RUNNING;
+      FSecurity->UpdateTab();
+    } else {
+      close();
+    }
+  } else if (!StartedUp()) {
+    close();
+  }
 }
 
 TfrmKelda::~TfrmKelda() { FormDestroy(); }
@@ -564,7 +597,7 @@ void TfrmKelda::AddSettingsNode(int key) {
 void TfrmKelda::FillSettingsTree() {
   TreeViewSetup->clear();
   AddSettingsNode(cCFG_GENERAL);
-  if constexpr (!IsValidatedBuild) AddSettingsNode(cCFG_READER);
+  if (!FValidated) AddSettingsNode(cCFG_READER);
 }
 
 void TfrmKelda::ShowSettingsPage(int key) { OvcNotebook1->setCurrentIndex(SettingsPageOf(key, OvcNotebook1->count())); }
@@ -651,7 +684,7 @@ void TfrmKelda::ControlsToSettings() {
         RegGeneral.sRegFileDir = edtGeneralFileDir->text();
         RegGeneral.sRegTemplateFile = edtGeneralTempFile->text();
         RegGeneral.iRegLanguage = ItemToLanguage(cbxGeneralLanguage->currentIndex());
-        if constexpr (IsValidatedBuild) RegGeneral.sRegValAuditDir = edtGeneralAuditDir->text();
+        if (FValidated) RegGeneral.sRegValAuditDir = edtGeneralAuditDir->text();
         RegGeneral.sRegValReportFirma = edtGeneralAuditFirma->text();
         break;
       case cCFG_READER:
@@ -731,10 +764,10 @@ void TfrmKelda::Start(const TStartCommand& command) {
 }
 
 void TfrmKelda::StartProgramEntry(int index) {
-  if (const auto command = StartCommandOf(FProgs, index, IsValidatedBuild)) Start(*command);
+  if (const auto command = StartCommandOf(FProgs, index, FValidated)) Start(*command);
 }
 
-void TfrmKelda::btnLoaderClick() { Start(LoaderButtonCommand(FProgs, IsValidatedBuild)); }
+void TfrmKelda::btnLoaderClick() { Start(LoaderButtonCommand(FProgs, FValidated)); }
 
 void TfrmKelda::OnProgramActivated(QListWidget* list) {
   const QList<QListWidgetItem*> selected = list->selectedItems();
@@ -778,6 +811,9 @@ void TfrmKelda::OnPageControlChange(int index) {
       ListViewInfo->clearSelection();
       ListViewInfo->setCurrentItem(nullptr);
       break;
+    case cTAB_SECURITY:
+      if (FSecurity) FSecurity->UpdateTab();
+      break;
     default:
       break;
   }
@@ -790,13 +826,15 @@ void TfrmKelda::closeEvent(QCloseEvent* event) {
 
 void TfrmKelda::LogAudit(const QString& text) {
   FAuditTexts << text;
-  if constexpr (IsValidatedBuild) LogAuditText(text);
+  if (FSecurity) FSecurity->LogAudit(QLatin1String(cAUDIT_PANEL_PROGRAM), QString(), text);
 }
 
 void TfrmKelda::FormDestroy() {
   if (FDestroyed) return;
   FDestroyed = true;
-  if (FStartState == cSTATE_LOGIN_FAILED) return;  // a failed login runs, saves and ends nothing
+  // A start that ended early (failed login, or no audit trail or users) runs, saves and ends nothing: its settings
+  // controls were never filled.
+  if (!StartedUp()) return;
   try {
     LogAudit(RunBackupScript(FProgs.Folder(), Starter));
   } catch (...) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "KeldaValidateSW.h"
 #include "PanelPrograms.h"
 
 class QButtonGroup;
@@ -31,6 +32,7 @@ namespace tz8::panel {
 
 class TfrmEditor;
 class TfrmTemplate;
+class TSecurity;
 
 // Start states of the window (the validated edition's login adds negative ones).
 constexpr int cSTATE_CREATED = 0, cSTATE_RUNNING = 2, cSTATE_LOGIN_FAILED = -3;
@@ -40,8 +42,12 @@ constexpr int cTAB_PROGRAMS = 0, cTAB_SETTINGS = 1, cTAB_INFO = 2, cTAB_SECURITY
 
 class TfrmKelda : public QWidget {
  public:
-  // folder: the panel's own folder, where every program and the manuals are looked for.
-  explicit TfrmKelda(const QString& folder, QWidget* parent = nullptr);
+  // folder: the panel's own folder, where every program and the manuals are looked for. validated: the validated
+  // edition is on (the shipped panel passes IsValidatedBuild; tests switch it on). security: the validated
+  // edition's security layer to use, taken over by the window (tests make their own); null: one with the users
+  // file beside the panel and the audit folder of the settings.
+  explicit TfrmKelda(const QString& folder, QWidget* parent = nullptr, bool validated = IsValidatedBuild,
+                     TSecurity* security = nullptr);
   ~TfrmKelda() override;
 
   // How programs are started, manuals opened and other programs ended (tests replace them).
@@ -51,6 +57,11 @@ class TfrmKelda : public QWidget {
 
   TProgramList& Programs() { return FProgs; }
   int StartState() const { return FStartState; }
+  // False when the start ended early (audit trail or users not opened, login failed): the window is never shown.
+  bool StartedUp() const;
+  bool IsValidated() const { return FValidated; }
+  // The validated edition's security layer; null in the normal edition.
+  TSecurity* Security() const { return FSecurity; }
   // The audit-trail texts of the panel's run (recorded in the audit trail only in the validated edition).
   const QStringList& AuditTexts() const { return FAuditTexts; }
 
@@ -140,7 +151,10 @@ class TfrmKelda : public QWidget {
   void OnProgramActivated(QListWidget* list);
   void LogAudit(const QString& text);
   void Start(const TStartCommand& command);
+  void OnFirstIdle();
 
+  const bool FValidated;
+  TSecurity* FSecurity = nullptr;  // child of the window
   TProgramList FProgs;
   QList<QIcon> ProgIconList;
   int FStartState = cSTATE_CREATED;

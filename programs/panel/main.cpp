@@ -4,6 +4,7 @@
 #include "KeldaDlg.h"
 #include "KeldaRegInstallation.h"
 #include "KeldaRegSettings.h"
+#include "KeldaValidateSW.h"
 #include "PanelTexts.h"
 #include "PanelWindow.h"
 #include "ProgramNames.h"
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
   CheckSingleInstance(QStringLiteral("KELDA "));
   panel::RunInstallationStart(GetPanelIniFileName(), GetVersionString(SelfExecutablePath()), AskKeepSettings,
                               panel::LanguageHook);
-  panel::TfrmKelda form(GetProgramFolder());
-  if (form.StartState() >= 0) form.show();
+  panel::TfrmKelda form(GetProgramFolder(), nullptr, IsValidatedBuild);
+  if (!form.StartedUp()) return 0;  // the validated edition's start ended before the window was shown
+  form.show();
   return app.exec();
 }

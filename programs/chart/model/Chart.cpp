@@ -171,6 +171,12 @@ void TChart::Modified() {
   emit Changed();
 }
 
+void TChart::OverlayModified() {
+  if (!FAutoRepaint || FOverlayNotified) return;
+  FOverlayNotified = true;
+  emit OverlayChanged();
+}
+
 QString TChart::LegendText(int seriesIndex) const {
   const TChartSeries* series = Series(seriesIndex);
   if (!series) return {};

@@ -93,6 +93,9 @@ class TChart : public QObject {
   void Invalidate();
   void Modified();
   void AcknowledgeChanges() { FNotified = false; }
+  // A change of what the overlay layer shows (the cursors): the drawing widget redraws that layer only.
+  void OverlayModified();
+  void AcknowledgeOverlay() { FOverlayNotified = false; }
 
   // The plot rectangle in pixels (set by the drawing widget after its layout).
   QRect ChartRect() const { return FChartRect; }
@@ -113,6 +116,7 @@ class TChart : public QObject {
 
  signals:
   void Changed();
+  void OverlayChanged();
 
  private:
   TColor NextAutoColor();
@@ -130,6 +134,7 @@ class TChart : public QObject {
   TChartLegend FLegend;
   bool FAutoRepaint = true;
   bool FNotified = false;
+  bool FOverlayNotified = false;
   QRect FChartRect;
   TChartMargins FPrintMargins;
   bool FPrintProportional = false;

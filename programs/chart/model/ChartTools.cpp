@@ -11,7 +11,12 @@ constexpr double cHitTolerance = 3;  // pixels
 }
 
 void TChartTool::Modified() {
-  if (FChart) FChart->Modified();
+  if (!FChart) return;
+  if (OnOverlay()) {
+    FChart->OverlayModified();
+  } else {
+    FChart->Modified();
+  }
 }
 
 void TChartTool::SetActive(bool value) {

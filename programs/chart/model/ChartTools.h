@@ -24,6 +24,8 @@ class TChartTool {
  protected:
   TChartTool() = default;
   void Modified();
+  // True for tools drawn on the widget's overlay layer: their changes redraw that layer only.
+  virtual bool OnOverlay() const { return false; }
   // Called by the chart before a series is freed, so no tool keeps a pointer to it.
   virtual void SeriesRemoved(const TChartSeries*) {}
 
@@ -93,6 +95,7 @@ class TCursorTool final : public TChartTool {
   TCursorClicked Clicked(double px, double py) const;
 
  protected:
+  bool OnOverlay() const override { return true; }
   void SeriesRemoved(const TChartSeries* series) override;
 
  private:

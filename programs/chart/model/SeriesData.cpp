@@ -96,6 +96,30 @@ void TSeriesData::AppendYSlow(float y, bool isNull) {
   if (!FColors.empty()) FColors.push_back(clTeeColor);
 }
 
+float* TSeriesData::YSpace(int& room) {
+  room = 0;
+  if (!FShared || !FLabels.empty() || !FColors.empty() || FShared->Count() <= FCount) return nullptr;
+  if (FChunks.empty() || FChunks.back().Size == FChunks.back().Capacity) Grow();
+  TChunk& c = FChunks.back();
+  room = std::min(c.Capacity - c.Size, FShared->Count() - FCount);
+  return c.Y.get() + c.Size;
+}
+
+void TSeriesData::CommitY(int n, float min, float max) {
+  if (n <= 0) return;
+  FChunks.back().Size += n;
+  FCount += n;
+  if (!FYValid || !(min <= max)) return;
+  if (!FYAny) {
+    FYMin = min;
+    FYMax = max;
+    FYAny = true;
+  } else {
+    if (min < FYMin) FYMin = min;
+    if (max > FYMax) FYMax = max;
+  }
+}
+
 void TSeriesData::ShareX(std::shared_ptr<const TXColumn> column) {
   if (FCount == 0) {
     FChunks.clear();

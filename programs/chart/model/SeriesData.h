@@ -107,6 +107,12 @@ class TSeriesData {
     }
     StoreNext(y, isNull);
   }
+  // Bulk appends of values (never null) at the shared column's next entries, for loaders: YSpace makes room in the
+  // last chunk and answers where the next y values go and how many fit there (room 0 and null while the series
+  // holds its own x, labels or colours, or the column has no further entry); CommitY then takes the first n values
+  // written there, with their minimum and maximum (min > max: none of them counts for the y limits).
+  float* YSpace(int& room);
+  void CommitY(int n, float min, float max);
   // Gives the series its own copy of its x values.
   void Unshare();
 

@@ -77,10 +77,20 @@ class TModelTicker final : public QCPAxisTicker {
 
 // A series drawn from the model's shared point storage. Lines are reduced to the first, lowest, highest and last
 // point of each pixel column, so drawing costs one pass over the visible points and a few lines per column.
+// Where a point's mark (label) is drawn: centred above the point, above its arrow line when that is shown.
+QRectF MarkRect(const QFontMetrics& fm, const QString& text, QPointF p, bool arrowVisible) {
+  const double arrow = arrowVisible ? 8 : 0;
+  QRectF box = fm.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft, text);
+  box.adjust(-3, -2, 3, 2);
+  box.moveCenter(QPointF(p.x(), p.y() - arrow - box.height() / 2));
+  return box;
+}
+
 class TSeriesPlottable final : public QCPAbstractPlottable {
  public:
-  TSeriesPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis, const TChartSeries& series)
+  TSeriesPlottable(QCPAxis* keyAxis, QCPAxis* valueAxis, const TChartSeries& series, int index)
       : QCPAbstractPlottable(keyAxis, valueAxis),
+        FIndex(index),
         FData(series.Data()),
         FKind(series.Kind()),
         FColor(series.SeriesColor()),
@@ -94,7 +104,26 @@ class TSeriesPlottable final : public QCPAbstractPlottable {
     setName(series.Title());
   }
 
-  double selectTest(const QPointF&, bool, QVariant*) const override { return -1; }
+  int SeriesIndex() const { return FIndex; }
+
+  // The distance of a pixel to the nearest point drawn within 4 pixels of it across (-1: none near), so that a
+  // click on a curve is reported as a click on its series.
+  double selectTest(const QPointF& pos, bool, QVariant*) const override {
+    const TSeriesData& d = *FData;
+    if (d.Count() == 0 || !mKeyAxis || !mValueAxis) return -1;
+    const double k0 = mKeyAxis->pixelToCoord(pos.x() - 4);
+    const double k1 = mKeyAxis->pixelToCoord(pos.x() + 4);
+    const int first = std::max(0, d.LowerBound(std::min(k0, k1)) - 1);
+    const int last = std::min(d.Count() - 1, d.UpperBound(std::max(k0, k1)));
+    double best = -1;
+    for (int i = first; i <= last && i - first < 20000; ++i) {
+      if (d.IsNull(i) && !FDrawNulls) continue;
+      const QPointF p(mKeyAxis->coordToPixel(d.X(i)), mValueAxis->coordToPixel(d.Y(i)));
+      const double dist = std::hypot(p.x() - pos.x(), p.y() - pos.y());
+      if (dist <= 4 && (best < 0 || dist < best)) best = dist;
+    }
+    return best;
+  }
 
   QCPRange getKeyRange(bool& foundRange, QCP::SignDomain) const override {
     double min = 0, max = 0;
@@ -292,10 +321,7 @@ class TSeriesPlottable final : public QCPAbstractPlottable {
       const QString text = d.Label(i);
       if (text.isEmpty()) continue;
       const QPointF p(kx * d.X(i) + bx, ky * d.Y(i) + by);
-      const double arrow = FMarks.ArrowVisible ? 8 : 0;
-      QRectF box = fm.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft, text);
-      box.adjust(-3, -2, 3, 2);
-      box.moveCenter(QPointF(p.x(), p.y() - arrow - box.height() / 2));
+      const QRectF box = MarkRect(fm, text, p, FMarks.ArrowVisible);
       if (FMarks.ArrowVisible) {
         painter->setPen(QPen(Qt::black, 1));
         painter->drawLine(QLineF(p, QPointF(p.x(), box.bottom())));
@@ -310,6 +336,7 @@ class TSeriesPlottable final : public QCPAbstractPlottable {
     }
   }
 
+  int FIndex;
   std::shared_ptr<const TSeriesData> FData;
   TSeriesKind FKind;
   TColor FColor;
@@ -354,9 +381,12 @@ class TLegendSeriesItem final : public QCPAbstractLegendItem {
  protected:
   QSize minimumOuterSizeHint() const override {
     const QFontMetrics fm(mFont);
-    const QRect text = fm.boundingRect(0, 0, 0, 0, Qt::TextDontClip, FText);
-    const int w = (FCheckBox ? cCheckBoxSize + 4 : 0) + cLegendIconWidth + 4 + text.width();
-    const int h = std::max(text.height(), cCheckBoxSize) + FVertSpacing;
+    // a second line of the text (after a line break) is drawn in the vertical spacing below the entry
+    const QStringList lines = FText.split(QLatin1Char('\n'));
+    int textW = 0;
+    for (const QString& line : lines) textW = std::max(textW, fm.horizontalAdvance(line));
+    const int w = (FCheckBox ? cCheckBoxSize + 4 : 0) + cLegendIconWidth + 4 + textW;
+    const int h = std::max(fm.height(), cCheckBoxSize) + std::max(FVertSpacing, lines.size() > 1 ? fm.height() : 0);
     return QSize(w + mMargins.left() + mMargins.right(), h + mMargins.top() + mMargins.bottom());
   }
 
@@ -392,8 +422,13 @@ class TLegendSeriesItem final : public QCPAbstractLegendItem {
     x += cLegendIconWidth + 4;
     painter->setFont(mFont);
     painter->setPen(mTextColor);
+    const QStringList lines = FText.split(QLatin1Char('\n'));
     painter->drawText(QRect(x, r.top(), r.right() - x, textH), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                      FText);
+                      lines.front());
+    if (lines.size() > 1) {
+      painter->drawText(QRect(x, r.top() + textH, r.right() - x, fm.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, lines.mid(1).join(QLatin1Char(' ')));
+    }
   }
 
  private:
@@ -434,6 +469,7 @@ class TLegendTitleItem final : public QCPAbstractLegendItem {
 }  // namespace
 
 struct TChartWidget::TImpl {
+  TChartWidget* Owner = nullptr;
   TChart* Chart = nullptr;
   QCustomPlot* Plot = nullptr;
   QCPLayoutGrid* TopTexts = nullptr;
@@ -441,6 +477,13 @@ struct TChartWidget::TImpl {
   QCPLayoutGrid* LegendColumn = nullptr;
   QRect LastRect;
   bool RefreshPending = false;
+  bool OverlayPending = false;
+  QCPLayer* Overlay = nullptr;
+  std::vector<QCPItemStraightLine*> OverlayLines;
+  QCPItemRect* ZoomRectItem = nullptr;
+  bool ZoomRectVisible = false;
+  QRect ZoomRect;
+  bool ZoomRectRed = false;
 
   QCPAxis* PlotAxis(const TChartAxis* axis) const {
     if (!axis || axis == &Chart->LeftAxis()) return Plot->yAxis;
@@ -471,8 +514,8 @@ struct TChartWidget::TImpl {
     if (axis.LabelsSize() > 0 && !axis.Horizontal()) plotAxis->setPadding(0);
   }
 
-  void AddText(QCPLayoutGrid* grid, const TChartText& text) {
-    if (!text.Visible || text.Text.isEmpty() || text.Text.join(QString()).trimmed().isEmpty()) return;
+  QCPTextElement* AddText(QCPLayoutGrid* grid, const TChartText& text) {
+    if (!text.Visible || text.Text.isEmpty() || text.Text.join(QString()).trimmed().isEmpty()) return nullptr;
     auto* element = new QCPTextElement(Plot, text.Text.join(QLatin1Char('\n')), ToQFont(text.Font));
     element->setTextColor(ToQColor(text.Font.Color));
     int flags = Qt::AlignVCenter;
@@ -490,12 +533,16 @@ struct TChartWidget::TImpl {
     element->setTextFlags(flags);
     element->setMargins(QMargins(6, 2, 6, 2));
     grid->addElement(grid->rowCount(), 0, element);
+    return element;
   }
 
   void SyncTexts() {
     TopTexts->clear();
     BottomTexts->clear();
-    AddText(TopTexts, Chart->Title());
+    if (QCPTextElement* title = AddText(TopTexts, Chart->Title())) {
+      QObject::connect(title, &QCPTextElement::clicked, Owner,
+                       [this](QMouseEvent* e) { emit Owner->TitleClicked(e ? e->modifiers() : Qt::NoModifier); });
+    }
     AddText(TopTexts, Chart->SubTitle());
     AddText(BottomTexts, Chart->Foot());
     AddText(BottomTexts, Chart->SubFoot());
@@ -548,11 +595,12 @@ struct TChartWidget::TImpl {
       const TChartSeries* s = Chart->Series(i);
       if (!s->Active()) continue;
       QCPAxis* valueAxis = s->VertAxis() == TVertAxis::aRightAxis ? Plot->yAxis2 : Plot->yAxis;
-      new TSeriesPlottable(Plot->xAxis, valueAxis, *s);
+      new TSeriesPlottable(Plot->xAxis, valueAxis, *s, i);
     }
   }
 
-  void AddStraightLine(QCPAxis* keyAxis, QCPAxis* valueAxis, bool vertical, double value, const TChartPen& pen) {
+  QCPItemStraightLine* AddStraightLine(QCPAxis* keyAxis, QCPAxis* valueAxis, bool vertical, double value,
+                                       const TChartPen& pen) {
     auto* line = new QCPItemStraightLine(Plot);
     line->setPen(ToQPen(pen));
     line->point1->setAxes(keyAxis, valueAxis);
@@ -564,10 +612,74 @@ struct TChartWidget::TImpl {
       line->point1->setCoords(0, value);
       line->point2->setCoords(1, value);
     }
+    return line;
+  }
+
+  // The overlay layer: the cursors and the zoom rectangle. It has a paint buffer of its own, so redrawing it leaves
+  // the buffers of the curves as they are. Its items are made once and then only moved, shown or hidden: adding or
+  // removing an item would invalidate the buffers and cost a full redraw.
+  QCPItemStraightLine* OverlayLine(size_t index) {
+    while (OverlayLines.size() <= index) {
+      auto* line = new QCPItemStraightLine(Plot);
+      line->setLayer(Overlay);
+      line->setVisible(false);
+      OverlayLines.push_back(line);
+    }
+    return OverlayLines[index];
+  }
+
+  void SyncOverlay() {
+    size_t used = 0;
+    auto place = [&](QCPAxis* keyAxis, QCPAxis* valueAxis, bool vertical, double value, const TChartPen& pen) {
+      QCPItemStraightLine* line = OverlayLine(used++);
+      line->setPen(ToQPen(pen));
+      line->point1->setAxes(keyAxis, valueAxis);
+      line->point2->setAxes(keyAxis, valueAxis);
+      if (vertical) {
+        line->point1->setCoords(value, 0);
+        line->point2->setCoords(value, 1);
+      } else {
+        line->point1->setCoords(0, value);
+        line->point2->setCoords(1, value);
+      }
+      line->setVisible(true);
+    };
+    for (int i = 0; i < Chart->ToolCount(); ++i) {
+      auto* cursor = dynamic_cast<TCursorTool*>(Chart->Tool(i));
+      if (!cursor || !cursor->Active()) continue;
+      if (cursor->Style() != TCursorToolStyle::cssHorizontal) {
+        place(Plot->xAxis, Plot->yAxis, true, cursor->XValue(), cursor->Pen());
+      }
+      if (cursor->Style() != TCursorToolStyle::cssVertical) {
+        place(Plot->xAxis, PlotAxis(cursor->VertAxis()), false, cursor->YValue(), cursor->Pen());
+      }
+    }
+    for (size_t i = used; i < OverlayLines.size(); ++i) OverlayLines[i]->setVisible(false);
+    if (!ZoomRectItem) {
+      ZoomRectItem = new QCPItemRect(Plot);
+      ZoomRectItem->setLayer(Overlay);
+      ZoomRectItem->setClipToAxisRect(false);
+      ZoomRectItem->topLeft->setType(QCPItemPosition::ptAbsolute);
+      ZoomRectItem->bottomRight->setType(QCPItemPosition::ptAbsolute);
+      ZoomRectItem->setBrush(Qt::NoBrush);
+    }
+    ZoomRectItem->topLeft->setCoords(ZoomRect.left(), ZoomRect.top());
+    ZoomRectItem->bottomRight->setCoords(ZoomRect.right(), ZoomRect.bottom());
+    ZoomRectItem->setPen(QPen(ZoomRectRed ? Qt::red : Qt::black, 1));
+    ZoomRectItem->setVisible(ZoomRectVisible);
+  }
+
+  void ReplotOverlay() {
+    Chart->AcknowledgeOverlay();
+    SyncOverlay();
+    Overlay->replot();
   }
 
   void SyncTools() {
-    Plot->clearItems();
+    // every item but the overlay's (which stay and are moved)
+    for (int i = Plot->itemCount() - 1; i >= 0; --i) {
+      if (Plot->item(i)->layer() != Overlay) Plot->removeItem(i);
+    }
     for (int i = 0; i < Chart->ToolCount(); ++i) {
       TChartTool* tool = Chart->Tool(i);
       if (!tool->Active()) continue;
@@ -579,13 +691,6 @@ struct TChartWidget::TImpl {
           AddStraightLine(plotAxis, Plot->yAxis, true, colorLine->Value(), colorLine->Pen());
         } else {
           AddStraightLine(Plot->xAxis, plotAxis, false, colorLine->Value(), colorLine->Pen());
-        }
-      } else if (auto* cursor = dynamic_cast<TCursorTool*>(tool)) {
-        if (cursor->Style() != TCursorToolStyle::cssHorizontal) {
-          AddStraightLine(Plot->xAxis, Plot->yAxis, true, cursor->XValue(), cursor->Pen());
-        }
-        if (cursor->Style() != TCursorToolStyle::cssVertical) {
-          AddStraightLine(Plot->xAxis, PlotAxis(cursor->VertAxis()), false, cursor->YValue(), cursor->Pen());
         }
       } else if (auto* note = dynamic_cast<TAnnotationTool*>(tool)) {
         auto* text = new QCPItemText(Plot);
@@ -606,12 +711,14 @@ struct TChartWidget::TImpl {
 
   void Rebuild() {
     Chart->AcknowledgeChanges();
+    Chart->AcknowledgeOverlay();
     SyncAxis(Plot->xAxis, Chart->BottomAxis());
     SyncAxis(Plot->yAxis, Chart->LeftAxis());
     SyncAxis(Plot->yAxis2, Chart->RightAxis());
     SyncAxis(Plot->xAxis2, Chart->TopAxis());
     SyncSeries();
     SyncTools();
+    SyncOverlay();
     SyncTexts();
     SyncLegend();
   }
@@ -619,6 +726,7 @@ struct TChartWidget::TImpl {
 
 TChartWidget::TChartWidget(TChart* chart, QWidget* parent) : QWidget(parent), FImpl(std::make_unique<TImpl>()) {
   FImpl->Chart = chart;
+  FImpl->Owner = this;
   auto* plot = new QCustomPlot(this);
   FImpl->Plot = plot;
   auto* layout = new QVBoxLayout(this);
@@ -627,6 +735,10 @@ TChartWidget::TChartWidget(TChart* chart, QWidget* parent) : QWidget(parent), FI
   plot->setAutoAddPlottableToLegend(false);
   plot->setBackground(Qt::white);
   plot->setNoAntialiasingOnDrag(true);
+  plot->setPlottingHint(QCP::phCacheLabels, false);
+  if (!plot->layer(QStringLiteral("overlay"))) plot->addLayer(QStringLiteral("overlay"));
+  FImpl->Overlay = plot->layer(QStringLiteral("overlay"));
+  FImpl->Overlay->setMode(QCPLayer::lmBuffered);
 
   // Layout: texts above, plot and legend column, texts below.
   QCPLayoutGrid* main = plot->plotLayout();
@@ -676,6 +788,18 @@ TChartWidget::TChartWidget(TChart* chart, QWidget* parent) : QWidget(parent), FI
     }
     emit LegendClicked(index, e ? e->modifiers() : Qt::NoModifier);
   });
+  connect(plot, &QCustomPlot::axisClick, this, [this](QCPAxis* axis, QCPAxis::SelectablePart, QMouseEvent* e) {
+    int kind = 0;
+    if (axis == FImpl->Plot->yAxis) kind = 1;
+    if (axis == FImpl->Plot->yAxis2) kind = 2;
+    if (axis == FImpl->Plot->xAxis2) kind = 3;
+    emit AxisClicked(kind, e ? e->modifiers() : Qt::NoModifier);
+  });
+  connect(plot, &QCustomPlot::plottableClick, this, [this](QCPAbstractPlottable* p, int, QMouseEvent* e) {
+    auto* series = dynamic_cast<TSeriesPlottable*>(p);
+    if (series) emit SeriesClicked(series->SeriesIndex(), e ? e->modifiers() : Qt::NoModifier);
+  });
+  connect(plot, &QCustomPlot::mouseDoubleClick, this, &TChartWidget::MouseDoubleClicked);
   connect(plot, &QCustomPlot::mousePress, this, &TChartWidget::MousePressed);
   connect(plot, &QCustomPlot::mouseMove, this, &TChartWidget::MouseMoved);
   connect(plot, &QCustomPlot::mouseRelease, this, &TChartWidget::MouseReleased);
@@ -687,10 +811,30 @@ TChartWidget::TChartWidget(TChart* chart, QWidget* parent) : QWidget(parent), FI
       if (FImpl->Chart->AutoRepaint()) Refresh();
     });
   });
+  connect(chart, &TChart::OverlayChanged, this, [this] {
+    if (FImpl->OverlayPending) return;
+    FImpl->OverlayPending = true;
+    QTimer::singleShot(0, this, [this] {
+      FImpl->OverlayPending = false;
+      if (FImpl->Chart->AutoRepaint() && !FImpl->RefreshPending) FImpl->ReplotOverlay();
+    });
+  });
   FImpl->Rebuild();
 }
 
 TChartWidget::~TChartWidget() = default;
+
+void TChartWidget::SetZoomRect(bool visible, const QRect& rect, bool red) {
+  FImpl->ZoomRectVisible = visible;
+  FImpl->ZoomRect = rect;
+  FImpl->ZoomRectRed = red;
+  FImpl->Chart->OverlayModified();
+}
+
+void TChartWidget::ReplotOverlayNow() {
+  FImpl->ReplotOverlay();
+  FImpl->Plot->repaint();
+}
 
 TChart* TChartWidget::Chart() const { return FImpl->Chart; }
 
@@ -704,6 +848,31 @@ QRect TChartWidget::LegendEntryRect(int seriesIndex) const {
 }
 
 QWidget* TChartWidget::PlotWidget() const { return FImpl->Plot; }
+
+QRect TChartWidget::LegendRect() const {
+  QCPLegend* legend = FImpl->Plot->legend;
+  return legend->visible() ? legend->outerRect() : QRect();
+}
+
+QRect TChartWidget::MarkRectOf(int seriesIndex, int pointIndex) const {
+  const TChartSeries* s = FImpl->Chart->Series(seriesIndex);
+  if (!s || !s->Active() || pointIndex < 0 || pointIndex >= s->Count()) return {};
+  const QString text = s->MarkText(pointIndex);
+  if (text.isEmpty()) return {};
+  QCPAxis* valueAxis = s->VertAxis() == TVertAxis::aRightAxis ? FImpl->Plot->yAxis2 : FImpl->Plot->yAxis;
+  const QPointF p(FImpl->Plot->xAxis->coordToPixel(s->XValue(pointIndex)), valueAxis->coordToPixel(s->YValue(pointIndex)));
+  const QFontMetrics fm(ToQFont(s->Marks().Font));
+  return MarkRect(fm, text, p, s->Marks().ArrowVisible).toAlignedRect();
+}
+
+int TChartWidget::MarkAt(int seriesIndex, const QPoint& pos) const {
+  const TChartSeries* s = FImpl->Chart->Series(seriesIndex);
+  if (!s || !s->Marks().Visible) return -1;
+  for (int i = s->Count() - 1; i >= 0; --i) {  // the last drawn lies on top
+    if (MarkRectOf(seriesIndex, i).contains(pos)) return i;
+  }
+  return -1;
+}
 
 void TChartWidget::Refresh() {
   FImpl->Rebuild();

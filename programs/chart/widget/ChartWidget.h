@@ -30,6 +30,10 @@ class TChartWidget : public QWidget {
   void Refresh();
   // Takes the model's state over and draws it at once.
   void ReplotNow();
+  // Redraws only the overlay layer (cursors, zoom rectangle) at once; the curves' buffers stay as they are.
+  void ReplotOverlayNow();
+  // The zoom rectangle drawn on the overlay layer, in the widget's pixels (one-pixel pen, red or black).
+  void SetZoomRect(bool visible, const QRect& rect, bool red);
   // Draws the chart into an image of the given size (the widget itself keeps its size).
   QImage RenderImage(int width, int height);
   // Saves RenderImage in the format the file name's extension names (or the given one); false on failure.
@@ -39,10 +43,22 @@ class TChartWidget : public QWidget {
   // Where the legend shows a series' entry on the widget as last drawn (its check box at the left); empty when the
   // legend does not show it.
   QRect LegendEntryRect(int seriesIndex) const;
+  // The legend's rectangle as last drawn (empty when hidden).
+  QRect LegendRect() const;
+  // The rectangle of a point's mark (label) as drawn (empty when the mark is not drawn), and the point whose mark
+  // lies under a pixel (-1: none).
+  QRect MarkRectOf(int seriesIndex, int pointIndex) const;
+  int MarkAt(int seriesIndex, const QPoint& pos) const;
 
  signals:
   // A legend entry was clicked (index of its series); a click on its check box has already switched the series.
   void LegendClicked(int seriesIndex, Qt::KeyboardModifiers modifiers);
+  // An axis was clicked: 0 bottom, 1 left, 2 right, 3 top.
+  void AxisClicked(int axis, Qt::KeyboardModifiers modifiers);
+  void TitleClicked(Qt::KeyboardModifiers modifiers);
+  // A series' line was clicked (index of its series).
+  void SeriesClicked(int seriesIndex, Qt::KeyboardModifiers modifiers);
+  void MouseDoubleClicked(QMouseEvent* event);
   void MousePressed(QMouseEvent* event);
   void MouseMoved(QMouseEvent* event);
   void MouseReleased(QMouseEvent* event);

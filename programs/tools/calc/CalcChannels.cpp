@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,18 @@ void TSampleStore::clear() {
   FMapBase = nullptr;
   FMapBytes = 0;
   FCount = FCapacity = 0;
+  FFirst = 0;
+}
+
+void TSampleStore::DropBefore(size_t index) {
+  if (index <= FFirst) return;
+  const size_t drop = std::min(index - FFirst, FCount);
+  // The rest is moved only once the dropped samples are many and at least as many as the rest, so each sample is
+  // moved less than once on average.
+  if (drop < 4096 || drop < FCount - drop) return;
+  std::memmove(static_cast<void*>(FData), FData + drop, (FCount - drop) * sizeof(TCalc));
+  FCount -= drop;
+  FFirst += drop;
 }
 
 void TSampleStore::Grow(size_t wanted) {
@@ -63,10 +76,10 @@ void TSampleStore::Grow(size_t wanted) {
 
 double TCalcChannel::Calculate(double time) const {
   if (ReadPtr < 0 || ReadPtr >= Count()) return 0.0;
-  const TCalc& cur = FItems[static_cast<size_t>(ReadPtr)];
+  const TCalc& cur = (*FSamples)[static_cast<size_t>(ReadPtr)];
   if (cur.Time == time) return cur.Value;
   if (ReadPtr == 0) return 0.0;  // the channel's first sample lies after time
-  const TCalc& prev = FItems[static_cast<size_t>(ReadPtr - 1)];
+  const TCalc& prev = (*FSamples)[static_cast<size_t>(ReadPtr - 1)];
   const double span = cur.Time - prev.Time;
   if (span == 0) return 0.0;
   const double v = double(prev.Value) + (double(cur.Value) - double(prev.Value)) / span * (time - prev.Time);
@@ -103,6 +116,10 @@ int FindFirstAtOrAfter(const TCalcChannel& channel, double x) {
 }
 
 bool TCalcChannels::InitPointers() {
+  if (FetchMore)
+    for (auto& c : FItems)
+      while (c->bUsed && c->Count() == 0 && FetchMore()) {
+      }
   TCalcChannel* first = nullptr;
   for (auto& c : FItems)
     if (c->bUsed) {
@@ -165,6 +182,9 @@ bool TCalcChannels::Next(double time, bool bFalseIfAllEmpty) {
   bool answer = false;
   for (TCalcChannel* c : FWalk) {
     if (!c->bUsed || c->ReadTime != time) continue;
+    if (FetchMore)
+      while (c->ReadPtr + 1 >= c->Count() && FetchMore()) {
+      }
     if (c->ReadPtr + 1 < c->Count()) {
       c->MoveTo(c->ReadPtr + 1);
       answer = true;

@@ -13,6 +13,7 @@
 // of every curve is written, however different the curves' spans are.
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -32,15 +33,18 @@ struct TCalc {
 static_assert(sizeof(TCalc) == 12);
 
 // The growing sample store of a channel: one block that doubles when full. Large blocks are mappings of their own
-// marked for huge pages, so that millions of samples cost few page faults.
+// marked for huge pages, so that millions of samples cost few page faults. Samples that no walk will read again
+// can be dropped from the front: the indices of the others stay as they were, and the block holds only the rest.
 class TSampleStore {
  public:
   TSampleStore() = default;
   ~TSampleStore();
   TSampleStore(const TSampleStore&) = delete;
   TSampleStore& operator=(const TSampleStore&) = delete;
-  size_t size() const { return FCount; }
-  const TCalc& operator[](size_t i) const { return FData[i]; }
+  // The number of samples ever added (dropped ones included) and the index of the first one still held.
+  size_t size() const { return FFirst + FCount; }
+  size_t first() const { return FFirst; }
+  const TCalc& operator[](size_t i) const { return FData[i - FFirst]; }
   void push_back(const TCalc& c) {
     if (FCount == FCapacity) Grow(FCount + 1);
     FData[FCount++] = c;
@@ -48,27 +52,41 @@ class TSampleStore {
   void reserve(size_t n) {
     if (n > FCapacity) Grow(n);
   }
+  // Drops the samples before index (they may stay held until enough of them are gathered to be worth moving the
+  // rest to the front).
+  void DropBefore(size_t index);
   void clear();
 
  private:
   void Grow(size_t wanted);
   TCalc* FData = nullptr;
   size_t FCount = 0, FCapacity = 0;
+  size_t FFirst = 0;  // the index of FData[0]
   void* FMapBase = nullptr;  // a large block's own mapping (else FData came from malloc)
   size_t FMapBytes = 0;
 };
 
 class TCalcChannel {
  public:
-  int Count() const { return static_cast<int>(FItems.size()); }
+  int Count() const { return static_cast<int>(FSamples->size()); }
   // Element access; an index outside the list throws std::out_of_range.
   const TCalc& GetItem(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= FItems.size()) throw std::out_of_range("sample index");
-    return FItems[static_cast<size_t>(index)];
+    if (index < 0 || static_cast<size_t>(index) >= FSamples->size() || static_cast<size_t>(index) < FSamples->first())
+      throw std::out_of_range("sample index");
+    return (*FSamples)[static_cast<size_t>(index)];
   }
   void Add(double time, double value) { FItems.push_back(TCalc(time, value)); }
-  void Clear() { FItems.clear(); }
+  void Clear() {
+    FItems.clear();
+    FSamples = &FItems;
+  }
   void Reserve(size_t n) { FItems.reserve(n); }
+  // From now on the channel reads the samples of source (which must outlive it) instead of its own: a
+  // cursor of its own over the samples of another channel, so several walks can go over one input at once. Add
+  // still goes to the channel's own samples; Clear makes it read them again.
+  void ViewSamplesOf(const TCalcChannel& source) { FSamples = source.FSamples; }
+  // Drops the channel's own samples before index: no walk will read them again (their indices stay as they were).
+  void DropBefore(size_t index) { FItems.DropBefore(index); }
 
   // The value at time: the current sample's value when it lies exactly at time, else the straight line between
   // the sample before the current one and the current one. 0 when there is no sample before the current one or the
@@ -91,10 +109,11 @@ class TCalcChannel {
   friend class TCalcChannels;
   void MoveTo(int index) {
     ReadPtr = index;
-    ReadTime = FItems[static_cast<size_t>(index)].Time;
-    ReadValue = FItems[static_cast<size_t>(index)].Value;
+    ReadTime = (*FSamples)[static_cast<size_t>(index)].Time;
+    ReadValue = (*FSamples)[static_cast<size_t>(index)].Value;
   }
   TSampleStore FItems;
+  const TSampleStore* FSamples = &FItems;  // the samples read: FItems or another channel's
 };
 
 class TCalcChannels {
@@ -114,6 +133,12 @@ class TCalcChannels {
 
   // Appends a sample to channel Pos; an index outside the list is ignored.
   void AddData(int Pos, double Time, double Value);
+
+  // Where the samples come from while the walk goes on, when they are read as the walk needs them: called when the
+  // walk needs a sample past a used channel's last one (InitPointers: a used channel without any; Next: a channel
+  // on its last sample), it adds samples (to any channels) and answers false when no more will come. Unset: the
+  // channels hold all their samples.
+  std::function<bool()> FetchMore;
 
   // Positions every used channel on its first sample at or after the earliest first sample of the used channels.
   // False when no channel is used, the first used channel's first sample lies at exactly -1, a used channel has no

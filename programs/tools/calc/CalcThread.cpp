@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -40,6 +41,9 @@ constexpr qint64 cPROGRESS_INTERVAL_MS = 500;
 }
 
 void CountMathError() { ++CalcErrors.Math; }
+
+// The input must be read once more, all of it before the calculation (see CalcFile).
+struct TReadAgain {};
 
 }  // namespace
 
@@ -215,11 +219,23 @@ void TCalcThread::CalcFile() {
     }
   }
 
-  double startTime = 0;
-  ReadInput(*df, startTime);
-  df->Close();
-  Calculate();
-  WriteOutput(*out, startTime);
+  // The input is read as the calculation needs it, so only the samples the walks still need are held. That gives
+  // the same result as reading all samples first as long as every sample of a channel lies after its first one
+  // and no start time or device block follows the records; when the input turns out otherwise, the output is
+  // dropped and the input read once more, all of it before the calculation.
+  try {
+    CalcOutput(*df, *out, true);
+  } catch (const TReadAgain&) {
+    out.reset();  // the unfinished output is removed
+    df = TDataFile::CreateLoad(inFile);
+    if (!df->IsLoadOk(bInternalMode)) RaiseCalcError(ceNoDataFile, FormatText(rsNoDataFile, inFile));
+    try {
+      out = TDataFile::CreateSave(outFile);
+    } catch (const EDataFileError& e) {
+      RaiseCalcError(ceOutput, e.Message());
+    }
+    CalcOutput(*df, *out, false);
+  }
   try {
     out->Close();
   } catch (const EDataFileError& e) {
@@ -227,85 +243,197 @@ void TCalcThread::CalcFile() {
   }
 }
 
-void TCalcThread::ReadInput(TDataFile& df, double& startTime) {
-  TProgress progress(*this, cMSG_BLOCKS_READ, 1);
-  const int channelCount = FInChannels->Count();
-  struct TUsed {
-    size_t index;
-    TCalcChannel* channel;
-  };
-  std::vector<TUsed> used;
-  for (int i = 0; i < channelCount; ++i)
-    if (FInChannels->GetItem(i).bUsed) used.push_back({static_cast<size_t>(i), &FInChannels->GetItem(i)});
-  std::vector<float> record(static_cast<size_t>(channelCount));
-  while (true) {
-    CheckTerminated();
-    if (!df.ReadBlock()) break;
-    switch (df.BlockType()) {
-      case cBLOCK_STARTTIME:
-        startTime = df.ReadDouble();
-        break;
-      case cBLOCK_DATA:
-        while (HasChannelItem(df)) {
-          const double t = ReadRecord(df, record);
-          for (const TUsed& u : used) {
-            const float v = record[u.index];
-            if (!IsNoValue(v)) u.channel->Add(t, v);  // no-values and gaps are not kept
-          }
-        }
-        break;
-      case cBLOCK_DEVICE:
-        FOutChannels->sKeldaName = FromWin1252(df.ReadString());
-        if (HasChannelItem(df)) FOutChannels->sKeldaSN = FromWin1252(df.ReadString());
-        if (HasChannelItem(df)) FOutChannels->sKeldaRev = FromWin1252(df.ReadString());
-        break;
-      default:
-        break;
-    }
-    progress.Step();
+void TCalcThread::CalcOutput(TDataFile& df, TDataFile& out, bool streaming) {
+  CalcErrors.Math = 0;
+  FInput = &df;
+  FStreaming = streaming;
+  FInputEnded = false;
+  FHeaderWritten = false;
+  FDropping = false;
+  FStartTime = 0;
+  FReadProgress = std::make_unique<TProgress>(*this, cMSG_BLOCKS_READ, 1);
+  FUsed.clear();
+  FViewers.clear();
+  for (int i = 0; i < FInChannels->Count(); ++i) {
+    TCalcChannel& c = FInChannels->GetItem(i);
+    c.Clear();
+    if (c.bUsed) FUsed.push_back({static_cast<size_t>(i), &c});
   }
-  if (df.IsDamaged()) RaiseCalcError(ceDamaged, FormatText(rsInputDamaged, FInChannels->sFilename));
+  FViewers.resize(FUsed.size());
+  FRecord.assign(static_cast<size_t>(FInChannels->Count()), 0.0f);
+  if (!streaming)
+    while (ReadNextBlock()) {
+    }
+  WriteOutput(out);
+  // Blocks after the last record still count (and may show damage).
+  while (ReadNextBlock()) {
+  }
+  df.Close();
+  FInput = nullptr;
 }
 
-void TCalcThread::Calculate() {
-  TProgress progress(*this, cMSG_POINTS, 1024);
-  TCalcExpress express;
-  for (int curve = 0; curve < FOutChannels->Count(); ++curve) {
-    express.SetFormula(FOutChannels->GetItem(curve).sFormel);
-    for (int i = 0; i < FInChannels->Count(); ++i) FInChannels->GetItem(i).bUsed = false;
-    struct TBinding {
-      TVariable* variable;
-      const TCalcChannel* channel;
-    };
-    std::vector<TBinding> bindings;
-    for (int v = 0; v < express.Variables().Count(); ++v) {
-      TVariable& variable = express.Variables().GetItem(v);
-      TCalcChannel& channel = FInChannels->GetItem(FindInputChannel(QString::fromStdString(variable.sName)));
-      channel.bUsed = true;
-      bindings.push_back({&variable, &channel});
+bool TCalcThread::ReadNextBlock() {
+  if (FInputEnded) return false;
+  TDataFile& df = *FInput;
+  CheckTerminated();
+  if (!df.ReadBlock()) {
+    FInputEnded = true;
+    if (df.IsDamaged()) RaiseCalcError(ceDamaged, FormatText(rsInputDamaged, FInChannels->sFilename));
+    return false;
+  }
+  switch (df.BlockType()) {
+    case cBLOCK_STARTTIME:
+      if (FStreaming && FHeaderWritten) throw TReadAgain();
+      FStartTime = df.ReadDouble();
+      break;
+    case cBLOCK_DATA:
+      while (HasChannelItem(df)) {
+        const double t = ReadRecord(df, FRecord);
+        // A record at no time (NaN or infinite) cannot be placed between the others; it is left out, as the
+        // record merge of the data-file layer does. Kept, it would stop every walk from moving on.
+        if (!std::isfinite(t)) continue;
+        for (TUsed& u : FUsed) {
+          const float v = FRecord[u.index];
+          if (IsNoValue(v)) continue;  // no-values and gaps are not kept
+          // The walks start at each channel's first sample when every later sample lies after it; otherwise
+          // where a search over all samples lands.
+          if (FStreaming) {
+            const bool first = u.channel->Count() == 0;
+            if (!first && !(t > u.first)) throw TReadAgain();
+            if (first) u.first = t;
+          }
+          u.channel->Add(t, v);
+        }
+      }
+      if (FStreaming) DropReadSamples();
+      break;
+    case cBLOCK_DEVICE:
+      if (FStreaming && FHeaderWritten) throw TReadAgain();
+      FOutChannels->sKeldaName = FromWin1252(df.ReadString());
+      if (HasChannelItem(df)) FOutChannels->sKeldaSN = FromWin1252(df.ReadString());
+      if (HasChannelItem(df)) FOutChannels->sKeldaRev = FromWin1252(df.ReadString());
+      break;
+    default:
+      break;
+  }
+  FReadProgress->Step();
+  return true;
+}
+
+// The calculation walk of one curve, point by point: its own cursors over the samples of the inputs its formula
+// names (see TCalcChannels), so the curves are calculated side by side while the records are written and no curve
+// keeps its points. A point whose evaluation fails is dropped and counted.
+class TCalcThread::TCurveWalk {
+ public:
+  // False when the walk cannot start.
+  bool Start(TCalcThread& thread, const QString& formula) {
+    FExpress.SetFormula(formula);
+    TCalcChannels& inputs = *thread.FInChannels;
+    std::vector<TCalcChannel*> cursors(static_cast<size_t>(inputs.Count()), nullptr);
+    std::vector<int> named;
+    for (int v = 0; v < FExpress.Variables().Count(); ++v)
+      named.push_back(thread.FindInputChannel(QString::fromStdString(FExpress.Variables().GetItem(v).sName)));
+    // The cursors in the order of the input channels, as the walk over the input set itself has them.
+    for (size_t u = 0; u < thread.FUsed.size(); ++u) {
+      const int i = static_cast<int>(thread.FUsed[u].index);
+      if (std::find(named.begin(), named.end(), i) == named.end()) continue;
+      TCalcChannel& cursor = FCursors.Add();
+      cursor.ViewSamplesOf(inputs.GetItem(i));
+      cursor.bUsed = true;
+      cursors[static_cast<size_t>(i)] = &cursor;
+      thread.FViewers[u].push_back({this, &cursor});
     }
-    if (!FInChannels->InitPointers()) RaiseCalcError(ceWalk);
-    TCalcChannel& target = FOutChannels->GetItem(curve);
-    while (true) {
-      const double t = FInChannels->GetTime();
-      for (const TBinding& b : bindings) b.variable->Value = b.channel->Calculate(t);
+    for (int v = 0; v < FExpress.Variables().Count(); ++v)
+      FBindings.push_back({&FExpress.Variables().GetItem(v), cursors[static_cast<size_t>(named[static_cast<size_t>(v)])]});
+    if (thread.FStreaming) FCursors.FetchMore = [&thread] { return thread.ReadNextBlock(); };
+    FGoing = FCursors.InitPointers();
+    return FGoing;
+  }
+
+  // Calculates up to the next point that is kept; false when the walk has ended without one.
+  bool NextPoint(TProgress& progress) {
+    while (FGoing) {
+      const double t = FCursors.GetTime();
+      for (const TBinding& b : FBindings) b.variable->Value = b.channel->Calculate(t);
+      bool kept = false;
       try {
-        const double v = express.Calc();
+        const double v = FExpress.Calc();
         // A value beyond the range of a Single cannot be stored: it counts as an evaluation error.
         if (std::fabs(v) > double(FLT_MAX)) throw ECalcMath();
-        target.Add(t, v);
+        Time = t;
+        Value = static_cast<float>(v);
+        kept = true;
       } catch (...) {
         CountMathError();
       }
       progress.Step();
-      if (!FInChannels->Next(t, false)) break;
+      FGoing = FCursors.Next(t, false);
+      if (kept) return true;
     }
+    return false;
+  }
+
+  // Whether the walk goes on (it reads its cursors' samples again).
+  bool Going() const { return FGoing; }
+
+  // The current point (after NextPoint answered true).
+  double Time = 0;
+  float Value = 0;
+
+ private:
+  struct TBinding {
+    TVariable* variable;
+    const TCalcChannel* channel;
+  };
+  TCalcExpress FExpress;
+  TCalcChannels FCursors;
+  std::vector<TBinding> FBindings;
+  bool FGoing = false;
+};
+
+void TCalcThread::DropReadSamples() {
+  if (!FDropping) return;
+  for (size_t u = 0; u < FUsed.size(); ++u) {
+    // A walk reads its cursor's sample and the one before it, and then only later ones.
+    size_t keep = static_cast<size_t>(FUsed[u].channel->Count());
+    for (const TViewer& v : FViewers[u])
+      if (v.walk->Going()) keep = std::min(keep, static_cast<size_t>(std::max(v.cursor->ReadPtr - 1, 0)));
+    FUsed[u].channel->DropBefore(keep);
   }
 }
 
-void TCalcThread::WriteOutput(TDataFile& out, double startTime) {
+void TCalcThread::WriteOutput(TDataFile& out) {
   TCalcChannels& curves = *FOutChannels;
-  curves.ClearPointers();
+  const int count = curves.Count();
+  // Every walk starts before anything is written. A walk that cannot start fails the run once the input has been
+  // read to its end (a damaged input is reported as such).
+  FDropping = false;
+  std::vector<std::unique_ptr<TCurveWalk>> walks;
+  for (int i = 0; i < count; ++i) {
+    walks.push_back(std::make_unique<TCurveWalk>());
+    if (!walks.back()->Start(*this, curves.GetItem(i).sFormel)) {
+      while (ReadNextBlock()) {
+      }
+      RaiseCalcError(ceWalk);
+    }
+  }
+  FDropping = true;
+  // The writer walk: one record at each time at which any curve has a point, holding every curve's point at that
+  // time or the no-value marker; it goes on while any curve still has points. `has` tells which curves have a
+  // current point.
+  TProgress points(*this, cMSG_POINTS, 1024);
+  std::vector<char> has(static_cast<size_t>(count));
+  bool any = false;
+  double t0 = 0;
+  for (int i = 0; i < count; ++i) {
+    has[static_cast<size_t>(i)] = walks[static_cast<size_t>(i)]->NextPoint(points);
+    if (has[static_cast<size_t>(i)] && (!any || walks[static_cast<size_t>(i)]->Time < t0)) {
+      t0 = walks[static_cast<size_t>(i)]->Time;
+      any = true;
+    }
+  }
+
+  FHeaderWritten = true;
   out.NewBlock(cBLOCK_CREATOR);
   out.WriteString(ToWin1252(sOwnName));
   out.WriteWord(wOwnMajor);
@@ -320,15 +448,13 @@ void TCalcThread::WriteOutput(TDataFile& out, double startTime) {
 
   // The output starts at its first calculated point; without any point it keeps the input's start time and holds
   // no records.
-  const bool any = curves.AnyUsed();
-  const double t0 = any ? curves.GetTime() : 0.0;
   out.NewBlock(cBLOCK_STARTTIME);
-  out.WriteDouble(startTime + t0);
+  out.WriteDouble(FStartTime + t0);
   out.WriteBlock();
 
   auto stringBlock = [&](uint16_t type, QString TCalcChannel::*field) {
     out.NewBlock(type);
-    for (int i = 0; i < curves.Count(); ++i) out.WriteString(ToWin1252(curves.GetItem(i).*field));
+    for (int i = 0; i < count; ++i) out.WriteString(ToWin1252(curves.GetItem(i).*field));
     out.WriteBlock();
   };
   stringBlock(cBLOCK_MODUL, &TCalcChannel::sModul);
@@ -338,15 +464,27 @@ void TCalcThread::WriteOutput(TDataFile& out, double startTime) {
   if (!any) return;
   TProgress progress(*this, cMSG_BLOCKS_WRITTEN, 1);
   TRecordBlockWriter writer(out);
-  const int count = curves.Count();
-  while (true) {
-    const double t = curves.GetTime();
+  while (any) {
+    double t = 0;
+    bool first = true;
+    for (int i = 0; i < count; ++i)
+      if (has[static_cast<size_t>(i)] && (first || walks[static_cast<size_t>(i)]->Time < t)) {
+        t = walks[static_cast<size_t>(i)]->Time;
+        first = false;
+      }
     writer.BeginRecord(t - t0);
-    for (int i = 0; i < count; ++i) writer.AddValue(curves.GetItem(i).GetValue(t));
+    for (int i = 0; i < count; ++i) {
+      const TCurveWalk& w = *walks[static_cast<size_t>(i)];
+      writer.AddValue(has[static_cast<size_t>(i)] && w.Time == t ? w.Value : NoValueSingle());
+    }
     if (writer.EndRecord()) progress.Step();
-    const bool more = curves.Next(t, true);
+    any = false;
+    for (int i = 0; i < count; ++i) {
+      char& h = has[static_cast<size_t>(i)];
+      if (h && walks[static_cast<size_t>(i)]->Time == t) h = walks[static_cast<size_t>(i)]->NextPoint(points);
+      any = any || h;
+    }
     CheckTerminated();
-    if (!more) break;
   }
   const int before = writer.BlocksWritten();
   writer.Finish();

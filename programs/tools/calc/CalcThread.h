@@ -1,7 +1,8 @@
 #pragma once
 // The worker of the calculated-channels tool. Job 0 reads the channel list of an input data file into the input
 // set; job 1 reads the samples of the channels the formulas use, calculates every output curve over its
-// time-aligned inputs and writes a new data file that holds only the calculated curves.
+// time-aligned inputs and writes a new data file that holds only the calculated curves. Job 1 reads the input as
+// the calculation goes and holds only the samples the calculation may still read.
 //
 // The thread reports to its window by posted messages (WM_FILETHREAD): wParam 1 (lParam the job) when the job is
 // done, 2 (lParam the error code) when it failed, 11/13/14 with the number of input blocks read, points calculated
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "CalcChannels.h"
 
@@ -88,11 +90,18 @@ class TCalcThread : public QThread {
 
  private:
   class TProgress;
+  class TCurveWalk;
   void ReadChannels();
   void CalcFile();
-  void ReadInput(TDataFile& df, double& startTime);
-  void Calculate();
-  void WriteOutput(TDataFile& out, double startTime);
+  // Reads the input and writes the output: streaming, the input as the walks need it; else all of it first.
+  void CalcOutput(TDataFile& df, TDataFile& out, bool streaming);
+  // Reads the next block of the input (the samples of the used channels, the start time, the device); false at
+  // the end of the input.
+  bool ReadNextBlock();
+  // Drops the samples no walk that goes on will read again.
+  void DropReadSamples();
+  // Calculates the curves and writes the output file.
+  void WriteOutput(TDataFile& out);
   int FindInputChannel(const QString& name) const;
   void CheckTerminated() const;
   void Post(int wParam, qintptr lParam);
@@ -103,6 +112,24 @@ class TCalcThread : public QThread {
   std::atomic<bool> FTerminated{false};
   bool FSucceeded = false;
   int FErrorCode = 0;
+
+  // The state of the input while job 1 reads it.
+  struct TUsed {
+    size_t index;           // in the records
+    TCalcChannel* channel;  // where the samples go
+    double first = 0;       // the time of the channel's first sample
+  };
+  struct TViewer {
+    const TCurveWalk* walk;
+    const TCalcChannel* cursor;
+  };
+  TDataFile* FInput = nullptr;
+  bool FStreaming = false, FInputEnded = false, FHeaderWritten = false, FDropping = false;
+  double FStartTime = 0;
+  std::unique_ptr<TProgress> FReadProgress;
+  std::vector<TUsed> FUsed;
+  std::vector<std::vector<TViewer>> FViewers;  // per used channel: the cursors over its samples
+  std::vector<float> FRecord;
 };
 
 }  // namespace tz8::calc

@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -100,7 +102,33 @@ void ReadRecords(TDataFile& df, int block, bool bInternalMode, TFileContent& c, 
   for (int i = 0; i < n; ++i) {
     TFileCurve& curve = c.Curves[i];
     const uint8_t* p = first + 4 * i;
-    for (int r = 0; r < static_cast<int>(times.size()); ++r, p += recordSize) {
+    int r = 0;
+    // A curve that has had a value at every record so far takes a run of values straight into its storage, up to
+    // the first gap or missing value; the rest goes sample by sample.
+    chart::TSeriesData& points = *curve.Points;
+    if (!curve.bGap && points.SharesX() && points.Count() == firstRecord) {
+      while (r < shared) {
+        int room = 0;
+        float* out = points.YSpace(room);
+        room = std::min(room, shared - r);
+        if (room <= 0) break;
+        int k = 0;
+        float lo = std::numeric_limits<float>::infinity();
+        float hi = -lo;
+        for (; k < room; ++k, p += recordSize) {
+          const uint32_t bits = Item<uint32_t>(p);
+          if (ClassifyRawSample(bits) != cSAMPLE_VALUE) break;
+          const float v = std::bit_cast<float>(bits);
+          out[k] = v;
+          lo = std::min(lo, v);
+          hi = std::max(hi, v);
+        }
+        points.CommitY(k, lo, hi);
+        r += k;
+        if (k < room) break;
+      }
+    }
+    for (; r < static_cast<int>(times.size()); ++r, p += recordSize) {
       AddSample(curve, r < shared ? firstRecord + r : -1, times[r], Item<uint32_t>(p));
     }
   }

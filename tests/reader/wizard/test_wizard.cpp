@@ -318,7 +318,8 @@ TEST_F(Wizard, UnusableDataFolderOffersAnotherOne) {
   ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
   plain.close();
   ASSERT_TRUE(QDir(session.Folder()).mkdir("other"));
-  RegReader.OutputMode = 3;
+  // hand-over to the CSV converter only: a viewer started from a test run would stay open and keep the test alive
+  RegReader.OutputMode = 1;
   logger.Become(4711, StartingAt({0}));
   const QString blocked = session.Folder() + "plain/sub/";
   for (const bool choose : {true, false}) {

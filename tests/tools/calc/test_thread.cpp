@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "CalcTestUtil.h"
@@ -175,6 +176,104 @@ TEST_F(CalcThreadTest, CurvesOfDifferentSpans) {
   // The longer curve is written to its end.
   EXPECT_EQ(o.records[3].values[0], 4.0f);
   EXPECT_EQ(o.records[4].values[0], 5.0f);
+}
+
+// A long input read while the curves are calculated: channels interpolated across two records (C) and across
+// thousands (D), curves that run to the end, and once a channel that ends early (B: whether it has a sample
+// further on is known only at the end of the input); every point is written.
+TEST_F(CalcThreadTest, LongInputWithSparseAndEndingChannels) {
+  constexpr int n = 30000;
+  for (const bool early : {false, true}) {
+    std::vector<TRecord> records;
+    for (int i = 0; i < n; ++i)
+      records.push_back({i * cSEC,
+                         {float(i), early && i >= 100 ? cNV : float(i), i % 3 == 1 ? 2.0f * i + 1000 : cNV,
+                          i % 5000 == 0 || i == n - 1 ? 2.0f * i : cNV}});
+    WriteInput(in, {"A", "B", "C", "D"}, records);
+    ASSERT_TRUE(ReadList());
+    ASSERT_EQ(Calc({"A+D", "A*2", "B", "C-A"}), cOK);
+    const TOutput o = ReadOutput(out);
+    ASSERT_EQ(o.records.size(), size_t(n));
+    for (int i = 0; i < n; ++i) {
+      const std::vector<float>& v = o.records[size_t(i)].values;
+      ASSERT_NEAR(o.records[size_t(i)].time, i * cSEC, 1e-12) << i;
+      ASSERT_NEAR(v[0], 3.0f * i, 0.01) << i;  // D interpolated between samples 5000 records apart
+      ASSERT_EQ(v[1], 2.0f * i) << i;
+      if (early && i >= 100)
+        ASSERT_TRUE(IsNoValueBits(v[2])) << i;
+      else
+        ASSERT_EQ(v[2], float(i)) << i;
+      // C is 0 before its first sample, then interpolated between its samples; the curve ends with C's last one.
+      if (i < n - 1)
+        ASSERT_NEAR(v[3], i == 0 ? 0.0f : i + 1000.0f, 0.01) << i;
+      else
+        ASSERT_TRUE(IsNoValueBits(v[3])) << i;
+    }
+  }
+}
+
+// Inputs whose result depends on samples or blocks further on: a channel with two samples at one time (the walk
+// starts at the one the search over all samples finds), and a start time or device block after the records (the
+// last of each counts). The output is as if the whole input had been read first.
+TEST_F(CalcThreadTest, InputsThatAreReadOnceMore) {
+  // Two records at 0 s, each in a block of its own: the walk starts at the second.
+  WriteInput(in, {"A"}, {{0, {1}}, {0, {2}}, {cSEC, {3}}}, 5000.25, 1);
+  ASSERT_TRUE(ReadList());
+  ASSERT_EQ(Calc({"A*10"}), cOK);
+  TOutput o = ReadOutput(out);
+  ASSERT_EQ(o.records.size(), 2u);
+  EXPECT_EQ(o.records[0].values[0], 20.0f);
+  EXPECT_EQ(o.records[1].values[0], 30.0f);
+
+  // A start time and a device block after the records.
+  for (const uint16_t late : {cBLOCK_STARTTIME, cBLOCK_DEVICE}) {
+    {
+      auto df = TDataFile::CreateSave(in);
+      df->NewBlock(cBLOCK_STARTTIME);
+      df->WriteDouble(5000.25);
+      df->WriteBlock();
+      df->NewBlock(cBLOCK_MODUL);
+      df->WriteString("LOG4711");
+      df->WriteBlock();
+      TRecordBlockWriter w(*df);
+      for (int i = 0; i < 3; ++i) w.AddRecord(i * cSEC, std::vector<float>{float(i)});
+      w.Finish();
+      df->NewBlock(late);
+      if (late == cBLOCK_STARTTIME) {
+        df->WriteDouble(6000.5);
+      } else {
+        df->WriteString("Tz8 LATE");
+        df->WriteString("SN 1");
+        df->WriteString("Rev 9");
+      }
+      df->WriteBlock();
+      df->Close();
+    }
+    ASSERT_TRUE(ReadList());
+    ASSERT_EQ(Calc({"A+1"}), cOK) << late;
+    o = ReadOutput(out);
+    ASSERT_EQ(o.records.size(), 3u) << late;
+    EXPECT_EQ(o.records[2].values[0], 3.0f) << late;
+    if (late == cBLOCK_STARTTIME)
+      EXPECT_DOUBLE_EQ(o.startTime, 6000.5);
+    else
+      EXPECT_EQ(o.device, (QList<QByteArray>{"Tz8 LATE", "SN 1", "Rev 9"}));
+  }
+}
+
+// A record whose time is no number is left out; before, the writer walk stood still on it and wrote records
+// without end.
+TEST_F(CalcThreadTest, RecordsAtNoTimeAreLeftOut) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  WriteInput(in, {"A"}, {{nan, {5}}, {0, {1}}, {nan, {7}}, {cSEC, {2}}, {inf, {9}}, {2 * cSEC, {3}}});
+  ASSERT_TRUE(ReadList());
+  ASSERT_EQ(Calc({"A*10"}), cOK);
+  const TOutput o = ReadOutput(out);
+  ASSERT_EQ(o.records.size(), 3u);
+  EXPECT_EQ(o.records[0].values[0], 10.0f);
+  EXPECT_EQ(o.records[1].values[0], 20.0f);
+  EXPECT_EQ(o.records[2].values[0], 30.0f);
 }
 
 TEST_F(CalcThreadTest, RecordBlocksCloseAfterTenThousandBytes) {

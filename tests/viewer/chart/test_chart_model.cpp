@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -89,6 +90,48 @@ TEST(SeriesData, SharedXValuesAreCopiedOnlyWhenTheSeriesChanges) {
   EXPECT_FALSE(a.SharesX());
   EXPECT_EQ(a.X(0), 0.25);
   EXPECT_EQ(a.Y(0), 1);
+}
+
+TEST(SeriesData, BulkValuesOnSharedXFillChunksAndLimits) {
+  auto column = std::make_shared<TXColumn>();
+  const int n = cChunkCapacity + 100;
+  for (int i = 0; i < n; ++i) column->Append(i * 0.5);
+  TSeriesData own;
+  int room = -1;
+  EXPECT_EQ(own.YSpace(room), nullptr);  // own x: no bulk appends
+  EXPECT_EQ(room, 0);
+  TSeriesData d;
+  d.ShareX(column);
+  d.AppendY(7, true);  // a null point first: not in the limits
+  int written = 1;
+  while (written < n) {
+    float* out = d.YSpace(room);
+    ASSERT_NE(out, nullptr);
+    ASSERT_GT(room, 0);
+    ASSERT_LE(room, n - written);
+    const int k = std::min(room, 1000);
+    float lo = 1e9f, hi = -1e9f;
+    for (int j = 0; j < k; ++j) {
+      out[j] = static_cast<float>((written + j) % 50);
+      lo = std::min(lo, out[j]);
+      hi = std::max(hi, out[j]);
+    }
+    d.CommitY(k, lo, hi);
+    written += k;
+  }
+  EXPECT_EQ(d.YSpace(room), nullptr);  // the column has no further entry
+  ASSERT_EQ(d.Count(), n);
+  EXPECT_TRUE(d.IsNull(0));
+  EXPECT_FALSE(d.IsNull(n - 1));
+  EXPECT_EQ(d.X(n - 1), (n - 1) * 0.5);
+  EXPECT_EQ(d.Y(cChunkCapacity + 3), float((cChunkCapacity + 3) % 50));
+  double min = 0, max = 0;
+  ASSERT_TRUE(d.YRange(min, max));
+  EXPECT_EQ(min, 0);
+  EXPECT_EQ(max, 49);
+  d.CommitY(0, 100, 200);  // nothing taken: limits unchanged
+  ASSERT_TRUE(d.YRange(min, max));
+  EXPECT_EQ(max, 49);
 }
 
 TEST(SeriesData, YIsKeptAtTheSinglePrecisionOfTheSamples) {

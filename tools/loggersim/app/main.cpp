@@ -10,6 +10,7 @@
 #include "SimLiveValues.h"
 #include "SimMemoryHandlers.h"
 #include "SimOptions.h"
+#include "SimRecording.h"
 
 using namespace tz8::loggersim;
 
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   sigaddset(&stopSignals, SIGHUP);
+  // SIGUSR1 presses the logger's push-button, SIGUSR2 turns its control input over (it starts low).
+  sigaddset(&stopSignals, SIGUSR1);
+  sigaddset(&stopSignals, SIGUSR2);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);  // a reader of the log that goes away must not end the simulator
 
@@ -48,6 +52,10 @@ int main(int argc, char** argv) {
     if (ParseLiveScript(text, ch, script, nullptr))
       sim.Logger().Locked([&](TSimLogger& l) { l.Setup.Live.SetScript(ch, script); });
   }
+  sim.Logger().Locked([&](TSimLogger& l) {
+    l.Setup.PollsUntilReady = options.iFormatBusyPolls;
+    l.Setup.NeverReady = options.bFormatNeverReady;
+  });
   TSimMemoryDevice memory;
   if (options.bDemoMemory) {
     BuildDemoMemory(memory.Recorder);
@@ -82,7 +90,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   int signal = 0;
-  sigwait(&stopSignals, &signal);
+  bool inputHigh = false;
+  for (;;) {
+    sigwait(&stopSignals, &signal);
+    if (signal == SIGUSR1) {
+      sim.Logger().Locked([](TSimLogger& l) { PressButton(l); });
+    } else if (signal == SIGUSR2) {
+      inputHigh = !inputHigh;
+      sim.Logger().Locked([inputHigh](TSimLogger& l) { SetControlInput(l, inputHigh); });
+    } else {
+      break;
+    }
+  }
   sim.Stop();
   return 0;
 }

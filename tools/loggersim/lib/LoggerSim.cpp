@@ -1,5 +1,7 @@
 #include "LoggerSim.h"
 
+#include "SimRecording.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -262,6 +264,7 @@ void TLoggerSim::OnRequest(const std::array<uint8_t, 8>& frame, int baud) {
   {
     std::lock_guard lock(FLogger.Mutex);
     const int speedBefore = FLogger.iSpeed;
+    AdvanceRecording(FLogger);  // a start or stop time that has come
     TSimReply reply(FLogger.bStatus);
     if (entry == nullptr) {
       reply.SetStatus(uint8_t(FLogger.bStatus | cSIM_STATUS_ERROR));

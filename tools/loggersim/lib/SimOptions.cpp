@@ -75,6 +75,16 @@ bool ParseSimOptions(const QStringList& args, TSimOptions* options, QString* err
       TSimLiveScript script;
       if (!ParseLiveScript(v, ch, script, error)) return false;
       options->LiveScripts << v;
+    } else if (arg == "--format-busy") {
+      uint64_t n = 0;
+      if (!value(&v)) return false;
+      if (!ParseUnsigned(v, 1000, &n)) {
+        *error = "bad number of busy polls: " + v;
+        return false;
+      }
+      options->iFormatBusyPolls = int(n);
+    } else if (arg == "--format-never-ready") {
+      options->bFormatNeverReady = true;
     } else {
       *error = "unknown argument: " + arg;
       return false;
@@ -90,6 +100,7 @@ QString SimHelpText() {
              "line is the path of the terminal: open it like a serial port. The logger starts at 9600 baud, follows\n"
              "the speed change requests and the line speed the program sets, discards bytes sent at another speed,\n"
              "and returns to 9600 baud after a pause without valid frames. Runs until SIGINT or SIGTERM.\n"
+             "SIGUSR1 presses the logger's push-button, SIGUSR2 turns its control input over (it starts low).\n"
              "\n"
              "Options:\n"
              "  --link PATH        also make the symbolic link PATH to the terminal (removed at the end)\n"
@@ -107,6 +118,9 @@ QString SimHelpText() {
              "                     const:RAW, seq:RAW,RAW,.. (repeats), hold:RAW,RAW,.. (keeps the last) or\n"
              "                     invalid (out of range); the sequences move on at each measurement request,\n"
              "                     \"x\" in a sequence is out of range (for example --live 5=seq:450,500,x,550)\n"
+             "  --format-busy N    after each erase request of a format, the next N readiness polls answer busy\n"
+             "                     (default 0; the programs give up after 20)\n"
+             "  --format-never-ready  no readiness poll of a format ever answers ready\n"
              "  --help             show this text\n"
              "\n"
              "Frame log lines: [seconds] RX|TX|-- baud bytes  request, fault or event\n"

@@ -17,6 +17,8 @@ struct TSimOptions {
   bool bQuiet = false;           // --quiet
   bool bDemoMemory = false;      // --demo-memory
   QStringList LiveScripts;       // --live CH=SCRIPT (repeatable)
+  int iFormatBusyPolls = 0;      // --format-busy N
+  bool bFormatNeverReady = false;  // --format-never-ready
   bool bHelp = false;            // --help
 };
 

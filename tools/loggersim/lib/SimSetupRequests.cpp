@@ -2,6 +2,7 @@
 
 #include "KeldaT9.h"
 #include "SimMemory.h"
+#include "SimRecording.h"
 
 namespace tz8::loggersim {
 
@@ -185,12 +186,11 @@ A Control(TSimLogger& l, const TKeldaRequest& rq) {
     case 0:
       if (GetField(rq.Bytes(), cFLD_PROBE_SERIAL) == cPROBE_SERIAL_FLAG) return A::Unknown;
       ++s.Starts;
-      l.bRecCtrl = static_cast<uint8_t>((l.bRecCtrl & ~(cREC_CTRL_WAITING | cREC_CTRL_RECORDING)) |
-                                        (s.StartMode == cSTART_IMMEDIATELY ? cREC_CTRL_RECORDING : cREC_CTRL_WAITING));
+      StartRecording(l);
       return A::Reply;
     case 1:
       ++s.Stops;
-      l.bRecCtrl &= static_cast<uint8_t>(~(cREC_CTRL_WAITING | cREC_CTRL_RECORDING));
+      StopRecording(l);
       return A::Reply;
     case 3:
       s.LastMeasureMask = GetField(rq.Bytes(), cFLD_MEASURE_MASK);

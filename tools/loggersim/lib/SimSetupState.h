@@ -68,6 +68,7 @@ struct TSimSetupState {
   std::array<uint32_t, 8> TimerPeriods{};
   uint8_t StartMode = 1, StopMode = 0, RecOpt = 0;
   double StartTime = 0, StopTime = 0;  // 13/2, 13/4 (whole minutes)
+  double RecordClockSeen = 0;          // the logger's clock when the recording state machine last looked
   uint8_t AdcMode = 1;                 // fast analog option present
   bool AdcFast = false;
   uint16_t AdcFastRate = 100;
