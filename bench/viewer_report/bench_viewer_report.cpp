@@ -5,15 +5,15 @@
 //   page; target: at most 20 % of what the loaded file holds;
 // - the statistics recomputation after a zoom on the chart of 15 million samples against one full replot of that
 //   chart at 1600x900; target: ratio at most 1.
+// For comparison (no target) it also times the first page over the suite's sensor file of 1,000,000 records, whose
+// last three channels have a sample every other record only: those curves have times of their own, so the report
+// counts its rows in one merging pass.
 // Ends with correctness checks: the first report page against the model's table window, and the statistics of one
-// curve against a plain recomputation. Files go to TZ8_BENCH_DIR, else /dev/shm when it exists, else the temporary
-// folder.
+// curve against a plain recomputation. Files go to the benchmark folder (BenchFiles.h).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +22,7 @@
 #include <string>
 
 #include "../../tests/viewer/ViewerFixtures.h"
+#include "BenchFiles.h"
 #include "ChartWidget.h"
 #include "DataBase.h"
 #include "DataBlocks.h"
@@ -40,10 +41,7 @@ constexpr int cChannels = 15;
 constexpr int cBigRecords = 1'000'000;
 constexpr int cSmallRecords = 10'000;
 
-float Value(int record, int channel) {
-  return static_cast<float>(std::round((15 + 8 * std::sin(record / (2000.0 + 300 * channel) + channel)) * 100) / 100);
-}
-
+// Every record holds a value of every channel, so the curves share their record times.
 void Write(const QString& path, int records) {
   auto df = TDataFile::CreateSave(path);
   df->NewBlock(cBLOCK_CREATOR);
@@ -63,7 +61,7 @@ void Write(const QString& path, int records) {
   TRecordBlockWriter writer(*df);
   for (int r = 0; r < records; ++r) {
     writer.BeginRecord(r * 10 / 86400.0);  // a record every 10 s
-    for (int c = 0; c < cChannels; ++c) writer.AddValue(Value(r, c));
+    for (int c = 0; c < cChannels; ++c) writer.AddValue(static_cast<float>(bench::SensorValue(r, c)));
     writer.EndRecord();
   }
   writer.Finish();
@@ -104,9 +102,9 @@ long StatusKb(const std::string& key) {
 
 void ClearPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-std::unique_ptr<TFile> gBig, gSmall;
+std::unique_ptr<TFile> gBig, gSmall, gSensor;
 std::unique_ptr<TChartWidget> gWidget;
-double gFirstBig = 0, gFirstSmall = 0, gReplot = 0, gReCalc = 0;
+double gFirstBig = 0, gFirstSmall = 0, gFirstSensor = 0, gReplot = 0, gReCalc = 0;
 const TReportHead cHead{"Bench Lab", "2026-12-12 12:00:00"};
 
 void Best(double& best, double v) { best = best == 0 ? v : std::min(best, v); }
@@ -210,19 +208,17 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  QString base = qEnvironmentVariable("TZ8_BENCH_DIR");
-  if (base.isEmpty() && QDir("/dev/shm").exists()) base = "/dev/shm";
-  if (base.isEmpty()) base = QDir::tempPath();
-  QTemporaryDir dir(base + "/bench_viewer_report-XXXXXX");
+  const QString dir = bench::BenchDir(QStringLiteral("bench_viewer_report"));
   std::printf("writing %d and %d records x %d channels ...\n", cBigRecords, cSmallRecords, cChannels);
   std::fflush(stdout);
-  Write(dir.filePath("big.qlg"), cBigRecords);
-  Write(dir.filePath("small.qlg"), cSmallRecords);
+  Write(dir + "/big.qlg", cBigRecords);
+  Write(dir + "/small.qlg", cSmallRecords);
+  bench::WriteSensorFile(dir + "/sensor.qlg", {.Channels = cChannels, .Records = cBigRecords});
 
   const long beforeLoad = StatusKb("VmRSS:");
-  gBig = Open(dir.filePath("big.qlg"));
+  gBig = Open(dir + "/big.qlg");
   const long loaded = StatusKb("VmRSS:") - beforeLoad;
-  gSmall = Open(dir.filePath("small.qlg"));
+  gSmall = Open(dir + "/small.qlg");
 
   // memory: the report over the whole big file, its first and its last page as the preview shows them
   const long beforeReport = StatusKb("VmRSS:");
@@ -235,6 +231,8 @@ int main(int argc, char** argv) {
     report::RenderPageImage(report.Page(pages - 1), 96);
   }
   const long reportPeak = StatusKb("VmHWM:") - beforeReport;
+
+  gSensor = Open(dir + "/sensor.qlg");
 
   gWidget = std::make_unique<TChartWidget>(&gBig->Chart);
   gWidget->resize(1600, 900);
@@ -250,6 +248,10 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(5);
+  benchmark::RegisterBenchmark("BM_FirstPage/sensor", BM_FirstPage, gSensor.get(), &gFirstSensor)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
   benchmark::RegisterBenchmark("BM_Replot", BM_Replot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
   benchmark::RegisterBenchmark("BM_ReCalcAfterZoom", BM_ReCalcAfterZoom)
       ->UseManualTime()
@@ -257,12 +259,13 @@ int main(int argc, char** argv) {
       ->Iterations(5);
   benchmark::RunSpecifiedBenchmarks();
 
-  const bool reportOk = CheckReport(*gBig) && CheckReport(*gSmall);
+  const bool reportOk = CheckReport(*gBig) && CheckReport(*gSmall) && CheckReport(*gSensor);
   const bool statsOk = CheckStatistics(*gBig);
   std::printf("\nbest of 5 (wall clock)\n");
   std::printf("first preview page, 1,000,000 records: %8.2f ms (%d pages)\n", gFirstBig * 1e3, pages);
   std::printf("first preview page, 10,000 records:    %8.2f ms\n", gFirstSmall * 1e3);
   std::printf("ratio:                                 %8.2f  (target <= 2.00)\n", gFirstBig / gFirstSmall);
+  std::printf("(sensor file, own times of 3 curves: %8.2f ms, no target)\n", gFirstSensor * 1e3);
   std::printf("memory of the loaded file:             %8ld kB\n", loaded);
   std::printf("peak added by the report:              %8ld kB = %.1f %%  (target <= 20 %%)\n", reportPeak,
               100.0 * reportPeak / loaded);
@@ -274,5 +277,6 @@ int main(int argc, char** argv) {
   gWidget.reset();
   gBig.reset();
   gSmall.reset();
+  gSensor.reset();
   return reportOk && statsOk ? 0 : 1;
 }
