@@ -193,10 +193,10 @@ report::TReportPage TGraphReport::Page(int index) {
 
 // ----- table report -----
 
-// The merge over the curves' ascending x values: the next row is the smallest next x; every curve with a point at
+// The merge over the sources' ascending times: the next row is the smallest next time; every source with a point at
 // that time gives it and moves on.
 struct TTableReport::TRowCursor {
-  std::vector<int> Pos;  // per curve of FCurves: its next point
+  std::vector<int> Pos;  // per source of times: its next point
 };
 
 TTableReport::TTableReport(TDataBase& db, const TReportHead& head, double xMin, double xMax)
@@ -224,39 +224,48 @@ void TTableReport::Count() {
   FRows = 0;
   if (FCurves.empty()) return;
   const chart::TChart& chart = *FDb.Chart();
-  // Shared record times: all curves take their x from one column, so row r is column entry first + r.
-  const chart::TXColumn* column = chart.Series(FCurves[0])->Data()->SharedX();
-  FShared = column != nullptr;
-  int longest = FCurves[0];
+  // Curves that share one column of record times make one source of times (its longest curve holds them all);
+  // a curve with times of its own is a source by itself. The rows are the union of the sources' times.
+  std::vector<const void*> keys;
   for (int c : FCurves) {
     const auto& data = *chart.Series(c)->Data();
-    if (data.SharedX() != column) FShared = false;
-    if (data.Count() > chart.Series(longest)->Count()) longest = c;
+    const void* key = data.SharedX() ? static_cast<const void*>(data.SharedX()) : static_cast<const void*>(&data);
+    const auto it = std::find(keys.begin(), keys.end(), key);
+    const int s = static_cast<int>(it - keys.begin());
+    if (it == keys.end()) {
+      keys.push_back(key);
+      FSources.push_back(c);
+    } else if (data.Count() > chart.Series(FSources[s])->Count()) {
+      FSources[s] = c;
+    }
+    FSourceOf.push_back(s);
   }
+  FShared = FSources.size() == 1;
   if (FShared) {
-    const auto& data = *chart.Series(longest)->Data();
+    // one source: row r is its entry first + r
+    const auto& data = *chart.Series(FSources[0])->Data();
     FFirstIndex = data.LowerBound(FXMin);
     FRows = std::max(0, data.UpperBound(FXMax) - FFirstIndex);
     return;
   }
+  std::vector<const chart::TSeriesData*> sources;
+  for (int c : FSources) sources.push_back(chart.Series(c)->Data().get());
   TRowCursor cursor;
-  for (int c : FCurves) cursor.Pos.push_back(chart.Series(c)->Data()->LowerBound(FXMin));
-  const size_t k = FCurves.size();
+  for (const chart::TSeriesData* d : sources) cursor.Pos.push_back(d->LowerBound(FXMin));
+  const size_t k = sources.size();
   for (;;) {
     if (FRows % cRowsPerPage == 0) FCheckpoints.insert(FCheckpoints.end(), cursor.Pos.begin(), cursor.Pos.end());
     bool any = false;
     double time = 0;
     for (size_t i = 0; i < k; ++i) {
-      const auto& data = *chart.Series(FCurves[i])->Data();
-      if (cursor.Pos[i] >= data.Count()) continue;
-      const double x = data.X(cursor.Pos[i]);
+      if (cursor.Pos[i] >= sources[i]->Count()) continue;
+      const double x = sources[i]->X(cursor.Pos[i]);
       if (!any || x < time) time = x;
       any = true;
     }
     if (!any || time > FXMax) break;
     for (size_t i = 0; i < k; ++i) {
-      const auto& data = *chart.Series(FCurves[i])->Data();
-      if (cursor.Pos[i] < data.Count() && data.X(cursor.Pos[i]) == time) ++cursor.Pos[i];
+      if (cursor.Pos[i] < sources[i]->Count() && sources[i]->X(cursor.Pos[i]) == time) ++cursor.Pos[i];
     }
     ++FRows;
   }
@@ -312,8 +321,10 @@ report::TReportPage TTableReport::Page(int index) {
     if (group[k] >= 0 && it != FCurves.end()) slot[k] = static_cast<int>(it - FCurves.begin());
   }
   TRowCursor cursor;
+  std::vector<const chart::TSeriesData*> sources;
+  for (int c : FSources) sources.push_back(chart.Series(c)->Data().get());
   if (!FShared && firstRow < endRow) {
-    const size_t k = FCurves.size();
+    const size_t k = FSources.size();
     const size_t at = static_cast<size_t>(firstRow / cRowsPerPage) * k;
     cursor.Pos.assign(FCheckpoints.begin() + at, FCheckpoints.begin() + at + k);
   }
@@ -324,33 +335,26 @@ report::TReportPage TTableReport::Page(int index) {
     item.fill(-1);
     if (FShared) {
       const int i = FFirstIndex + r;
+      time = sources[0]->X(i);
       for (int k = 0; k < 5; ++k) {
         if (slot[k] >= 0 && i < chart.Series(group[k])->Count()) item[k] = i;
       }
-      for (int c : FCurves) {
-        if (i < chart.Series(c)->Count()) {
-          time = chart.Series(c)->XValue(i);
-          break;
-        }
-      }
     } else {
       bool any = false;
-      for (size_t i = 0; i < FCurves.size(); ++i) {
-        const auto& data = *chart.Series(FCurves[i])->Data();
-        if (cursor.Pos[i] >= data.Count()) continue;
-        const double x = data.X(cursor.Pos[i]);
+      for (size_t i = 0; i < sources.size(); ++i) {
+        if (cursor.Pos[i] >= sources[i]->Count()) continue;
+        const double x = sources[i]->X(cursor.Pos[i]);
         if (!any || x < time) time = x;
         any = true;
       }
       for (int k = 0; k < 5; ++k) {
         if (slot[k] < 0) continue;
         const auto& data = *chart.Series(group[k])->Data();
-        const int pos = cursor.Pos[slot[k]];
+        const int pos = cursor.Pos[FSourceOf[slot[k]]];
         if (pos < data.Count() && data.X(pos) == time) item[k] = pos;
       }
-      for (size_t i = 0; i < FCurves.size(); ++i) {
-        const auto& data = *chart.Series(FCurves[i])->Data();
-        if (cursor.Pos[i] < data.Count() && data.X(cursor.Pos[i]) == time) ++cursor.Pos[i];
+      for (size_t i = 0; i < sources.size(); ++i) {
+        if (cursor.Pos[i] < sources[i]->Count() && sources[i]->X(cursor.Pos[i]) == time) ++cursor.Pos[i];
       }
     }
     page.AddText(cL + colLeft[0], top, colWidth(0), FDb.GetXValueStr(1, time), small);

@@ -5,8 +5,8 @@
 //
 // The table report counts its pages before it builds any and builds each page only when it is shown, printed or
 // written: when the shown curves share their record times (a loaded file) the row count of the visible range comes
-// from two binary searches and a page's first row from its number; otherwise one merging pass counts the rows and
-// keeps where each page starts.
+// from two binary searches and a page's first row from its number; otherwise one merging pass over the sources of
+// times (a shared column of record times, or a curve's own times) counts the rows and keeps where each page starts.
 #include <QImage>
 #include <QString>
 #include <array>
@@ -90,10 +90,13 @@ class TTableReport : public report::TReport {
   bool FCounted = false;
   int FRows = 0;
   int FPagesPerGroup = 1;
-  // Shared record times: the rows are the column's entries FFirstIndex onwards.
+  // The sources of times: per source its longest curve; per curve of FCurves its source.
+  std::vector<int> FSources;
+  std::vector<int> FSourceOf;
+  // One source: the rows are its entries FFirstIndex onwards.
   bool FShared = false;
   int FFirstIndex = 0;
-  // Otherwise: per page start, the next point index of each curve of FCurves.
+  // Otherwise: per page start, the next point index of each source.
   std::vector<int> FCheckpoints;
 };
 
