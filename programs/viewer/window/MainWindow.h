@@ -35,6 +35,7 @@ class TChartEditorPage;
 class TCrossHair;
 class TDataBase;
 class TFileThread;
+class TViewerOutputs;
 class TZoomAndScroll;
 
 // Work pages.
@@ -103,6 +104,8 @@ class TForm1 : public QMainWindow {
   TDataBase& DataBase() { return *FDataBase; }
   TCrossHair& CrossHair() { return *FCrossHair; }
   TZoomAndScroll& ZoomAndScroll() { return *FZoomAndScroll; }
+  // The output commands and tool windows (integration, statistics, limit times, report, printing, images, cutter).
+  TViewerOutputs& Outputs() { return *FOutputs; }
   chart::TChartSeries* Marks() const { return FMarks; }
   bool Modified() const { return FModified; }
   bool Busy() const { return FBusy; }
@@ -201,6 +204,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TDataBase> FDataBase;
   std::unique_ptr<TCrossHair> FCrossHair;
   std::unique_ptr<TZoomAndScroll> FZoomAndScroll;
+  TViewerOutputs* FOutputs = nullptr;  // a child of the window
   QPointer<TFileThread> FFileThread;
   QString FTemplateFile;
   QString FTitle;
