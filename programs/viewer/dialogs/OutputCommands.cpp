@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QImageWriter>
 #include <QPainter>
-#include <QPicture>
 #include <QPrinter>
 
 #include "ChartWidget.h"
@@ -88,12 +87,8 @@ QString PrintChartDirect(QPrinter& printer, chart::TChartWidget& chart, const TD
   const QRect target = PrintRect(page.width(), page.height(), EffectiveMargins(db, page.width(), page.height(), size));
   if (setPrintColors) setPrintColors(true);
   // The chart is laid out at its screen size and stretched into the rectangle, as a picture of the screen would be.
-  // The chart's drawing is a picture recorded at the screen's resolution, which a device of another resolution
-  // plays enlarged by the ratio of the two; the scale takes that back out.
-  const double dpiRatioX = double(QPicture().logicalDpiX()) / printer.logicalDpiX();
-  const double dpiRatioY = double(QPicture().logicalDpiY()) / printer.logicalDpiY();
   painter.translate(target.topLeft());
-  painter.scale(double(target.width()) / size.width() * dpiRatioX, double(target.height()) / size.height() * dpiRatioY);
+  painter.scale(double(target.width()) / size.width(), double(target.height()) / size.height());
   chart.Render(&painter, QRect(QPoint(0, 0), size));
   if (setPrintColors) setPrintColors(false);
   if (!painter.end()) return GetLanguageText(rsPrintFailed);
