@@ -51,8 +51,11 @@ double Seconds(F&& f) {
   return t.nsecsElapsed() / 1e9;
 }
 
-// The window's redraw after an axis change: the widget takes the model over and draws at once.
+// One full replot: the widget takes the whole model over and draws it.
 void Redraw() { g->Widget->ReplotNow(); }
+// The window's redraw after a zoom, undo or autoscale: the widget takes the changes over as its refresh after a
+// change does, and draws at once.
+void RedrawChanges() { g->Widget->ReplotChangesNow(); }
 
 void BM_FullReplot(benchmark::State& state) {
   for (auto _ : state) {
@@ -91,20 +94,20 @@ void BM_ZoomUndoAutoscale(benchmark::State& state) {
       g->Zoom->MouseDown(TMouseButton::mbLeft, x0, r.top() + 20);
       g->Zoom->MouseMove(x1, r.bottom() - 20);
       if (!g->Zoom->MouseUp(TMouseButton::mbLeft, x1, r.bottom() - 20)) std::abort();
-      Redraw();
+      RedrawChanges();
     });
     const double undo = Seconds([&] {
       g->Zoom->ZoomRedo();
-      Redraw();
+      RedrawChanges();
     });
     // zoom again, then autoscale
     g->Zoom->MouseDown(TMouseButton::mbLeft, x0, r.top() + 20);
     g->Zoom->MouseMove(x1, r.bottom() - 20);
     g->Zoom->MouseUp(TMouseButton::mbLeft, x1, r.bottom() - 20);
-    Redraw();
+    RedrawChanges();
     const double autoscale = Seconds([&] {
       g->Zoom->Autoscale(true);
-      Redraw();
+      RedrawChanges();
     });
     // the reference in the same conditions: a full replot of the whole range
     KeepBest(gReplot, Seconds(Redraw));

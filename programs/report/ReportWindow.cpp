@@ -106,11 +106,18 @@ TReportWindow::~TReportWindow() {
 }
 
 void TReportWindow::LoadLanguageRes() {
-  setWindowTitle(GetLanguageText(rsReportCaption));
-  btnPrint->setText(GetLanguageText(rsReportPrint));
-  btnSetup->setText(GetLanguageText(rsReportSetup));
-  btnPDF->setText(GetLanguageText(rsReportPDF));
-  btnCancel->setText(GetLanguageText(rsBtnCancel));
+  SetTexts(GetLanguageText(rsReportCaption), GetLanguageText(rsReportPrint), GetLanguageText(rsReportSetup),
+           GetLanguageText(rsReportPDF), GetLanguageText(rsBtnCancel), GetLanguageText(rsReportPdfTitle));
+}
+
+void TReportWindow::SetTexts(const QString& caption, const QString& print, const QString& setup, const QString& pdf,
+                             const QString& cancel, const QString& pdfDialogTitle) {
+  setWindowTitle(caption);
+  btnPrint->setText(print);
+  btnSetup->setText(setup);
+  btnPDF->setText(pdf);
+  btnCancel->setText(cancel);
+  FPdfDialogTitle = pdfDialogTitle;
 }
 
 bool TReportWindow::Execute(const QRect& bounds) {
@@ -165,8 +172,8 @@ void TReportWindow::btnPDFClick() {
   QString folder = FPdfFolder;
   if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
   QString fileName;
-  if (KeldaDlg.SaveFile(GetLanguageText(rsReportPdfTitle), folder, QStringLiteral(".pdf"),
-                        QStringLiteral("PDF-File (*.pdf)|*.pdf"), {}, false, fileName)) {
+  if (KeldaDlg.SaveFile(FPdfDialogTitle, folder, QStringLiteral(".pdf"), QStringLiteral("PDF-File (*.pdf)|*.pdf"), {},
+                        false, fileName)) {
     if (!FReport) BuildReport();
     if (FReport) {
       const QString error = WritePdfFile(*FReport, fileName, FPdfDocumentTitle);

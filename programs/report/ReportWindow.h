@@ -68,10 +68,14 @@ class TReportWindow : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Sets the window's texts; a program with texts of its own in its language table overrides it (Execute calls
+  // it). The default takes the texts of ReportCaptionsTable.
+  virtual void LoadLanguageRes();
+  void SetTexts(const QString& caption, const QString& print, const QString& setup, const QString& pdf,
+                const QString& cancel, const QString& pdfDialogTitle);
 
  private:
   void PageChange(int pageNo, int pageCount);
-  void LoadLanguageRes();
 
   TBuilder FBuilder;
   std::unique_ptr<QPrinter> FPrinter;
@@ -80,6 +84,7 @@ class TReportWindow : public QDialog {
   QStatusBar* StatusBar1 = nullptr;
   QString FPdfFolder;
   QString FPdfDocumentTitle;
+  QString FPdfDialogTitle;
   bool FBuilt = false;
 };
 

@@ -166,6 +166,14 @@ void TChart::Invalidate() {
 }
 
 void TChart::Modified() {
+  FOtherChanged = true;
+  if (!FAutoRepaint || FNotified) return;
+  FNotified = true;
+  emit Changed();
+}
+
+void TChart::RangeModified() {
+  FRangeChanged = true;
   if (!FAutoRepaint || FNotified) return;
   FNotified = true;
   emit Changed();

@@ -92,7 +92,14 @@ class TChart : public QObject {
   void SetAutoRepaint(bool value);
   void Invalidate();
   void Modified();
-  void AcknowledgeChanges() { FNotified = false; }
+  // A change of an axis range only; while every change since the last AcknowledgeChanges is one of these,
+  // OnlyRangesChanged() is true and a drawing widget may take the ranges over without rebuilding everything.
+  void RangeModified();
+  bool OnlyRangesChanged() const { return FRangeChanged && !FOtherChanged; }
+  void AcknowledgeChanges() {
+    FNotified = false;
+    FRangeChanged = FOtherChanged = false;
+  }
   // A change of what the overlay layer shows (the cursors): the drawing widget redraws that layer only.
   void OverlayModified();
   void AcknowledgeOverlay() { FOverlayNotified = false; }
@@ -134,6 +141,8 @@ class TChart : public QObject {
   TChartLegend FLegend;
   bool FAutoRepaint = true;
   bool FNotified = false;
+  bool FRangeChanged = false;
+  bool FOtherChanged = false;
   bool FOverlayNotified = false;
   QRect FChartRect;
   TChartMargins FPrintMargins;

@@ -41,28 +41,32 @@ void TChartAxis::Modified() {
   if (FChart) FChart->Modified();
 }
 
+void TChartAxis::RangeModified() {
+  if (FChart) FChart->RangeModified();
+}
+
 void TChartAxis::SetAutomatic(bool value) {
   FAutomatic = value;
   FAutomaticMinimum = value;
   FAutomaticMaximum = value;
-  Modified();
+  RangeModified();
 }
 
 void TChartAxis::SetAutomaticMinimum(bool value) {
   if (value) FAutomatic = true;
   FAutomaticMinimum = value;
-  Modified();
+  RangeModified();
 }
 
 void TChartAxis::SetAutomaticMaximum(bool value) {
   if (value) FAutomatic = true;
   FAutomaticMaximum = value;
-  Modified();
+  RangeModified();
 }
 
 void TChartAxis::SetRoundLimits(bool value) {
   FRoundLimits = value;
-  Modified();
+  RangeModified();
 }
 
 bool TChartAxis::DataLimits(double& min, double& max) const {
@@ -116,12 +120,12 @@ double TChartAxis::Maximum() const {
 
 void TChartAxis::SetMinimum(double value) {
   FMinimum = value;
-  Modified();
+  RangeModified();
 }
 
 void TChartAxis::SetMaximum(double value) {
   FMaximum = value;
-  Modified();
+  RangeModified();
 }
 
 void TChartAxis::SetMinMax(double a, double b) {
@@ -130,7 +134,7 @@ void TChartAxis::SetMinMax(double a, double b) {
   FAutomatic = false;
   FAutomaticMinimum = false;
   FAutomaticMaximum = false;
-  Modified();
+  RangeModified();
 }
 
 void TChartAxis::Scroll(double delta) {

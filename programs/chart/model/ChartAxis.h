@@ -98,6 +98,8 @@ class TChartAxis {
 
  private:
   void Modified();
+  // A change of the range only (limits, automatic scaling): the drawing widget redraws without rebuilding.
+  void RangeModified();
   void AutoLimits(double& min, double& max) const;
   double PixelLength() const;
   double MinLabelSpacing() const;

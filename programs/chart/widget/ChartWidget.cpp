@@ -709,6 +709,24 @@ struct TChartWidget::TImpl {
     }
   }
 
+  // After range changes only: the axes take their new ranges and labels; series, legend, texts and tools stay.
+  void SyncRanges() {
+    Chart->AcknowledgeChanges();
+    SyncAxis(Plot->xAxis, Chart->BottomAxis());
+    SyncAxis(Plot->yAxis, Chart->LeftAxis());
+    SyncAxis(Plot->yAxis2, Chart->RightAxis());
+    SyncAxis(Plot->xAxis2, Chart->TopAxis());
+    SyncOverlay();
+  }
+
+  void TakeChanges() {
+    if (Chart->OnlyRangesChanged()) {
+      SyncRanges();
+    } else {
+      Rebuild();
+    }
+  }
+
   void Rebuild() {
     Chart->AcknowledgeChanges();
     Chart->AcknowledgeOverlay();
@@ -875,8 +893,13 @@ int TChartWidget::MarkAt(int seriesIndex, const QPoint& pos) const {
 }
 
 void TChartWidget::Refresh() {
-  FImpl->Rebuild();
+  FImpl->TakeChanges();
   FImpl->Plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TChartWidget::ReplotChangesNow() {
+  FImpl->TakeChanges();
+  FImpl->Plot->replot(QCustomPlot::rpImmediateRefresh);
 }
 
 void TChartWidget::ReplotNow() {
@@ -916,7 +939,16 @@ void TChartWidget::Render(QPainter* painter, const QRect& target) {
     QCPPainter p(&picture);
     FImpl->Plot->toPainter(&p, target.width(), target.height());
   }
-  painter->drawPicture(target.topLeft(), picture);
+  // A picture plays back enlarged by the ratio of the device's resolution to its own (a printer's 600 dpi against
+  // the screen's 96); that is taken back out, so the chart fills exactly `target` on any device.
+  const QPaintDevice* device = painter->device();
+  const double sx = device && device->logicalDpiX() > 0 ? double(picture.logicalDpiX()) / device->logicalDpiX() : 1.0;
+  const double sy = device && device->logicalDpiY() > 0 ? double(picture.logicalDpiY()) / device->logicalDpiY() : 1.0;
+  painter->save();
+  painter->translate(target.topLeft());
+  painter->scale(sx, sy);
+  painter->drawPicture(0, 0, picture);
+  painter->restore();
 }
 
 }  // namespace tz8::chart

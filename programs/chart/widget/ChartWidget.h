@@ -30,6 +30,9 @@ class TChartWidget : public QWidget {
   void Refresh();
   // Takes the model's state over and draws it at once.
   void ReplotNow();
+  // Takes the model's changes over as a refresh after a change does (after range changes only, the axes alone) and
+  // draws at once.
+  void ReplotChangesNow();
   // Redraws only the overlay layer (cursors, zoom rectangle) at once; the curves' buffers stay as they are.
   void ReplotOverlayNow();
   // The zoom rectangle drawn on the overlay layer, in the widget's pixels (one-pixel pen, red or black).

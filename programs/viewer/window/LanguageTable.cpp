@@ -4,6 +4,7 @@
 
 #include "KeldaDlg.h"
 #include "LanguageText.h"
+#include "OutputTexts.h"
 #include "StandardCaptions.h"
 
 namespace tz8::viewer {
@@ -18,6 +19,7 @@ std::span<const TLanguageRes> LanguageTable() {
     add(StandardCaptionsTable);
     add(ViewerOwnTexts());
     add(ViewerNoteTexts());
+    add(ViewerOutputTexts());
     return t;
   }();
   return table;

@@ -1,7 +1,8 @@
 #pragma once
 // The viewer's language table: 0..2 the common dialogs' texts, 3 and 4 the title pieces, 5..24 the display-settings
 // texts, 25..49 the standard button and message-box captions, 50..197 the viewer's own texts, then the texts of the
-// notes feature (so that the notes follow the language like every other text of the window).
+// notes feature and the messages of the output commands (so that they follow the language like every other text of
+// the window).
 #include <span>
 
 #include "Language.h"

@@ -38,6 +38,7 @@
 #include "SelfPath.h"
 #include "StandardCaptions.h"
 #include "TablePage.h"
+#include "ViewerOutputs.h"
 #include "WinTools.h"
 #include "ZoomAndScroll.h"
 
@@ -128,6 +129,8 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
   menGraphRedo->setEnabled(false);
   spbGraphRedo->setEnabled(false);
   SetModified(false);
+  // the output commands, tool windows and the print-preview page
+  FOutputs = new TViewerOutputs(this);
 }
 
 TForm1::~TForm1() {
@@ -171,7 +174,7 @@ void TForm1::CreateComponents() {
   spbFileSave = NewButton(panSpeedButtons, bar, QString(), false);
   spbFileSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
   spbFilePrint = NewButton(panSpeedButtons, bar, QStringLiteral("⎙"), false);
-  spbFilePrint->setEnabled(false);  // printing is the work of the print-preview page
+  spbFilePrint->setEnabled(false);  // enabled at idle moments while a file is open (ViewerOutputs)
   bar->addSpacing(8);
   spbViewGraph = NewButton(panSpeedButtons, bar, QStringLiteral("~"), true);
   spbViewTable = NewButton(panSpeedButtons, bar, QStringLiteral("#"), true);
@@ -316,7 +319,7 @@ void TForm1::CreateMenus() {
   menFilePrintReport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
   menFile->addSeparator();
   menFileExit = menFile->addAction(QString(), QKeySequence(Qt::ALT | Qt::Key_F4), this, &QWidget::close);
-  // the printing, export and time-window commands are the work of the printing and report pages
+  // the printing, export and time-window commands are enabled at idle moments while a file is open (ViewerOutputs)
   for (QAction* a : {menFileSaveAs, menFileExportText, menFileExportBmp, menFileExportJpg, menFilePrintPreview,
                      menFilePrint, menFilePrintReport}) {
     a->setEnabled(false);
@@ -389,7 +392,7 @@ void TForm1::CreateMenus() {
   menGraphFuncCalc = menGraphFunc->addAction(QString());
   menGraphFuncLimit = menGraphFunc->addAction(QString());
   for (QAction* a : {menGraphFuncCalc, menGraphFuncLimit}) a->setCheckable(true);
-  // the integration, statistics and limit-time windows are the work of their own pages
+  // the integration, statistics and limit-time windows: enabled at idle moments while a file is open (ViewerOutputs)
   for (QAction* a : {menGraphFuncIntegral, menGraphFuncFlow, menGraphFuncCalc, menGraphFuncLimit}) {
     a->setEnabled(false);
   }
@@ -583,6 +586,8 @@ void TForm1::AppIdle() {
   if (!FDataBase) return;
   // 1. busy ends at the first idle moment without a loading thread
   if (FFileThread.isNull() && FBusy) SetBusy(false);
+  // 2. output commands and the statistics and limit-time windows
+  if (FOutputs) FOutputs->AppIdle();
   // 3. notes
   if (!FDataBase->MarksActive || !FMarks) return;
   if (!FChart->LeftAxis().Visible() && FMarks->Active()) FMarks->SetActive(false);

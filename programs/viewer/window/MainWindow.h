@@ -1,9 +1,9 @@
 #pragma once
 // TForm1: the viewer's main window. A status bar and the work notebook onbWork with four pages: 0 main (button bar
 // and the view notebook onbView with the pages 0 chart, 1 table, 2 configuration), 1 progress of a load, 2 print
-// preview, 3 chart editor. The table page, the configuration page and the print-preview page are separate widgets
-// that are put into their slots with SetTablePage, SetCfgPage and SetPrintPreviewPage; until then each slot holds
-// an empty placeholder.
+// preview, 3 chart editor. The table page and the configuration page (TTablePage, TConfigPage) are widgets of their
+// own over the model; the print-preview page is put into its slot with SetPrintPreviewPage, which holds an empty
+// placeholder until then.
 //
 // The window owns the model of the open file (TDataBase, for the window's whole life, also without a file), the
 // cursors (TCrossHair) and the zoom (TZoomAndScroll), and starts the loading thread. The display settings are
@@ -37,6 +37,7 @@ class TCrossHair;
 class TDataBase;
 class TFileThread;
 class TTablePage;
+class TViewerOutputs;
 class TZoomAndScroll;
 
 // Work pages.
@@ -104,6 +105,8 @@ class TForm1 : public QMainWindow {
   TDataBase& DataBase() { return *FDataBase; }
   TCrossHair& CrossHair() { return *FCrossHair; }
   TZoomAndScroll& ZoomAndScroll() { return *FZoomAndScroll; }
+  // The output commands and tool windows (integration, statistics, limit times, report, printing, images, cutter).
+  TViewerOutputs& Outputs() { return *FOutputs; }
   chart::TChartSeries* Marks() const { return FMarks; }
   bool Modified() const { return FModified; }
   bool Busy() const { return FBusy; }
@@ -204,6 +207,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TDataBase> FDataBase;
   std::unique_ptr<TCrossHair> FCrossHair;
   std::unique_ptr<TZoomAndScroll> FZoomAndScroll;
+  TViewerOutputs* FOutputs = nullptr;  // a child of the window
   QPointer<TFileThread> FFileThread;
   QString FTemplateFile;
   QString FTitle;

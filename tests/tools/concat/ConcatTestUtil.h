@@ -12,8 +12,15 @@
 
 #include "DataBlocks.h"
 #include "DataFile.h"
+#include "DataFileReadBack.h"
 
 namespace tz8::concat::test {
+
+using tz8::test::ReadOutput;
+using tz8::test::TLimits;
+using tz8::test::TOutput;
+using tz8::test::TRecord;
+using tz8::test::WriteRecordBlocks;
 
 constexpr double cSEC = 1.0 / 86400.0;
 
@@ -21,11 +28,6 @@ struct TChannelSpec {
   QByteArray modul, sensor, unit, name;
   uint16_t alarm = 0, record = 0;
   float v1 = 0, v2 = 0;
-};
-
-struct TRecord {
-  double time;  // days after the file's start time
-  std::vector<float> values;
 };
 
 struct TInputSpec {
@@ -68,12 +70,7 @@ inline void WriteInput(const QString& path, const TInputSpec& spec) {
     df->WriteSingle(c.v2);
   }
   df->WriteBlock();
-  for (size_t i = 0; i < spec.records.size(); ++i) {
-    if (i % size_t(spec.perBlock) == 0) df->NewBlock(cBLOCK_DATA);
-    df->WriteDouble(spec.records[i].time);
-    for (float v : spec.records[i].values) df->WriteSingle(v);
-    if (i % size_t(spec.perBlock) == size_t(spec.perBlock) - 1 || i + 1 == spec.records.size()) df->WriteBlock();
-  }
+  WriteRecordBlocks(*df, spec.records, spec.perBlock);
   df->Close();
 }
 
@@ -86,93 +83,6 @@ inline std::vector<TRecord> Records(int count, int channels, double first, doubl
     records.push_back(rec);
   }
   return records;
-}
-
-struct TLimits {
-  uint16_t alarm, record;
-  float v1, v2;
-  bool operator==(const TLimits&) const = default;
-};
-
-// What an output holds.
-struct TOutput {
-  bool ok = false;                   // a data file with a good header
-  std::vector<uint16_t> blockTypes;  // in file order, after the header
-  QByteArray creator;
-  uint16_t major = 0, minor = 0;
-  QList<QByteArray> device, modules, names, sensors, units;
-  std::vector<TLimits> limits;
-  double startTime = -1;
-  std::vector<TRecord> records;
-  std::vector<int> recordsPerBlock;
-  bool damaged = false;
-};
-
-inline TOutput ReadOutput(const QString& path) {
-  TOutput o;
-  auto df = TDataFile::CreateLoad(path);
-  if (!df->IsLoadOk(false)) return o;
-  o.ok = true;
-  auto strings = [&df] {
-    QList<QByteArray> list;
-    while (HasChannelItem(*df)) list << df->ReadString();
-    return list;
-  };
-  while (df->ReadBlock()) {
-    o.blockTypes.push_back(df->BlockType());
-    switch (df->BlockType()) {
-      case cBLOCK_CREATOR:
-        o.creator = df->ReadString();
-        o.major = df->ReadWord();
-        o.minor = df->ReadWord();
-        break;
-      case cBLOCK_DEVICE:
-        o.device = strings();
-        break;
-      case cBLOCK_STARTTIME:
-        o.startTime = df->ReadDouble();
-        break;
-      case cBLOCK_MODUL:
-        o.modules = strings();
-        break;
-      case cBLOCK_NAME:
-        o.names = strings();
-        break;
-      case cBLOCK_CHANNEL:
-        o.sensors = strings();
-        break;
-      case cBLOCK_UNIT:
-        o.units = strings();
-        break;
-      case cBLOCK_LIMITS:
-        while (HasChannelItem(*df)) {
-          TLimits l;
-          l.alarm = df->ReadWord();
-          l.record = df->ReadWord();
-          l.v1 = df->ReadSingle();
-          l.v2 = df->ReadSingle();
-          o.limits.push_back(l);
-        }
-        break;
-      case cBLOCK_DATA: {
-        int n = 0;
-        while (HasChannelItem(*df)) {
-          TRecord r;
-          r.time = df->ReadDouble();
-          r.values.resize(size_t(o.modules.size()));
-          df->ReadPayload(r.values.data(), int(r.values.size() * sizeof(float)));
-          o.records.push_back(r);
-          ++n;
-        }
-        o.recordsPerBlock.push_back(n);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  o.damaged = df->IsDamaged();
-  return o;
 }
 
 // The records an output must hold: every input record at its time relative to the first input's start (plus

@@ -624,3 +624,23 @@ TEST_F(ViewerWindow, LoggersOfDifferentNamesShowTheNameUnderEachEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewerWindow, EnglishTexts) {
+  SetLanguage(LanguageTable(), LanguageLastIndex(), cLANG_ENGLISH);
+  {
+    TForm1 form{QStringList()};
+    EXPECT_EQ(form.menFile->title(), "File");
+    EXPECT_EQ(form.menFileTemplateSave->text(), "Save as template..");
+    EXPECT_EQ(form.btnFileCancel->text(), "Cancel");
+    EXPECT_EQ(form.menGraphNote->text(), "Notes");
+    EXPECT_EQ(form.pop2Modify->text(), "Change");
+    EXPECT_EQ(form.spbTextModify->toolTip(), "Change or move texts");
+    EXPECT_EQ(form.StatusText(),
+              "Zoom: Mark selection with left mouse button pressed, Move: with right mouse button pressed");
+  }
+  SetLanguage(LanguageTable(), LanguageLastIndex(), cLANG_GERMAN);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#pragma once
+// A data file read back block by block with the data-file reader, for tests that check what a tool wrote: the
+// block order, the per-channel texts, limits, device texts, start time and every record (values bit for bit).
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "DataBlocks.h"
+#include "DataFile.h"
+
+namespace tz8::test {
+
+struct TRecord {
+  double time;  // days after the file's start time
+  std::vector<float> values;
+};
+
+struct TLimits {
+  uint16_t alarm, record;
+  float v1, v2;
+  bool operator==(const TLimits&) const = default;
+};
+
+// What a data file holds.
+struct TOutput {
+  bool ok = false;                   // a data file with a good header
+  std::vector<uint16_t> blockTypes;  // in file order, after the header
+  QByteArray creator;
+  uint16_t major = 0, minor = 0;
+  QList<QByteArray> device, modules, names, sensors, units;
+  std::vector<TLimits> limits;
+  double startTime = -1;
+  std::vector<TRecord> records;  // as many values each as there are modules
+  std::vector<int> recordsPerBlock;
+  bool damaged = false;  // the reader stopped at damage, not at a clean end
+};
+
+inline TOutput ReadOutput(const QString& path) {
+  TOutput o;
+  auto df = TDataFile::CreateLoad(path);
+  if (!df->IsLoadOk(false)) return o;
+  o.ok = true;
+  auto strings = [&df] {
+    QList<QByteArray> list;
+    while (HasChannelItem(*df)) list << df->ReadString();
+    return list;
+  };
+  while (df->ReadBlock()) {
+    o.blockTypes.push_back(df->BlockType());
+    switch (df->BlockType()) {
+      case cBLOCK_CREATOR:
+        o.creator = df->ReadString();
+        o.major = df->ReadWord();
+        o.minor = df->ReadWord();
+        break;
+      case cBLOCK_DEVICE:
+        o.device = strings();
+        break;
+      case cBLOCK_STARTTIME:
+        o.startTime = df->ReadDouble();
+        break;
+      case cBLOCK_MODUL:
+        o.modules = strings();
+        break;
+      case cBLOCK_NAME:
+        o.names = strings();
+        break;
+      case cBLOCK_CHANNEL:
+        o.sensors = strings();
+        break;
+      case cBLOCK_UNIT:
+        o.units = strings();
+        break;
+      case cBLOCK_LIMITS:
+        while (HasChannelItem(*df)) {
+          TLimits l;
+          l.alarm = df->ReadWord();
+          l.record = df->ReadWord();
+          l.v1 = df->ReadSingle();
+          l.v2 = df->ReadSingle();
+          o.limits.push_back(l);
+        }
+        break;
+      case cBLOCK_DATA: {
+        int n = 0;
+        while (HasChannelItem(*df)) {
+          TRecord r;
+          r.time = df->ReadDouble();
+          r.values.resize(size_t(o.modules.size()));
+          df->ReadPayload(r.values.data(), int(r.values.size() * sizeof(float)));
+          o.records.push_back(r);
+          ++n;
+        }
+        o.recordsPerBlock.push_back(n);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  o.damaged = df->IsDamaged();
+  return o;
+}
+
+// Writes the records, at most perBlock in a record block.
+inline void WriteRecordBlocks(TDataFile& df, const std::vector<TRecord>& records, int perBlock) {
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i % size_t(perBlock) == 0) df.NewBlock(cBLOCK_DATA);
+    df.WriteDouble(records[i].time);
+    for (float v : records[i].values) df.WriteSingle(v);
+    if (i % size_t(perBlock) == size_t(perBlock) - 1 || i + 1 == records.size()) df.WriteBlock();
+  }
+}
+
+}  // namespace tz8::test

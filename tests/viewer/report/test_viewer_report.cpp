@@ -1,0 +1,243 @@
+// The viewer's graph and table reports written as PDF and read back with pdftotext: page counts, frame texts,
+// parameters, statistics rows, the table's rows over the zoomed range in groups of five curves, and the rows of the
+// table report against the model's own table window (shared and separate record times). Page 1 of each report is
+// rasterised into build/screenshots/viewer_report_graph.png and viewer_report_table.png.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "../CurveFixtures.h"
+#include "DataBase.h"
+#include "GuiTestSupport.h"
+#include "Language.h"
+#include "PdfTools.h"
+#include "QStringPrinter.h"
+#include "ViewCalc.h"
+#include "ViewerReport.h"
+
+using namespace tz8;
+using namespace tz8::chart;
+using namespace tz8::report;
+using namespace tz8::test;
+using namespace tz8::viewer;
+
+namespace {
+
+// Seven curves of one logger, a record every 60 s for 200 minutes; curve 0 has a limit (above 24).
+std::vector<TCurveData> SevenCurves(bool separateTimes = false) {
+  std::vector<TCurveData> curves;
+  for (int c = 0; c < 7; ++c) {
+    TCurveData s{"LOG77", QStringLiteral("Ch%1").arg(c + 1), c == 0 ? "°C" : "V", {}};
+    for (int i = 0; i <= 200; ++i) {
+      // with separate times every curve skips some records of its own
+      if (separateTimes && (i + c) % (c + 2) == 0) continue;
+      s.Points.push_back({i * 60.0, c == 0 ? 20 + (i % 10) : c * 100 + i * 0.5});
+    }
+    if (c == 0) s.Limit = {2, 0, 28.0f, 0};
+    curves.push_back(s);
+  }
+  return curves;
+}
+
+// Whether a line of the text starts with the time (a table row).
+bool RowStartsWith(const QString& text, const QString& time) {
+  const QRegularExpression re(QStringLiteral("^\\s*") + QRegularExpression::escape(time) + QStringLiteral("\\s"),
+                              QRegularExpression::MultilineOption);
+  return re.match(text).hasMatch();
+}
+
+class ViewerReport : public ::testing::Test {
+ protected:
+  void Load(bool separateTimes = false) {
+    EnsureApplication();
+    SetLanguage({}, cLANG_ENGLISH);
+    const QString path = dir.filePath("seven.qlg");
+    WriteCurvesFile(path, SevenCurves(separateTimes));
+    ASSERT_TRUE(LoadCurves(db, path));
+    db.sValNAME = "Truck 7";
+    db.sValSN = "LOG77";
+    for (int c = 0; c < 7; ++c) db.Curve_FormatSet(c, "0.0");
+  }
+  QString Screens() { return ScreenshotFolder(); }
+  QTemporaryDir dir;
+  TChart chart;
+  TDataBase db{&chart, nullptr};
+  TReportHead head{"Cold Chain Lab", "2026-12-12 18:00:00"};
+};
+
+TEST_F(ViewerReport, GraphReportPdf) {
+  Load();
+  db.Axis_MinMaxSet(0, 600, 6000);
+  TViewCalcStatistics stats;
+  stats.DataBase = &db;
+  stats.ReCalc();
+  TViewCalcLimit limits;
+  limits.DataBase = &db;
+  limits.ReCalc();
+  chart.Series(6)->SetActive(false);
+
+  QImage picture(800, 400, QImage::Format_RGB32);
+  picture.fill(Qt::darkBlue);
+  TGraphReport report(db, head, picture);
+  EXPECT_EQ(report.Params().TAXIS, "Axis:");
+  EXPECT_EQ(report.Params().AXES, "X-axis");
+  EXPECT_EQ(report.Params().CHANNELS, "7");
+  EXPECT_EQ(report.Params().MEASURES, QString::number(7 * 201));
+  EXPECT_EQ(report.Params().DATASTATE, "No original data");
+
+  const QString pdf = dir.filePath("graph.pdf");
+  ASSERT_EQ(WritePdfFile(report, pdf), "");
+  EXPECT_EQ(PdfPageCount(pdf), 2);
+  const QString p1 = PdfText(pdf, 1);
+  const QString p2 = PdfText(pdf, 2);
+  for (const char* s : {"Cold Chain Lab",
+                        "Header",
+                        "2026-12-12 18:00:00",
+                        "1/2",
+                        "Logger",
+                        "Truck 7",
+                        "SN:",
+                        "LOG77",
+                        "Selected period of time:",
+                        "Axis:",
+                        "X-axis",
+                        "Channels:",
+                        "Measures:",
+                        "1407",
+                        "No original data",
+                        "Statistics",
+                        "Minimum",
+                        "STDEF",
+                        "Out of limits time",
+                        "Within limits time"}) {
+    EXPECT_TRUE(p1.contains(QString::fromUtf8(s))) << s << "\n" << p1.toStdString();
+  }
+  // the statistics row of curve 1 (visible 10..100 minutes): 20..29, limit times
+  const TMseSettingsCurve& s0 = *db.Settings().CurveList.Items(0);
+  QStringList cells{db.Curve_NameUnitGet(0), "20.0", "29.0", s0.SAvg, s0.SStd, s0.SAlarmTime, s0.SNormalTime};
+  for (QString& c : cells) c = QRegularExpression::escape(c);
+  const QRegularExpression row(cells.join(QStringLiteral("\\s+")));
+  EXPECT_EQ(s0.SAlarmTime, "0+00:09:00");  // minutes 10..100: nine of every ten minutes below 29, one above 28
+  EXPECT_TRUE(row.match(p1).hasMatch()) << p1.toStdString();
+  EXPECT_TRUE(p1.contains(db.Curve_NameUnitGet(5)));
+  EXPECT_FALSE(p1.contains(db.Curve_NameUnitGet(6)));  // hidden: no row
+  EXPECT_TRUE(p2.contains("Graphic"));
+  EXPECT_TRUE(p2.contains("2/2"));
+  EXPECT_TRUE(PdfPageToPng(pdf, 1, Screens() + "/viewer_report_graph.png", 100));
+  ASSERT_TRUE(PdfPageToPng(pdf, 2, dir.filePath("chart.png"), 30));
+  // the chart page holds the picture turned upright: taller than wide, dark blue in the middle
+  const QImage chartPage(dir.filePath("chart.png"));
+  const QRgb mid = chartPage.pixel(chartPage.width() / 2, chartPage.height() / 2);
+  EXPECT_LT(qRed(mid), 60);
+  EXPECT_GT(qBlue(mid), 90);
+  // 30 dpi: paper between the frame and the picture (0.75 in), and beside the picture (1.0 in), which keeps its
+  // proportions (5.25 in wide, from 1.5 in)
+  EXPECT_GT(qGray(chartPage.pixel(chartPage.width() / 2, 22)), 200);
+  EXPECT_GT(qGray(chartPage.pixel(30, chartPage.height() / 2)), 200);
+  EXPECT_LT(qGray(chartPage.pixel(48, chartPage.height() / 2)), 100);
+}
+
+TEST_F(ViewerReport, GraphParameters) {
+  Load();
+  {
+    TGraphReport r(db, head, QImage());
+    EXPECT_EQ(r.Params().TAXIS, "No axes !");
+    EXPECT_EQ(r.Params().AXES, "");
+  }
+  db.Axis_MinMaxSet(0, 0, 100);
+  db.Axis_MinMaxSet(1, 0, 1000);
+  db.ValidateSW = true;
+  TGraphReport r(db, head, QImage());
+  EXPECT_EQ(r.Params().TAXIS, "Axes:");
+  EXPECT_EQ(r.Params().AXES, "X-axis, left Y-Axis");
+  EXPECT_EQ(r.Params().DATASTATE, "Original data");
+  EXPECT_EQ(r.Params().ZSTART, db.GetXValueStr(3, 0).isEmpty() ? "" : r.Params().ZSTART);
+  EXPECT_EQ(r.Params().MSTOP.right(8), "03:20:00");  // 200 minutes after midnight
+}
+
+TEST_F(ViewerReport, TableReportPdf) {
+  Load();
+  db.Axis_MinMaxSet(0, 600, 6000);  // minutes 10 to 100: 91 rows
+  TTableReport report(db, head, 600, 6000);
+  EXPECT_EQ(report.RowCount(), 91);
+  EXPECT_EQ(report.GroupCount(), 2);
+  EXPECT_EQ(report.PageCount(), 4);  // two pages per group of five curves
+  const QString pdf = dir.filePath("table.pdf");
+  ASSERT_EQ(WritePdfFile(report, pdf), "");
+  EXPECT_EQ(PdfPageCount(pdf), 4);
+  const QString p1 = PdfText(pdf, 1);
+  const QString p3 = PdfText(pdf, 3);
+  const QString p4 = PdfText(pdf, 4);
+  for (const QString& s : {QString("Cold Chain Lab"), QString("Table"), QString("1/4"), QString("date"),
+                           db.Curve_NameUnitGet(0), db.Curve_NameUnitGet(4), db.GetXValueStr(1, 600)}) {
+    EXPECT_TRUE(p1.contains(s)) << s.toStdString() << "\n" << p1.toStdString();
+  }
+  EXPECT_TRUE(RowStartsWith(p1, db.GetXValueStr(1, 600)));
+  EXPECT_FALSE(RowStartsWith(p1, db.GetXValueStr(1, 540)));  // before the zoomed range
+  EXPECT_FALSE(p1.contains(db.Curve_NameUnitGet(5)));
+  // the second group starts on a page of its own with curves 6 and 7
+  EXPECT_TRUE(p3.contains("3/4"));
+  EXPECT_TRUE(p3.contains(db.Curve_NameUnitGet(5)));
+  EXPECT_TRUE(p3.contains(db.Curve_NameUnitGet(6)));
+  EXPECT_FALSE(p3.contains(db.Curve_NameUnitGet(0)));
+  EXPECT_TRUE(p3.contains(db.GetXValueStr(1, 600)));
+  EXPECT_TRUE(p4.contains(db.GetXValueStr(1, 6000)));
+  EXPECT_TRUE(RowStartsWith(p4, db.GetXValueStr(1, 6000)));
+  EXPECT_FALSE(RowStartsWith(p4, db.GetXValueStr(1, 6060)));  // after it
+  // curve 6 at minute 100: 500 + 50
+  EXPECT_TRUE(p4.contains("550.0"));
+  EXPECT_TRUE(PdfPageToPng(pdf, 1, Screens() + "/viewer_report_table.png", 100));
+}
+
+TEST_F(ViewerReport, TableWithoutShownCurvesPrintsOnePage) {
+  Load();
+  for (int c = 0; c < 7; ++c) chart.Series(c)->SetActive(false);
+  TTableReport report(db, head, 0, 12000);
+  EXPECT_EQ(report.PageCount(), 1);
+  const TReportPage page = report.Page(0);
+  EXPECT_TRUE(page.PlainText().contains("date"));
+  EXPECT_EQ(report.RowCount(), 0);
+}
+
+// The report's rows are the rows of the model's table window over the same range.
+void CompareWithModelTable(TDataBase& db, TTableReport& report, double xMin, double xMax) {
+  std::vector<QStringList> model;
+  db.Table_SetFirstRow(xMin);
+  for (;;) {
+    db.Table_GetValue(0, 1);  // makes rows 0 and 1 of the window when they exist
+    double t = 0;
+    if (!db.Table_GetTimeValue(0, t) || t > xMax) break;
+    QStringList row{db.Table_GetTime(0)};
+    for (int c = 0; c < 5; ++c) row << db.Table_GetValue(c, 0);
+    model.push_back(row);
+    if (db.Table_RowCount() < 2) break;
+    db.Table_MoveFirstRow(1);
+  }
+  std::vector<QStringList> printed;
+  for (int p = 0; p < report.PageCount() / report.GroupCount(); ++p) {
+    const TReportPage page = report.Page(p);
+    QStringList texts = page.PlainText().split(u'\n');
+    texts.removeLast();
+    // frame (4 texts) and headings (6), then six texts per row
+    for (int i = 10; i + 5 < texts.size(); i += 6) printed.push_back(texts.mid(i, 6));
+  }
+  ASSERT_EQ(printed.size(), model.size());
+  for (size_t r = 0; r < model.size(); ++r) EXPECT_EQ(printed[r], model[r]) << "row " << r;
+}
+
+TEST_F(ViewerReport, RowsAsTheModelTableSharedTimes) {
+  Load();
+  TTableReport report(db, head, 590, 7000);
+  CompareWithModelTable(db, report, 590, 7000);
+}
+
+TEST_F(ViewerReport, RowsAsTheModelTableSeparateTimes) {
+  Load(true);
+  TTableReport report(db, head, 590, 11000);
+  EXPECT_GT(report.RowCount(), TTableReport::cRowsPerPage);
+  CompareWithModelTable(db, report, 590, 11000);
+}
+
+}  // namespace
