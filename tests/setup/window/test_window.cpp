@@ -531,3 +531,27 @@ TEST_F(SetupWindow, InactiveLoggerShowsTheSavedSetupAndClosingSavesThePage) {
   EXPECT_EQ(RegSetup.Limit_AL_EXT[0], 2);
   EXPECT_EQ(RegSetup.Limit_ValueH[3], 7.0f);
 }
+
+TEST_F(SetupWindow, LimitsBeyondTheRawRangeAreHeldAtItsEnds) {
+  // At gain 0.1 channel 0 measures -3276.8 .. 3276.7 mbar: a limit of +-4000 mbar must not wrap round to the other
+  // side of the range (4000 would become -2553.6 mbar).
+  Open({"r:s"});
+  ASSERT_TRUE(WaitFor([&] { return form->SetupPages->isVisible(); }, cWait));
+  ASSERT_TRUE(Idle());
+  form->cbxGroup[0]->setCurrentIndex(1);
+  form->chkLimitEn->click();
+  form->SetupPages->setCurrentIndex(cPAGE_LIMITS);
+  LimitCombo(0, 2)->setCurrentIndex(3);
+  emit LimitCombo(0, 2)->activated(3);
+  TypeInto(LimitField(0, 3), "-4000");
+  TypeInto(LimitField(0, 4), "4000");
+  form->SetupPages->setCurrentIndex(cPAGE_BASE);
+  ASSERT_TRUE(Run([&] { form->btnRecStart->click(); }));
+  EXPECT_TRUE(script.ShownDialogs.isEmpty()) << DialogTexts().join("|").toStdString();
+  A([](TSimLogger& l) {
+    const auto s = loggersim::StoredRecordSetup(l);
+    EXPECT_EQ(s.Limits[0].Alarm, 3);
+    EXPECT_EQ(s.Limits[0].Raw1, -32768);
+    EXPECT_EQ(s.Limits[0].Raw2, 32767);
+  });
+}
