@@ -38,6 +38,18 @@ std::span<const uint8_t> AsSpan(const QByteArray& b) {
 
 // A name or unit padded with six blanks, three characters from position first (0 or 3).
 QByteArray Half(const QString& text, int first) { return TextToBytes(text, cCHANNEL_TEXT_LEN).mid(first, 3); }
+
+// The raw value of a limit. A limit beyond what the channel can measure is held at the end of the raw range: kept
+// to its low 16 bits it would turn into a limit on the other side of the range.
+int16_t LimitRaw(float value, float gain, float ofs) {
+  const double q = (static_cast<double>(value) - ofs) / static_cast<double>(gain);
+  if (std::isfinite(q)) {
+    const double r = std::nearbyint(q);
+    if (r > INT16_MAX) return INT16_MAX;
+    if (r < INT16_MIN) return INT16_MIN;
+  }
+  return TKelda::CalcInvValue(value, gain, ofs);
+}
 }  // namespace
 
 // ---- plumbing -------------------------------------------------------------------------------------------------
@@ -405,17 +417,14 @@ void TSetupCommThread_KeldaT9::WriteRecordSetup() {
     const auto& c = k.CHANNELS[ch];
     if (!c.bEnabled || !c.bLimit) continue;
     const uint8_t modes = PackLimitModes(c.lmRec, c.lmAlarm);
-    int16_t raw1 = 0, raw2 = 0;
-    if (same) {
-      raw1 = k.CalcInvChValue(ch, c.lmValue1);
-      raw2 = k.CalcInvChValue(ch, c.lmValue2);
-    } else {
+    float gain = static_cast<float>(c.Info.dGain), ofs = static_cast<float>(c.Info.dOfs);
+    if (!same) {
       // The set-up is copied to another logger whose scaling may differ: convert with its own.
-      const float gain = GetField(Ask(TKeldaRequest(cRQ_INFO_GAIN).Set(cFLD_CHANNEL, ch)), cRPL_VALUE);
-      const float ofs = GetField(Ask(TKeldaRequest(cRQ_INFO_OFS).Set(cFLD_CHANNEL, ch)), cRPL_VALUE);
-      raw1 = TKelda::CalcInvValue(c.lmValue1, gain, ofs);
-      raw2 = TKelda::CalcInvValue(c.lmValue2, gain, ofs);
+      gain = GetField(Ask(TKeldaRequest(cRQ_INFO_GAIN).Set(cFLD_CHANNEL, ch)), cRPL_VALUE);
+      ofs = GetField(Ask(TKeldaRequest(cRQ_INFO_OFS).Set(cFLD_CHANNEL, ch)), cRPL_VALUE);
     }
+    const int16_t raw1 = LimitRaw(c.lmValue1, gain, ofs);
+    const int16_t raw2 = LimitRaw(c.lmValue2, gain, ofs);
     Ask(TKeldaRequest(cRQ_SET_LIMIT)
             .Set(cFLD_CHANNEL, ch)
             .Set(cFLD_LIMIT_WHICH, uint8_t{0})

@@ -191,7 +191,13 @@ void TfrmMain::LimitTableApplyRowHeights() {
 
 bool TfrmMain::LimitsToDevice() {
   LimitTableEndEdit(true);
-  FLimits.ToDevice(*CurrentKelda, chkLimitEn->isChecked(), FLogs);
+  // Only limits the table shows go to the logger. A channel without a row (the battery, or a channel that the
+  // logger read before did not have while the set-up is frozen) gets none: its values come from the settings or an
+  // earlier logger and were never seen.
+  TLimitsEdit shown = FLimits;
+  for (int ch = 0; ch < cLIMIT_CHANNELS; ++ch)
+    if (LimitTable->isRowHidden(ch)) shown.RL_EXT[size_t(ch)] = shown.AL_EXT[size_t(ch)] = 0;
+  shown.ToDevice(*CurrentKelda, chkLimitEn->isChecked(), FLogs);
   return true;
 }
 

@@ -531,3 +531,65 @@ TEST_F(SetupWindow, InactiveLoggerShowsTheSavedSetupAndClosingSavesThePage) {
   EXPECT_EQ(RegSetup.Limit_AL_EXT[0], 2);
   EXPECT_EQ(RegSetup.Limit_ValueH[3], 7.0f);
 }
+
+TEST_F(SetupWindow, LimitsBeyondTheRawRangeAreHeldAtItsEnds) {
+  // At gain 0.1 channel 0 measures -3276.8 .. 3276.7 mbar: a limit of +-4000 mbar must not wrap round to the other
+  // side of the range (4000 would become -2553.6 mbar).
+  Open({"r:s"});
+  ASSERT_TRUE(WaitFor([&] { return form->SetupPages->isVisible(); }, cWait));
+  ASSERT_TRUE(Idle());
+  form->cbxGroup[0]->setCurrentIndex(1);
+  form->chkLimitEn->click();
+  form->SetupPages->setCurrentIndex(cPAGE_LIMITS);
+  LimitCombo(0, 2)->setCurrentIndex(3);
+  emit LimitCombo(0, 2)->activated(3);
+  TypeInto(LimitField(0, 3), "-4000");
+  TypeInto(LimitField(0, 4), "4000");
+  form->SetupPages->setCurrentIndex(cPAGE_BASE);
+  ASSERT_TRUE(Run([&] { form->btnRecStart->click(); }));
+  EXPECT_TRUE(script.ShownDialogs.isEmpty()) << DialogTexts().join("|").toStdString();
+  A([](TSimLogger& l) {
+    const auto s = loggersim::StoredRecordSetup(l);
+    EXPECT_EQ(s.Limits[0].Alarm, 3);
+    EXPECT_EQ(s.Limits[0].Raw1, -32768);
+    EXPECT_EQ(s.Limits[0].Raw2, 32767);
+  });
+}
+
+TEST_F(SetupWindow, FrozenSetupWritesOnlyTheLimitsTheTableShows) {
+  // Logger A has no pressure sensor, so the limits table shows no pressure row; the settings still hold a record
+  // limit for it from earlier work. Frozen and written to logger B, which has the sensor, that unseen limit must
+  // not go with it: B would record only above 1100 mbar.
+  qputenv("TZ8_EXTRA_PORTS", (simA.PortName() + ":" + simB.PortName()).toLocal8Bit());
+  A([](TSimLogger& l) {
+    l.Setup.ChannelMask = 0x7FFC;
+    l.Setup.IntChannelActive = 0x7FFC;
+  });
+  RegSetup.Limit_RL_EXT[0] = 2;  // ">L2"
+  RegSetup.Limit_ValueH[0] = 1100;
+  Open({"r:s"});
+  ASSERT_TRUE(WaitFor([&] { return form->SetupPages->isVisible(); }, cWait));
+  ASSERT_TRUE(Idle());
+  ASSERT_TRUE(WaitFor([&] { return form->cbxInterfacePort->count() == 2 && !PortSearchRunning; }, cWait));
+  EXPECT_TRUE(form->LimitTable->isRowHidden(0));
+  // Humidity on t1 with a limit the table shows.
+  form->cbxGroup[2]->setCurrentIndex(1);
+  form->chkLimitEn->click();
+  form->Limits().AL_EXT[5] = 2;
+  form->Limits().Value1[5] = 80;
+  form->chkFreeze->click();
+  const int b = form->cbxInterfacePort->findText("4712", Qt::MatchContains);
+  ASSERT_GE(b, 0);
+  form->cbxInterfacePort->setCurrentIndex(b);
+  ASSERT_TRUE(Run([&] { form->btnRead->click(); }));
+  ASSERT_TRUE(Run([&] { form->btnRecStart->click(); }));
+  EXPECT_TRUE(script.ShownDialogs.isEmpty()) << DialogTexts().join("|").toStdString();
+  B([](TSimLogger& l) {
+    const auto s = loggersim::StoredRecordSetup(l);
+    EXPECT_EQ(s.Task[2], 1);
+    EXPECT_EQ(s.LimitMask, 1 << 5);
+    EXPECT_EQ(s.Limits[5].Alarm, 2);
+    EXPECT_EQ(loggersim::RecordState(l), TSimRecordState::Recording);
+  });
+  EXPECT_FALSE(form->LastWriteLog().contains("CHANNEL0")) << form->LastWriteLog().toStdString();
+}
