@@ -793,6 +793,8 @@ void TForm1::FileLoadedSteps() {
   UpdateGridButtons();
   db.Table_SetFirstRow(0);
   db.Repaint(true);
+  // a configuration view left showing is filled again from the new file's settings
+  if (FViewPage == cVIEW_CFG) pagCfg->Cfg_OnChange();
   ShowWorkPage(cWORK_MAIN);
   SetModified(FModified);
   ResetTextButtons();
@@ -922,7 +924,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
       event->ignore();
       return;
     }
-    if (answer == mrYes && !SaveDisplaySettings()) {
+    // Yes saves like Save: the configuration view's fields are taken over first, or the close is refused
+    if (answer == mrYes &&
+        ((FViewPage == cVIEW_CFG && !ViewPageChanging()) || !SaveDisplaySettings())) {
       event->ignore();
       return;
     }

@@ -211,3 +211,51 @@ TEST_F(ViewerWindowPages, ShiftClickOnAnAxisOpensItsTab) {
 }
 
 }  // namespace
+
+TEST_F(ViewerWindowPages, ClosingOnTheConfigurationViewSavesItsEdits) {
+  auto form = Open(file);
+  form->spbViewCfg->click();
+  TConfigPage& page = *form->CfgPage();
+  // one edit taken over by a tab change, one still in the fields of the tab shown
+  page.pclCfg->setCurrentIndex(3);
+  page.edtCfgAxisName[1]->setText("Links");
+  page.pclCfg->setCurrentIndex(4);
+  page.edtCfgAxisName[2]->setText("Rechts");
+  script.Answers = {TDialogAnswer::Press("Yes")};
+  EXPECT_TRUE(form->close());
+  form.reset();
+
+  auto again = Open(file);
+  EXPECT_EQ(again->DataBase().Axis_NameGet(1), "Links");
+  EXPECT_EQ(again->DataBase().Axis_NameGet(2), "Rechts");
+}
+
+TEST_F(ViewerWindowPages, ClosingOnTheConfigurationViewWithAnInvalidFieldIsRefused) {
+  auto form = Open(file);
+  form->spbViewCfg->click();
+  TConfigPage& page = *form->CfgPage();
+  page.pclCfg->setCurrentIndex(3);
+  page.chkCfgAxisAuto[1]->click();
+  page.vedCfgAxisInc[1]->setText("zehn");
+  script.Answers = {TDialogAnswer::Press("Yes")};
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(form->onbView->currentWidget(), form->CfgPage());
+  EXPECT_FALSE(QFile::exists(dir.filePath("count.mse")));
+}
+
+TEST_F(ViewerWindowPages, SecondFileOpenedOnTheConfigurationViewShowsItsOwnSettings) {
+  auto form = Open(file);
+  form->spbViewCfg->click();
+  TConfigPage& page = *form->CfgPage();
+  page.pclCfg->setCurrentIndex(3);
+  page.edtCfgAxisName[1]->setText("Erste");
+  const QString second = dir.filePath("second.qlg");
+  WriteCountingFile(second, 500, 5);
+  form->OpenDataFile(second);
+  ASSERT_TRUE(WaitFor([&] { return !form->Loading(); }, 60000));
+  QCoreApplication::processEvents();
+  EXPECT_NE(page.edtCfgAxisName[1]->text(), "Erste");
+  form->spbViewGraph->click();
+  EXPECT_NE(form->DataBase().Axis_NameGet(1), "Erste");
+  EXPECT_EQ(form->DataBase().Curve_Count(), 5);
+}
