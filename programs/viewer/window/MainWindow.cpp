@@ -852,7 +852,7 @@ bool TForm1::SaveDisplaySettings() {
 
 void TForm1::GUI_FileSave() {
   if (FDataBase->sFilename().isEmpty() || !FDataBase->MarksActive) return;
-  if (FViewPage == cVIEW_CFG && !ViewPageChanging()) return;
+  if (!TakeConfigurationOver()) return;
   if (SaveDisplaySettings()) SetModified(false);
 }
 
@@ -874,7 +874,7 @@ void TForm1::GUI_FileTemplateSave() {
     KeldaDlg.ShowMsgBox(T(rsSaveFileFirst), mtInformation, {mbOK}, mbOK);
     return;
   }
-  if (FViewPage == cVIEW_CFG && !ViewPageChanging()) return;
+  if (!TakeConfigurationOver()) return;
   if (FTemplateFile.isEmpty()) FTemplateFile = GetFileFolder(SelfExecutablePath());
   QString file;
   if (!KeldaDlg.SaveMseFile(FTemplateFile, false, file)) return;
@@ -925,8 +925,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
       return;
     }
     // Yes saves like Save: the configuration view's fields are taken over first, or the close is refused
-    if (answer == mrYes &&
-        ((FViewPage == cVIEW_CFG && !ViewPageChanging()) || !SaveDisplaySettings())) {
+    if (answer == mrYes && (!TakeConfigurationOver() || !SaveDisplaySettings())) {
       event->ignore();
       return;
     }

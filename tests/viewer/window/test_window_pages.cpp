@@ -30,6 +30,7 @@
 #include "QStringPrinter.h"
 #include "TablePage.h"
 #include "ValidateEdit.h"
+#include "ViewerOutputs.h"
 
 using namespace tz8;
 using namespace tz8::test;
@@ -258,4 +259,34 @@ TEST_F(ViewerWindowPages, SecondFileOpenedOnTheConfigurationViewShowsItsOwnSetti
   form->spbViewGraph->click();
   EXPECT_NE(form->DataBase().Axis_NameGet(1), "Erste");
   EXPECT_EQ(form->DataBase().Curve_Count(), 5);
+}
+
+TEST_F(ViewerWindowPages, TimeWindowCommandsTakeTheConfigurationViewOverFirst) {
+  using Command = void (TViewerOutputs::*)();
+  for (Command command : {&TViewerOutputs::GUI_FileSaveAs, &TViewerOutputs::GUI_FileExportText}) {
+    auto form = Open(file);
+    TDataBase& db = form->DataBase();
+    form->spbViewCfg->click();
+    TConfigPage& page = *form->CfgPage();
+    // an invalid field: nothing is asked, the view stays
+    page.pclCfg->setCurrentIndex(2);
+    page.chkCfgAxisAuto[0]->click();
+    page.vedCfgAxisMin[0]->setText("100");
+    page.vedCfgAxisMax[0]->setText("900");
+    page.vedCfgAxisInc[0]->setText("x");
+    script.ShownDialogs.clear();
+    (form->Outputs().*command)();
+    EXPECT_TRUE(script.ShownDialogs.isEmpty());
+    EXPECT_EQ(form->onbView->currentWidget(), form->CfgPage());
+    EXPECT_TRUE(page.vedCfgAxisInc[0]->hasFocus());
+    // a valid one: the time window typed there is the one handed over (the file dialog is cancelled here)
+    page.vedCfgAxisInc[0]->setText("100");
+    script.Answers = {TDialogAnswer::Cancel()};
+    (form->Outputs().*command)();
+    EXPECT_EQ(script.ShownDialogs.size(), 1);
+    EXPECT_EQ(db.Axis_MinGet(0), 100);
+    EXPECT_EQ(db.Axis_MaxGet(0), 900);
+    script.Answers = {TDialogAnswer::Press("No")};
+    form->close();
+  }
 }
