@@ -142,6 +142,8 @@ TForm1::~TForm1() {
   }
   StoreRecentFiles();
   SaveSettings(QLatin1String(cKEY_VIEWER));
+  // hiding the pages still asks their tables for headings: the window is hidden while the model is there
+  hide();
   // a loading thread still running is detached: it ends on its own data
   delete FFileThread.data();
   FZoomAndScroll.reset();
@@ -793,7 +795,8 @@ void TForm1::FileLoadedSteps() {
   UpdateGridButtons();
   db.Table_SetFirstRow(0);
   db.Repaint(true);
-  // a configuration view left showing is filled again from the new file's settings
+  // a table or configuration view left showing takes the new file's times or settings
+  if (FViewPage == cVIEW_TABLE) pagTable->ResetScrollRange();
   if (FViewPage == cVIEW_CFG) pagCfg->Cfg_OnChange();
   ShowWorkPage(cWORK_MAIN);
   SetModified(FModified);

@@ -290,3 +290,26 @@ TEST_F(ViewerWindowPages, TimeWindowCommandsTakeTheConfigurationViewOverFirst) {
     form->close();
   }
 }
+
+TEST_F(ViewerWindowPages, SecondFileOpenedOnTheTableViewScrollsOverItsOwnTimes) {
+  auto form = Open(file);  // 0 .. 9990 s
+  TDataBase& db = form->DataBase();
+  form->spbViewTable->click();
+  TTablePage& page = *form->TablePage();
+  page.scbTable->setValue(60);
+  const QString longer = dir.filePath("longer.qlg");
+  WriteCountingFile(longer, 5000, 3);  // 0 .. 49990 s
+  form->OpenDataFile(longer);
+  ASSERT_TRUE(WaitFor([&] { return !form->Loading(); }, 60000));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(form->onbView->currentWidget(), form->TablePage());
+  EXPECT_EQ(page.scbTable->value(), 0);
+  EXPECT_EQ(page.ScrollTime(0), 0);
+  EXPECT_EQ(Ms(page.ScrollTime(100)), 49990);
+  page.scbTable->setSliderDown(true);
+  page.scbTable->setValue(100);
+  page.scbTable->setSliderDown(false);
+  EXPECT_GT(db.Table_GetFirstTime(), 49000);
+  // the window goes while the table view shows: hiding it reads the table's headings, the model must still be there
+  form.reset();
+}
