@@ -641,7 +641,11 @@ void TForm1::GUI_Back() {
 void TForm1::GUI_GraphExtended() { ShowWorkPage(cWORK_EDITOR); }
 
 void TForm1::SetViewPage(int nPage) {
-  if (nPage == FViewPage && onbView->currentIndex() == nPage && nPage != cVIEW_GRAPH) return;
+  if (nPage == FViewPage && onbView->currentIndex() == nPage && nPage != cVIEW_GRAPH) {
+    // a second click on the shown view's button or menu item leaves it pushed
+    SetViewMode(nPage);
+    return;
+  }
   if (FViewPage == cVIEW_CFG && nPage != cVIEW_CFG && !ViewPageChanging()) {
     menViewCfg->setChecked(true);
     spbViewCfg->setChecked(true);

@@ -313,3 +313,23 @@ TEST_F(ViewerWindowPages, SecondFileOpenedOnTheTableViewScrollsOverItsOwnTimes) 
   // the window goes while the table view shows: hiding it reads the table's headings, the model must still be there
   form.reset();
 }
+
+TEST_F(ViewerWindowPages, ASecondClickOnTheShownViewKeepsItsButtonPushed) {
+  auto form = Open(file);
+  struct Case {
+    QToolButton* button;
+    QAction* item;
+    QWidget* page;
+  };
+  for (const Case& c : {Case{form->spbViewTable, form->menViewTable, form->TablePage()},
+                        Case{form->spbViewCfg, form->menViewCfg, form->CfgPage()},
+                        Case{form->spbViewGraph, form->menViewGraph, nullptr}}) {
+    SCOPED_TRACE(c.button->text().toStdString());
+    c.button->click();
+    c.button->click();
+    c.item->trigger();
+    if (c.page) EXPECT_EQ(form->onbView->currentWidget(), c.page);
+    EXPECT_TRUE(c.button->isChecked());
+    EXPECT_TRUE(c.item->isChecked());
+  }
+}
