@@ -413,12 +413,15 @@ void TTablePage::GUI_TableScroll(bool bEndScroll, int Position) {
 void TTablePage::View_Entered() {
   if (!FDataBase) return;
   otbTable->setFocus();
-  FDataBase->GetXMinXMax(FTable_tMin, FTable_tMax);
-  {
-    const QSignalBlocker blocker(scbTable);
-    scbTable->setValue(0);
-  }
+  ResetScrollRange();
   GUI_TableGotoTMin();
+}
+
+void TTablePage::ResetScrollRange() {
+  if (!FDataBase) return;
+  FDataBase->GetXMinXMax(FTable_tMin, FTable_tMax);
+  const QSignalBlocker blocker(scbTable);
+  scbTable->setValue(0);
 }
 
 bool TTablePage::Table_OnKeyDown(int key) {

@@ -84,6 +84,9 @@ class TTablePage : public QWidget {
   // Entering the table view: the X range of the shown curves and the scroll bar renewed, the focus on the grid,
   // and the window moved to where the chart's visible range starts.
   void View_Entered();
+  // The scroll bar's time range taken anew from the shown curves (entering the view, a file loaded while it shows),
+  // the bar at 0.
+  void ResetScrollRange();
 
   // Moves.
   void GUI_TableGotoFirst();

@@ -142,6 +142,8 @@ TForm1::~TForm1() {
   }
   StoreRecentFiles();
   SaveSettings(QLatin1String(cKEY_VIEWER));
+  // hiding the pages still asks their tables for headings: the window is hidden while the model is there
+  hide();
   // a loading thread still running is detached: it ends on its own data
   delete FFileThread.data();
   FZoomAndScroll.reset();
@@ -639,7 +641,11 @@ void TForm1::GUI_Back() {
 void TForm1::GUI_GraphExtended() { ShowWorkPage(cWORK_EDITOR); }
 
 void TForm1::SetViewPage(int nPage) {
-  if (nPage == FViewPage && onbView->currentIndex() == nPage && nPage != cVIEW_GRAPH) return;
+  if (nPage == FViewPage && onbView->currentIndex() == nPage && nPage != cVIEW_GRAPH) {
+    // a second click on the shown view's button or menu item leaves it pushed
+    SetViewMode(nPage);
+    return;
+  }
   if (FViewPage == cVIEW_CFG && nPage != cVIEW_CFG && !ViewPageChanging()) {
     menViewCfg->setChecked(true);
     spbViewCfg->setChecked(true);
@@ -793,6 +799,9 @@ void TForm1::FileLoadedSteps() {
   UpdateGridButtons();
   db.Table_SetFirstRow(0);
   db.Repaint(true);
+  // a table or configuration view left showing takes the new file's times or settings
+  if (FViewPage == cVIEW_TABLE) pagTable->ResetScrollRange();
+  if (FViewPage == cVIEW_CFG) pagCfg->Cfg_OnChange();
   ShowWorkPage(cWORK_MAIN);
   SetModified(FModified);
   ResetTextButtons();
@@ -850,7 +859,7 @@ bool TForm1::SaveDisplaySettings() {
 
 void TForm1::GUI_FileSave() {
   if (FDataBase->sFilename().isEmpty() || !FDataBase->MarksActive) return;
-  if (FViewPage == cVIEW_CFG && !ViewPageChanging()) return;
+  if (!TakeConfigurationOver()) return;
   if (SaveDisplaySettings()) SetModified(false);
 }
 
@@ -872,7 +881,7 @@ void TForm1::GUI_FileTemplateSave() {
     KeldaDlg.ShowMsgBox(T(rsSaveFileFirst), mtInformation, {mbOK}, mbOK);
     return;
   }
-  if (FViewPage == cVIEW_CFG && !ViewPageChanging()) return;
+  if (!TakeConfigurationOver()) return;
   if (FTemplateFile.isEmpty()) FTemplateFile = GetFileFolder(SelfExecutablePath());
   QString file;
   if (!KeldaDlg.SaveMseFile(FTemplateFile, false, file)) return;
@@ -922,7 +931,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
       event->ignore();
       return;
     }
-    if (answer == mrYes && !SaveDisplaySettings()) {
+    // Yes saves like Save: the configuration view's fields are taken over first, or the close is refused
+    if (answer == mrYes && (!TakeConfigurationOver() || !SaveDisplaySettings())) {
       event->ignore();
       return;
     }

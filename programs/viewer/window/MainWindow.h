@@ -117,6 +117,11 @@ class TForm1 : public QMainWindow {
   int CfgNewPage() const { return FCfgNewPage; }
   int MenuMode() const { return FMenuMode; }
 
+  // Save, Save as template, closing with Yes, the time-window commands and the text export first take the
+  // configuration view's fields over (when it shows) and apply them to the chart; false when a field is invalid:
+  // the view stays with that field focused and the command stops.
+  bool TakeConfigurationOver() { return FViewPage != cVIEW_CFG || ViewPageChanging(); }
+
   // Operations of the design.
   void OpenDataFile(const QString& sFileName);
   void SetModified(bool bValue);

@@ -169,12 +169,16 @@ void TViewerOutputs::GUI_FilePrintReport() {
 }
 
 void TViewerOutputs::GUI_FileSaveAs() {
+  if (!FForm->TakeConfigurationOver()) return;
   bool modified = FForm->Modified();
   viewer::GUI_FileSaveAs(FForm->DataBase(), modified);
   FForm->SetModified(modified);
 }
 
-void TViewerOutputs::GUI_FileExportText() { viewer::GUI_FileExportText(FForm->DataBase()); }
+void TViewerOutputs::GUI_FileExportText() {
+  if (!FForm->TakeConfigurationOver()) return;
+  viewer::GUI_FileExportText(FForm->DataBase());
+}
 
 void TViewerOutputs::GUI_FileExportBmp() { viewer::GUI_FileExportBmp(FForm->DataBase(), *FForm->KeldaChart); }
 

@@ -222,3 +222,22 @@ TEST(SettingsFile, ASettingsFileOfOtherCurvesTakesTheLookByChannelName) {
 }
 
 }  // namespace
+
+TEST(SettingsFile, NoteTextsSurviveAsTyped) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("texts.mse");
+  const QStringList texts{"Tür auf; 30 °C", "a=b", "  Leerzeichen  ", "\"zitiert\"", "[Abschnitt]", "µ 5 %",
+                          "x\\y", "Ende;", "#Raute", "'einfach'", "€ 5"};
+  Model m;
+  for (int i = 0; i < texts.size(); ++i) m.Notes->AddXY(i * 60.5, i + 0.25, texts[i]);
+  m.Db.Cfg_General_TitleSet("Titel = [1]; \"A\"");
+  ASSERT_TRUE(m.Db.Ini_FileSave(path));
+  Model check;
+  check.Db.Ini_FileOpen(path);
+  ASSERT_EQ(check.Inserted.size(), static_cast<size_t>(texts.size()));
+  for (int i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(check.Inserted[i].text, texts[i]);
+    EXPECT_EQ(check.Inserted[i].x, i * 60.5);
+    EXPECT_EQ(check.Inserted[i].y, i + 0.25);
+  }
+}

@@ -30,6 +30,7 @@
 #include "QStringPrinter.h"
 #include "TablePage.h"
 #include "ValidateEdit.h"
+#include "ViewerOutputs.h"
 
 using namespace tz8;
 using namespace tz8::test;
@@ -211,3 +212,124 @@ TEST_F(ViewerWindowPages, ShiftClickOnAnAxisOpensItsTab) {
 }
 
 }  // namespace
+
+TEST_F(ViewerWindowPages, ClosingOnTheConfigurationViewSavesItsEdits) {
+  auto form = Open(file);
+  form->spbViewCfg->click();
+  TConfigPage& page = *form->CfgPage();
+  // one edit taken over by a tab change, one still in the fields of the tab shown
+  page.pclCfg->setCurrentIndex(3);
+  page.edtCfgAxisName[1]->setText("Links");
+  page.pclCfg->setCurrentIndex(4);
+  page.edtCfgAxisName[2]->setText("Rechts");
+  script.Answers = {TDialogAnswer::Press("Yes")};
+  EXPECT_TRUE(form->close());
+  form.reset();
+
+  auto again = Open(file);
+  EXPECT_EQ(again->DataBase().Axis_NameGet(1), "Links");
+  EXPECT_EQ(again->DataBase().Axis_NameGet(2), "Rechts");
+}
+
+TEST_F(ViewerWindowPages, ClosingOnTheConfigurationViewWithAnInvalidFieldIsRefused) {
+  auto form = Open(file);
+  form->spbViewCfg->click();
+  TConfigPage& page = *form->CfgPage();
+  page.pclCfg->setCurrentIndex(3);
+  page.chkCfgAxisAuto[1]->click();
+  page.vedCfgAxisInc[1]->setText("zehn");
+  script.Answers = {TDialogAnswer::Press("Yes")};
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(form->onbView->currentWidget(), form->CfgPage());
+  EXPECT_FALSE(QFile::exists(dir.filePath("count.mse")));
+}
+
+TEST_F(ViewerWindowPages, SecondFileOpenedOnTheConfigurationViewShowsItsOwnSettings) {
+  auto form = Open(file);
+  form->spbViewCfg->click();
+  TConfigPage& page = *form->CfgPage();
+  page.pclCfg->setCurrentIndex(3);
+  page.edtCfgAxisName[1]->setText("Erste");
+  const QString second = dir.filePath("second.qlg");
+  WriteCountingFile(second, 500, 5);
+  form->OpenDataFile(second);
+  ASSERT_TRUE(WaitFor([&] { return !form->Loading(); }, 60000));
+  QCoreApplication::processEvents();
+  EXPECT_NE(page.edtCfgAxisName[1]->text(), "Erste");
+  form->spbViewGraph->click();
+  EXPECT_NE(form->DataBase().Axis_NameGet(1), "Erste");
+  EXPECT_EQ(form->DataBase().Curve_Count(), 5);
+}
+
+TEST_F(ViewerWindowPages, TimeWindowCommandsTakeTheConfigurationViewOverFirst) {
+  using Command = void (TViewerOutputs::*)();
+  for (Command command : {&TViewerOutputs::GUI_FileSaveAs, &TViewerOutputs::GUI_FileExportText}) {
+    auto form = Open(file);
+    TDataBase& db = form->DataBase();
+    form->spbViewCfg->click();
+    TConfigPage& page = *form->CfgPage();
+    // an invalid field: nothing is asked, the view stays
+    page.pclCfg->setCurrentIndex(2);
+    page.chkCfgAxisAuto[0]->click();
+    page.vedCfgAxisMin[0]->setText("100");
+    page.vedCfgAxisMax[0]->setText("900");
+    page.vedCfgAxisInc[0]->setText("x");
+    script.ShownDialogs.clear();
+    (form->Outputs().*command)();
+    EXPECT_TRUE(script.ShownDialogs.isEmpty());
+    EXPECT_EQ(form->onbView->currentWidget(), form->CfgPage());
+    EXPECT_TRUE(page.vedCfgAxisInc[0]->hasFocus());
+    // a valid one: the time window typed there is the one handed over (the file dialog is cancelled here)
+    page.vedCfgAxisInc[0]->setText("100");
+    script.Answers = {TDialogAnswer::Cancel()};
+    (form->Outputs().*command)();
+    EXPECT_EQ(script.ShownDialogs.size(), 1);
+    EXPECT_EQ(db.Axis_MinGet(0), 100);
+    EXPECT_EQ(db.Axis_MaxGet(0), 900);
+    script.Answers = {TDialogAnswer::Press("No")};
+    form->close();
+  }
+}
+
+TEST_F(ViewerWindowPages, SecondFileOpenedOnTheTableViewScrollsOverItsOwnTimes) {
+  auto form = Open(file);  // 0 .. 9990 s
+  TDataBase& db = form->DataBase();
+  form->spbViewTable->click();
+  TTablePage& page = *form->TablePage();
+  page.scbTable->setValue(60);
+  const QString longer = dir.filePath("longer.qlg");
+  WriteCountingFile(longer, 5000, 3);  // 0 .. 49990 s
+  form->OpenDataFile(longer);
+  ASSERT_TRUE(WaitFor([&] { return !form->Loading(); }, 60000));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(form->onbView->currentWidget(), form->TablePage());
+  EXPECT_EQ(page.scbTable->value(), 0);
+  EXPECT_EQ(page.ScrollTime(0), 0);
+  EXPECT_EQ(Ms(page.ScrollTime(100)), 49990);
+  page.scbTable->setSliderDown(true);
+  page.scbTable->setValue(100);
+  page.scbTable->setSliderDown(false);
+  EXPECT_GT(db.Table_GetFirstTime(), 49000);
+  // the window goes while the table view shows: hiding it reads the table's headings, the model must still be there
+  form.reset();
+}
+
+TEST_F(ViewerWindowPages, ASecondClickOnTheShownViewKeepsItsButtonPushed) {
+  auto form = Open(file);
+  struct Case {
+    QToolButton* button;
+    QAction* item;
+    QWidget* page;
+  };
+  for (const Case& c : {Case{form->spbViewTable, form->menViewTable, form->TablePage()},
+                        Case{form->spbViewCfg, form->menViewCfg, form->CfgPage()},
+                        Case{form->spbViewGraph, form->menViewGraph, nullptr}}) {
+    SCOPED_TRACE(c.button->text().toStdString());
+    c.button->click();
+    c.button->click();
+    c.item->trigger();
+    if (c.page) EXPECT_EQ(form->onbView->currentWidget(), c.page);
+    EXPECT_TRUE(c.button->isChecked());
+    EXPECT_TRUE(c.item->isChecked());
+  }
+}
