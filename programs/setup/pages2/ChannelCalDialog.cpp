@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "DialogButtons.h"
 #include "Exceptions.h"
 #include "KeldaDlg.h"
 #include "SetupCommThreadKeldaT9.h"
@@ -89,14 +90,7 @@ TfrmChannelCal::TfrmChannelCal(QWidget* parent) : QDialog(parent) {
   chkUserCal = new QCheckBox(gbxGeneral);
   gg->addWidget(chkUserCal);
   top->addWidget(gbxGeneral);
-  auto* buttons = new QHBoxLayout;
-  btnOK = new QPushButton(this);
-  btnCancel = new QPushButton(this);
-  btnOK->setDefault(true);
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  top->addLayout(buttons);
+  AddOkCancelRow(this, top, btnOK, btnCancel);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnMeasureP1, &QPushButton::clicked, this, [this] { btnMeasureClick(0); });

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ChannelCalc.h"
+#include "DialogButtons.h"
 #include "KeldaDlg.h"
 #include "SetupTexts.h"
 #include "StandardCaptions.h"
@@ -51,14 +52,7 @@ TfrmChannelCalc::TfrmChannelCalc(QWidget* parent) : QDialog(parent) {
   vedA1L_adc->setObjectName("vedA1L_adc");
   vedA1H_out->setObjectName("vedA1H_out");
   vedA1H_adc->setObjectName("vedA1H_adc");
-  auto* buttons = new QHBoxLayout;
-  btnOK = new QPushButton(this);
-  btnCancel = new QPushButton(this);
-  btnOK->setDefault(true);
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  top->addLayout(buttons);
+  AddOkCancelRow(this, top, btnOK, btnCancel);
   connect(btnOK, &QPushButton::clicked, this, &TfrmChannelCalc::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   LoadLanguageRes();

@@ -13,6 +13,7 @@
 
 #include "ChannelCalcDialog.h"
 #include "ChannelSettings.h"
+#include "DialogButtons.h"
 #include "KeldaT9.h"
 #include "SetupTexts.h"
 #include "StandardCaptions.h"
@@ -94,14 +95,7 @@ TfrmChannelFormat::TfrmChannelFormat(QWidget* parent) : QDialog(parent), FCalc(n
   gu->addWidget(chkUser, 5, 0, 1, 3);
   top->addWidget(gbxUser);
 
-  auto* buttons = new QHBoxLayout;
-  btnOK = new QPushButton(this);
-  btnCancel = new QPushButton(this);
-  btnOK->setDefault(true);
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  top->addLayout(buttons);
+  AddOkCancelRow(this, top, btnOK, btnCancel);
 
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

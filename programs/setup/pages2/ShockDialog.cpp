@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "DialogButtons.h"
 #include "SetupTexts.h"
 #include "StandardCaptions.h"
 #include "ValidateEdit.h"
@@ -35,14 +36,7 @@ TfrmShock::TfrmShock(QWidget* parent) : QDialog(parent) {
   row->addWidget(vdtLevel);
   row->addWidget(Label3);
   top->addLayout(row);
-  auto* buttons = new QHBoxLayout;
-  btnOK = new QPushButton(this);
-  btnCancel = new QPushButton(this);
-  btnOK->setDefault(true);
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  top->addLayout(buttons);
+  AddOkCancelRow(this, top, btnOK, btnCancel);
   connect(btnOK, &QPushButton::clicked, this, &TfrmShock::btnOKClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   LoadLanguageRes();
