@@ -31,6 +31,7 @@
 #include "LanguageText.h"
 #include "MainWindow.h"
 #include "QStringPrinter.h"
+#include "WindowFixture.h"
 #include "ZoomAndScroll.h"
 
 using namespace tz8;
@@ -40,32 +41,17 @@ using namespace tz8::viewer;
 
 namespace {
 
-class ViewerWindow : public ::testing::Test {
+class ViewerWindow : public viewer::test::TViewerWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    EnsureApplication();
-    SetLanguage(LanguageTable(), LanguageLastIndex(), cLANG_GERMAN);
-  }
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    qputenv("TZ8_REGISTRY_FILE", QFile::encodeName(dir.filePath("registry.reg")));
-    SetDefaultSettings();
-    RegGeneral.sRegFileDir = dir.path() + u'/';
-    RegGeneral.sRegTemplateFile.clear();
-    RegViewer = TRegViewer{};
+    TViewerWindowTest::SetUp();
     file15 = dir.filePath("fifteen.qlg");
     WriteChannelFile(file15, 15, 2000, 10);
   }
 
-  // A window with the file opened as the command line does, shown and loaded.
+  // A window with the file opened as the command line does, shown, loaded and drawn.
   std::unique_ptr<TForm1> Open(const QString& file) {
-    auto form = std::make_unique<TForm1>(QStringList{file});
-    bool done = false;
-    QObject::connect(form.get(), &TForm1::FileLoaded, [&done](bool) { done = true; });
-    form->resize(1000, 700);
-    form->show();
-    EXPECT_TRUE(WaitFor([&] { return done; }, 60000));
-    QObject::disconnect(form.get(), &TForm1::FileLoaded, nullptr, nullptr);
+    auto form = OpenWindow(file);
     form->KeldaChart->ReplotNow();
     QCoreApplication::processEvents();
     return form;
@@ -90,10 +76,7 @@ class ViewerWindow : public ::testing::Test {
     QTest::mouseClick(Plot(form), Qt::LeftButton, Qt::NoModifier, pos);
   }
 
-  QTemporaryDir dir;
   QString file15;
-  TDialogScript script;
-  TDialogAnswererScope scope{script};
 };
 
 TEST_F(ViewerWindow, OpensAFifteenChannelFileFromTheCommandLine) {

@@ -31,6 +31,7 @@
 #include "TablePage.h"
 #include "ValidateEdit.h"
 #include "ViewerOutputs.h"
+#include "WindowFixture.h"
 
 using namespace tz8;
 using namespace tz8::test;
@@ -38,41 +39,19 @@ using namespace tz8::viewer;
 
 namespace {
 
-class ViewerWindowPages : public ::testing::Test {
+class ViewerWindowPages : public viewer::test::TViewerWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    EnsureApplication();
-    SetLanguage(LanguageTable(), LanguageLastIndex(), cLANG_GERMAN);
-  }
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    qputenv("TZ8_REGISTRY_FILE", QFile::encodeName(dir.filePath("registry.reg")));
-    SetDefaultSettings();
-    RegGeneral.sRegFileDir = dir.path() + u'/';
-    RegGeneral.sRegTemplateFile.clear();
-    RegViewer = TRegViewer{};
+    TViewerWindowTest::SetUp();
     file = dir.filePath("count.qlg");
     WriteCountingFile(file, 1000, 3);
   }
 
-  std::unique_ptr<TForm1> Open(const QString& path) {
-    auto form = std::make_unique<TForm1>(QStringList{path});
-    bool done = false;
-    QObject::connect(form.get(), &TForm1::FileLoaded, [&done](bool) { done = true; });
-    form->resize(1000, 700);
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    EXPECT_TRUE(WaitFor([&] { return done; }, 60000));
-    QCoreApplication::processEvents();
-    return form;
-  }
+  std::unique_ptr<TForm1> Open(const QString& path) { return OpenWindow(path); }
 
   static double Ms(double seconds) { return std::round(seconds * 1000) / 1000; }
 
-  QTemporaryDir dir;
   QString file;
-  TDialogScript script;
-  TDialogAnswererScope scope{script};
 };
 
 TEST_F(ViewerWindowPages, TableViewMovesAndGoesTo) {
@@ -328,7 +307,9 @@ TEST_F(ViewerWindowPages, ASecondClickOnTheShownViewKeepsItsButtonPushed) {
     c.button->click();
     c.button->click();
     c.item->trigger();
-    if (c.page) EXPECT_EQ(form->onbView->currentWidget(), c.page);
+    if (c.page) {
+      EXPECT_EQ(form->onbView->currentWidget(), c.page);
+    }
     EXPECT_TRUE(c.button->isChecked());
     EXPECT_TRUE(c.item->isChecked());
   }
