@@ -21,10 +21,10 @@
 #include <memory>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "CalcExpress.h"
 #include "CalcThread.h"
 #include "DataBlocks.h"
-#include "BenchFiles.h"
 #include "DataFile.h"
 
 using namespace tz8;

@@ -17,9 +17,9 @@
 #include <memory>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "ConcatThread.h"
 #include "DataBlocks.h"
-#include "BenchFiles.h"
 #include "DataFile.h"
 
 using namespace tz8;
@@ -124,8 +124,7 @@ QByteArray RecordBytes(const QString& path) {
   auto df = TDataFile::CreateLoad(path);
   if (!df->IsLoadOk(false)) return bytes;
   while (df->ReadBlock())
-    if (df->BlockType() == cBLOCK_DATA)
-      bytes.append(reinterpret_cast<const char*>(df->BlockData()), df->BlockSize());
+    if (df->BlockType() == cBLOCK_DATA) bytes.append(reinterpret_cast<const char*>(df->BlockData()), df->BlockSize());
   return df->IsDamaged() ? QByteArray() : bytes;
 }
 

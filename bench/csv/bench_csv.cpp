@@ -16,9 +16,9 @@
 #include <cstdio>
 #include <string>
 
+#include "BenchFiles.h"
 #include "ConvertThread.h"
 #include "DataBlocks.h"
-#include "BenchFiles.h"
 #include "DataFile.h"
 
 using namespace tz8;

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "CutterThread.h"
 #include "DataBlocks.h"
-#include "BenchFiles.h"
 #include "DataFile.h"
 
 using namespace tz8;

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "DataBlocks.h"
 #include "BenchFiles.h"
+#include "DataBlocks.h"
 #include "DataFile.h"
 
 using namespace tz8;

@@ -15,9 +15,9 @@ QString BenchDir(const QString& name) {
   static std::unique_ptr<QTemporaryDir> dir;
   if (!dir) {
     const QByteArray env = qgetenv("TZ8_BENCH_DIR");
-    const QString base = !env.isEmpty()               ? QString::fromLocal8Bit(env)
+    const QString base = !env.isEmpty()                              ? QString::fromLocal8Bit(env)
                          : QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                                      : QDir::tempPath();
+                                                                     : QDir::tempPath();
     dir = std::make_unique<QTemporaryDir>(base + QLatin1Char('/') + name + QStringLiteral("-XXXXXX"));
   }
   return dir->path();

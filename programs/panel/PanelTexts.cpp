@@ -1,9 +1,8 @@
 #include "PanelTexts.h"
 
-#include "SecurityTexts.h"
-
 #include "KeldaDlg.h"
 #include "MseSettings.h"
+#include "SecurityTexts.h"
 #include "StandardCaptions.h"
 
 namespace tz8::panel {

@@ -161,8 +161,7 @@ TfrmKelda::TfrmKelda(const QString& folder, QWidget* parent, bool validated, TSe
 }
 
 bool TfrmKelda::StartedUp() const {
-  return FStartState != cSTATE_TRAIL_FAILED && FStartState != cSTATE_USERS_FAILED &&
-         FStartState != cSTATE_LOGIN_FAILED;
+  return FStartState != cSTATE_TRAIL_FAILED && FStartState != cSTATE_USERS_FAILED && FStartState != cSTATE_LOGIN_FAILED;
 }
 
 void TfrmKelda::OnFirstIdle() {

@@ -19,9 +19,8 @@ int main(int argc, char** argv) {
   LoadSettings(QLatin1String(cKEY_VIEWER));
   SetLanguage(LanguageTable(), LanguageLastIndex(), RegGeneral.iRegLanguage);
   // a defect found in a data file is shown as a warning, from the loading thread through the GUI thread
-  SetDefectMessageHook(TFileThread::DefectMessageHook([](const QString& sMessage) {
-    KeldaDlg.ShowMsgBox(sMessage, mtWarning, {mbOK}, mbOK);
-  }));
+  SetDefectMessageHook(TFileThread::DefectMessageHook(
+      [](const QString& sMessage) { KeldaDlg.ShowMsgBox(sMessage, mtWarning, {mbOK}, mbOK); }));
 
   int result = 0;
   {

@@ -878,7 +878,8 @@ QRect TChartWidget::MarkRectOf(int seriesIndex, int pointIndex) const {
   const QString text = s->MarkText(pointIndex);
   if (text.isEmpty()) return {};
   QCPAxis* valueAxis = s->VertAxis() == TVertAxis::aRightAxis ? FImpl->Plot->yAxis2 : FImpl->Plot->yAxis;
-  const QPointF p(FImpl->Plot->xAxis->coordToPixel(s->XValue(pointIndex)), valueAxis->coordToPixel(s->YValue(pointIndex)));
+  const QPointF p(FImpl->Plot->xAxis->coordToPixel(s->XValue(pointIndex)),
+                  valueAxis->coordToPixel(s->YValue(pointIndex)));
   const QFontMetrics fm(ToQFont(s->Marks().Font));
   return MarkRect(fm, text, p, s->Marks().ArrowVisible).toAlignedRect();
 }

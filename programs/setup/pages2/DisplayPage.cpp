@@ -163,7 +163,8 @@ void TDisplayPage::FillDisplayCombo(QComboBox* a, QComboBox* b) {
     if (FKelda->CHANNELS[size_t(ch)].bEnabled) a->addItem(FKelda->GetChName(uint8_t(ch)), ch);
   if (b != nullptr) {
     b->clear();
-    b->addItems({GetLanguageText(rsShockMeasurement), GetLanguageText(rsShockValueL1), GetLanguageText(rsShockValueL2)});
+    b->addItems(
+        {GetLanguageText(rsShockMeasurement), GetLanguageText(rsShockValueL1), GetLanguageText(rsShockValueL2)});
   }
 }
 

@@ -97,7 +97,8 @@ TInternPage::TInternPage(QWidget* parent) : TSetupPage2(parent) {
   top->addWidget(chkDefault);
 
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(new QLabel(De("Hinweis: Die Einstellungen werden erst nach einem Power-On-Reset übernommen !"), this));
+  bottom->addWidget(
+      new QLabel(De("Hinweis: Die Einstellungen werden erst nach einem Power-On-Reset übernommen !"), this));
   bottom->addStretch();
   btnInternRead = new QPushButton(De("Lesen"), this);
   btnInternWrite = new QPushButton(De("Schreiben"), this);

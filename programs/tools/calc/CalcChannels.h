@@ -61,7 +61,7 @@ class TSampleStore {
   void Grow(size_t wanted);
   TCalc* FData = nullptr;
   size_t FCount = 0, FCapacity = 0;
-  size_t FFirst = 0;  // the index of FData[0]
+  size_t FFirst = 0;         // the index of FData[0]
   void* FMapBase = nullptr;  // a large block's own mapping (else FData came from malloc)
   size_t FMapBytes = 0;
 };

@@ -344,7 +344,8 @@ class TCalcThread::TCurveWalk {
       thread.FViewers[u].push_back({this, &cursor});
     }
     for (int v = 0; v < FExpress.Variables().Count(); ++v)
-      FBindings.push_back({&FExpress.Variables().GetItem(v), cursors[static_cast<size_t>(named[static_cast<size_t>(v)])]});
+      FBindings.push_back(
+          {&FExpress.Variables().GetItem(v), cursors[static_cast<size_t>(named[static_cast<size_t>(v)])]});
     if (thread.FStreaming) FCursors.FetchMore = [&thread] { return thread.ReadNextBlock(); };
     FGoing = FCursors.InitPointers();
     return FGoing;

@@ -158,8 +158,8 @@ void TCrossHair::CursorChange(TCursorTool& Sender, double X, double Y) {
   }
   if (nCursor0 == 0 && nCursor1 == 0) {
     SetLabel(4, QStringLiteral("X2-X1=") + FDataBase->GetXValueStr(4, FCursor1->XValue() - FCursor0->XValue()));
-    SetLabel(5, QStringLiteral("Y2-Y1=") +
-                    FormatY(FDataBase->Cursor_FormatGet(1), FCursor1->YValue() - FCursor0->YValue()));
+    SetLabel(
+        5, QStringLiteral("Y2-Y1=") + FormatY(FDataBase->Cursor_FormatGet(1), FCursor1->YValue() - FCursor0->YValue()));
   }
   LabelsChanged();
 }

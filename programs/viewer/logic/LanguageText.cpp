@@ -9,11 +9,11 @@ namespace tz8::viewer {
 TResString rsTitleKelda{"KELDA"};
 TResString rsTitleVersion{"V"};
 
-TResString rsCfgAxis{"Achse"}, rsCfgSensor{"Sensor"}, rsCfgColour{"Farbe"}, rsCfgFormat{"Format"},
-    rsCfgModul{"Modul"}, rsCfgName{"Name"}, rsCfgStyle{"Stil"}, rsCfgUnit{"Einheit"}, rsCfgLineWidth{"Strichstärke"},
+TResString rsCfgAxis{"Achse"}, rsCfgSensor{"Sensor"}, rsCfgColour{"Farbe"}, rsCfgFormat{"Format"}, rsCfgModul{"Modul"},
+    rsCfgName{"Name"}, rsCfgStyle{"Stil"}, rsCfgUnit{"Einheit"}, rsCfgLineWidth{"Strichstärke"},
     rsCfgTimeAxisX{"Zeitachse X"}, rsCfgLeftYAxis{"linke Y-Achse"}, rsCfgRightYAxis{"rechte Y-Achse"},
-    rsCfgAxisName{"Name"}, rsCfgAxisMinimum{"Minimum"}, rsCfgAxisMaximum{"Maximum"},
-    rsCfgAxisAutomatic{"automatisch"}, rsCfgAxisIncrement{"Inkrement"}, rsCfgAxisFormat{"Format"};
+    rsCfgAxisName{"Name"}, rsCfgAxisMinimum{"Minimum"}, rsCfgAxisMaximum{"Maximum"}, rsCfgAxisAutomatic{"automatisch"},
+    rsCfgAxisIncrement{"Inkrement"}, rsCfgAxisFormat{"Format"};
 
 TResString rsZoomHint{
     "Zoom: mit gedrückter linken Maustaste Ausschnitt wählen, Verschieben: mit gedrückter rechten Maustaste"};
@@ -29,8 +29,7 @@ TResString rsMenuFile{"Datei"}, rsMenuFileOpen{"Öffnen.."}, rsMenuFileOpenAgain
 TResString rsHintFileOpen{"Datei öffnen"}, rsHintFileSave{"Datei speichern"}, rsHintFilePrint{"Grafik drucken"};
 TResString rsSaveFileFirst{"Bitte zuerst die Datei speichern !"};
 
-TResString rsMenuView{"Ansicht"}, rsMenuViewGraph{"Grafik"}, rsMenuViewTable{"Tabelle"},
-    rsMenuViewCfg{"Konfiguration"};
+TResString rsMenuView{"Ansicht"}, rsMenuViewGraph{"Grafik"}, rsMenuViewTable{"Tabelle"}, rsMenuViewCfg{"Konfiguration"};
 TResString rsHintViewGraph{"Grafik anzeigen"}, rsHintViewTable{"Tabelle anzeigen"},
     rsHintViewCfg{"Konfiguration anzeigen"};
 
@@ -41,14 +40,13 @@ TResString rsMenuGraph{"Grafik"}, rsMenuGraphGrid{"Gitterlinie"}, rsMenuGraphGri
     rsMenuGraphExtended{"Erweitert.."}, rsMenuGraphFunc{"Funktionen"},
     rsMenuGraphFuncIntegral{"Numerische Integration.."}, rsMenuGraphFuncFlow{"Berechnung des Durchflusses.."},
     rsMenuGraphFuncCalc{"Berechnungen anzeigen"}, rsMenuGraphFuncLimit{"Limite anzeigen"},
-    rsMenuGraphCheckboxes{"detaillierte Legende"}, rsMenuGraphLimits{"Limite"},
-    rsMenuGraphScale{"Autoskalierung"}, rsMenuGraphRedo{"Rückgängig"};
+    rsMenuGraphCheckboxes{"detaillierte Legende"}, rsMenuGraphLimits{"Limite"}, rsMenuGraphScale{"Autoskalierung"},
+    rsMenuGraphRedo{"Rückgängig"};
 TResString rsHintGraphGridBottom{"Gitterlinie (unten)"}, rsHintGraphGridLeft{"Gitterlinie (links)"},
     rsHintGraphGridRight{"Gitterlinie (rechts)"}, rsHintGraphAxisBottom{"fixierte Achse (unten)"},
     rsHintGraphAxisLeft{"fixierte Achse (links)"}, rsHintGraphAxisRight{"fixierte Achse (rechts)"},
     rsHintGraphCursor1{"Fadenkreuz 1"}, rsHintGraphCursor2{"Fadenkreuz 2"}, rsHintGraphScale{"Autoskalierung"},
-    rsHintGraphRedo{"Rückgängig"}, rsHintTextModify{"Texte ändern oder verschieben"},
-    rsHintTextInsert{"Text einfügen"};
+    rsHintGraphRedo{"Rückgängig"}, rsHintTextModify{"Texte ändern oder verschieben"}, rsHintTextInsert{"Text einfügen"};
 TResString rsPopDelete{"Löschen"}, rsPopXY1{"X1, Y1 einfügen"}, rsPopXY2{"X2, Y2 einfügen"},
     rsPopDXY{"X2-X1, Y2-Y1 einfügen"};
 TResString rsGraphEditorOK{"Zurück"};
@@ -85,10 +83,9 @@ TResString rsFatalError{"Es ist ein schwerwiegender Fehler aufgetreten !"};
 TResString rsKelda{"KELDA :"};
 TResString rsStartTime{"Startzeit :"};
 
-TResString rsCalcIntegral{"Numerische Integration"}, rsCalcFlow{"Berechnung des Durchflusses"},
-    rsCalcBegin{"Beginn"}, rsCalcEnd{"Ende"}, rsCalcTimeAxis{"Zeitachse X"}, rsCalcCursor{"Fadenkreuz"},
-    rsCalcSelectCurve{"Auswahl der Kurve:"}, rsCalcCompute{"Berechnen"}, rsCalcResult{"Ergebnis:"},
-    rsCalcClose{"Ende"};
+TResString rsCalcIntegral{"Numerische Integration"}, rsCalcFlow{"Berechnung des Durchflusses"}, rsCalcBegin{"Beginn"},
+    rsCalcEnd{"Ende"}, rsCalcTimeAxis{"Zeitachse X"}, rsCalcCursor{"Fadenkreuz"},
+    rsCalcSelectCurve{"Auswahl der Kurve:"}, rsCalcCompute{"Berechnen"}, rsCalcResult{"Ergebnis:"}, rsCalcClose{"Ende"};
 
 TResString rsMenuBack{"Zurück!"};
 TResString rsPrintProperties{"&Eigenschaften"}, rsPrintPrint{"Dru&cken"}, rsPrintBack{"&Zurück"},
@@ -99,8 +96,7 @@ TResString rsViewCalcTitle{"Berechnungen"}, rsViewCalcCurve{"Kurve"}, rsViewCalc
     rsViewCalcMinimum{"Minimum="}, rsViewCalcMaximum{"Maximum="}, rsViewCalcAverage{"Durchschnitt="},
     rsViewCalcStdDev{"Std.-Abweichung="}, rsViewCalcValue{"Wert"};
 TResString rsViewLimitTitle{"Limite"}, rsViewLimitCurve{"Kurve"}, rsViewLimitParameter{"Parameter"},
-    rsViewLimitOutside{"Ausserhalb der Limite="}, rsViewLimitInside{"Innerhalb der Limite="},
-    rsViewLimitValue{"Wert"};
+    rsViewLimitOutside{"Ausserhalb der Limite="}, rsViewLimitInside{"Innerhalb der Limite="}, rsViewLimitValue{"Wert"};
 
 TResString rsReport{"Report"}, rsReportPrint{"Drucken"}, rsReportSettings{"Einstellungen"},
     rsReportPdf{"PDF erstellen"}, rsReportPdfFile{"PDF-Datei erstellen"};
@@ -236,8 +232,8 @@ std::span<const TLanguageRes> ViewerOwnTexts() {
       // 120
       {&rsGotoTitle, "Go to time required", "Sprung zur gewünschten Zeit", "Atteindre le temps requis"},
       {&rsGotoPrompt, "Please enter time:", "Bitte Zeit eingeben :", "Entrer le temps, SVP:"},
-      {&rsGotoPromptAgain, "Please enter a correct time :", "Bitte korrekte Zeit eingeben :",
-       "Entrer une heure correcte, SVP :"},
+      {&rsGotoPromptAgain,
+       "Please enter a correct time :", "Bitte korrekte Zeit eingeben :", "Entrer une heure correcte, SVP :"},
       {&rsMenuCfg, "Configuration", "Konfiguration", "Configuration"},
       {&rsMenuCfgRedo, "Undo", "Rückgängig", "Annuler"},
       {&rsHintCfgRedo, "Undo", "Rückgängig", "Annuler"},
@@ -350,8 +346,8 @@ std::span<const TLanguageRes> ViewerNoteTexts() {
       {&rsNoteModify, "Change note", "Notiz ändern", "Modifier la note"},
       {&rsPop2Modify, "Change", "Ändern", "Modifier"},
       {&rsPop2Delete, "Delete", "Löschen", "Supprimer"},
-      {&rsNoteNeedsLeftAxis, "Please switch on the left Y axis first !",
-       "Bitte zuerst die linke Y-Achse aktivieren !", "Activer d’abord l’axe Y gauche, SVP !"},
+      {&rsNoteNeedsLeftAxis, "Please switch on the left Y axis first !", "Bitte zuerst die linke Y-Achse aktivieren !",
+       "Activer d’abord l’axe Y gauche, SVP !"},
   }};
   return table;
 }

@@ -14,8 +14,8 @@ extern TResString rsTitleVersion;  // "V"
 
 // The display-settings texts: curve-table headings and the axis pages.
 extern TResString rsCfgAxis, rsCfgSensor, rsCfgColour, rsCfgFormat, rsCfgModul, rsCfgName, rsCfgStyle, rsCfgUnit,
-    rsCfgLineWidth, rsCfgTimeAxisX, rsCfgLeftYAxis, rsCfgRightYAxis, rsCfgAxisName, rsCfgAxisMinimum,
-    rsCfgAxisMaximum, rsCfgAxisAutomatic, rsCfgAxisIncrement, rsCfgAxisFormat;
+    rsCfgLineWidth, rsCfgTimeAxisX, rsCfgLeftYAxis, rsCfgRightYAxis, rsCfgAxisName, rsCfgAxisMinimum, rsCfgAxisMaximum,
+    rsCfgAxisAutomatic, rsCfgAxisIncrement, rsCfgAxisFormat;
 
 // Status text of the chart view, the close question, and the model's own texts.
 extern TResString rsZoomHint;              // "Zoom: mit gedrückter linken Maustaste Ausschnitt wählen, ..."
@@ -68,8 +68,8 @@ extern TResString rsKelda;          // "KELDA :": in front of the device name (c
 extern TResString rsStartTime;      // "Startzeit :": in front of the start time (chart subfoot)
 
 // Integration dialog.
-extern TResString rsCalcIntegral, rsCalcFlow, rsCalcBegin, rsCalcEnd, rsCalcTimeAxis, rsCalcCursor,
-    rsCalcSelectCurve, rsCalcCompute, rsCalcResult, rsCalcClose;
+extern TResString rsCalcIntegral, rsCalcFlow, rsCalcBegin, rsCalcEnd, rsCalcTimeAxis, rsCalcCursor, rsCalcSelectCurve,
+    rsCalcCompute, rsCalcResult, rsCalcClose;
 
 // Back menu, print-preview page.
 extern TResString rsMenuBack;  // "Zurück!"
@@ -86,11 +86,11 @@ extern TResString rsViewLimitTitle, rsViewLimitCurve, rsViewLimitParameter, rsVi
 extern TResString rsReport, rsReportPrint, rsReportSettings, rsReportPdf, rsReportPdfFile;
 
 // The notes feature (entries after the numbered table).
-extern TResString rsMenuGraphNote;   // "Notizen"
-extern TResString rsNoteNew;         // "Neue Notiz"
-extern TResString rsNoteModify;      // "Notiz ändern"
-extern TResString rsPop2Modify;      // "Ändern"
-extern TResString rsPop2Delete;      // "Löschen"
+extern TResString rsMenuGraphNote;      // "Notizen"
+extern TResString rsNoteNew;            // "Neue Notiz"
+extern TResString rsNoteModify;         // "Notiz ändern"
+extern TResString rsPop2Modify;         // "Ändern"
+extern TResString rsPop2Delete;         // "Löschen"
 extern TResString rsNoteNeedsLeftAxis;  // "Bitte zuerst die linke Y-Achse aktivieren !"
 
 // The viewer's own entries: entries 3..24 (title pieces and display-settings texts), 50..197 (the viewer's texts)

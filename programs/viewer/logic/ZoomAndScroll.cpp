@@ -33,8 +33,8 @@ TZoomAndScroll::TAxisState TZoomAndScroll::Axis(int Index) {
     case 0:
       return {FChart->LeftAxis(), FbFixLeft, dResLeft, bRedoLeft, bRedoLeftAuto, dRedoLeftMin, dRedoLeftMax};
     case 1:
-      return {FChart->BottomAxis(), FbFixBottom, dResBottom, bRedoBottom, bRedoBottomAuto, dRedoBottomMin,
-              dRedoBottomMax};
+      return {FChart->BottomAxis(), FbFixBottom,    dResBottom,    bRedoBottom,
+              bRedoBottomAuto,      dRedoBottomMin, dRedoBottomMax};
     case 2:
       return {FChart->RightAxis(), FbFixRight, dResRight, bRedoRight, bRedoRightAuto, dRedoRightMin, dRedoRightMax};
     default:
@@ -44,9 +44,7 @@ TZoomAndScroll::TAxisState TZoomAndScroll::Axis(int Index) {
 
 TZoomAndScroll::TZoomAndScroll(TChart* Chart, TCrossHair* CrossHair) : FCrossHair(CrossHair), FChart(Chart) {}
 
-bool TZoomAndScroll::RectBigEnough() const {
-  return std::abs(P1.x() - P0.x()) > 9 && std::abs(P1.y() - P0.y()) > 9;
-}
+bool TZoomAndScroll::RectBigEnough() const { return std::abs(P1.x() - P0.x()) > 9 && std::abs(P1.y() - P0.y()) > 9; }
 
 void TZoomAndScroll::EraseRect() {
   if (!bRectVisible) return;
@@ -121,10 +119,10 @@ bool TZoomAndScroll::MouseUp(TMouseButton Button, int iX, int iY) {
       return false;
     }
     const QRect plot = FChart->ChartRect();
-    const bool spansVert = (P0.y() < plot.top() && P1.y() > plot.bottom()) ||
-                           (P1.y() < plot.top() && P0.y() > plot.bottom());
-    const bool spansHorz = (P0.x() < plot.left() && P1.x() > plot.right()) ||
-                           (P1.x() < plot.left() && P0.x() > plot.right());
+    const bool spansVert =
+        (P0.y() < plot.top() && P1.y() > plot.bottom()) || (P1.y() < plot.top() && P0.y() > plot.bottom());
+    const bool spansHorz =
+        (P0.x() < plot.left() && P1.x() > plot.right()) || (P1.x() < plot.left() && P0.x() > plot.right());
     bool part[4];
     bool any = false;
     for (int i = 0; i < 4; ++i) {

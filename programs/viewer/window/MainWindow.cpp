@@ -50,9 +50,7 @@ namespace {
 
 QString T(const TResString& r) { return GetLanguageText(r); }
 
-bool IsModifierDown(Qt::KeyboardModifiers m) {
-  return m & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
-}
+bool IsModifierDown(Qt::KeyboardModifiers m) { return m & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier); }
 
 QToolButton* NewButton(QWidget* parent, QLayout* layout, const QString& text, bool toggle) {
   auto* b = new QToolButton(parent);
@@ -326,9 +324,7 @@ void TForm1::CreateMenus() {
                      menFilePrint, menFilePrintReport}) {
     a->setEnabled(false);
   }
-  connect(menFile, &QMenu::aboutToShow, this, [this] {
-    menFileOpenAgain->setEnabled(FRecentFiles.Count() > 0);
-  });
+  connect(menFile, &QMenu::aboutToShow, this, [this] { menFileOpenAgain->setEnabled(FRecentFiles.Count() > 0); });
 
   menFile2 = bar->addMenu(QString());
   menFileExit2 = menFile2->addAction(QString(), this, &QWidget::close);
@@ -336,12 +332,12 @@ void TForm1::CreateMenus() {
 
   menView = bar->addMenu(QString());
   auto* viewGroup = new QActionGroup(this);
-  menViewGraph = menView->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_G), this,
-                                    [this] { SetViewPage(cVIEW_GRAPH); });
-  menViewTable = menView->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_T), this,
-                                    [this] { SetViewPage(cVIEW_TABLE); });
-  menViewCfg = menView->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_C), this,
-                                  [this] { SetViewPage(cVIEW_CFG); });
+  menViewGraph =
+      menView->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_G), this, [this] { SetViewPage(cVIEW_GRAPH); });
+  menViewTable =
+      menView->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_T), this, [this] { SetViewPage(cVIEW_TABLE); });
+  menViewCfg =
+      menView->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_C), this, [this] { SetViewPage(cVIEW_CFG); });
   for (QAction* a : {menViewGraph, menViewTable, menViewCfg}) {
     a->setCheckable(true);
     viewGroup->addAction(a);
@@ -834,8 +830,8 @@ void TForm1::DataBaseAction(int nAction) {
 // Files: open, save, templates, recent files, closing
 
 QString TForm1::DisplaySettingsFile() const {
-  return ReplaceFileExt(FDataBase->sFilename(), RegGeneral.sRegTemplateExt.isEmpty() ? QStringLiteral(".mse")
-                                                                                    : RegGeneral.sRegTemplateExt);
+  return ReplaceFileExt(FDataBase->sFilename(),
+                        RegGeneral.sRegTemplateExt.isEmpty() ? QStringLiteral(".mse") : RegGeneral.sRegTemplateExt);
 }
 
 void TForm1::GUI_FileOpen() {
@@ -925,8 +921,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     return;
   }
   if (FModified) {
-    const int answer =
-        KeldaDlg.ShowMsgBox(T(rsSaveSettingsQuestion), mtWarning, {mbYes, mbNo, mbCancel}, mbYes);
+    const int answer = KeldaDlg.ShowMsgBox(T(rsSaveSettingsQuestion), mtWarning, {mbYes, mbNo, mbCancel}, mbYes);
     if (answer == mrCancel || answer == mrNone) {
       event->ignore();
       return;

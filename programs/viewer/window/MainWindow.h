@@ -70,8 +70,7 @@ class TForm1 : public QMainWindow {
           *panSpeedButtonsText = nullptr;
   QToolButton *spbGraphGridBottom = nullptr, *spbGraphGridLeft = nullptr, *spbGraphGridRight = nullptr,
               *spbGraphAxisBottom = nullptr, *spbGraphAxisLeft = nullptr, *spbGraphAxisRight = nullptr,
-              *spbGraphCursor1 = nullptr, *spbGraphCursor2 = nullptr, *spbGraphScale = nullptr,
-              *spbGraphRedo = nullptr;
+              *spbGraphCursor1 = nullptr, *spbGraphCursor2 = nullptr, *spbGraphScale = nullptr, *spbGraphRedo = nullptr;
   QToolButton *spbTextModify = nullptr, *spbTextInsert = nullptr;
   QToolButton *spbTableGotoT = nullptr, *spbTableGotoTMin = nullptr, *spbCfgRedo = nullptr;
   chart::TChart* FChart = nullptr;
@@ -84,9 +83,9 @@ class TForm1 : public QMainWindow {
   TChartEditorPage* ChartEditor = nullptr;
   QPushButton* btnGraphEditorOK = nullptr;
 
-  QMenu *menFile = nullptr, *menFileOpenAgain = nullptr, *menFile2 = nullptr, *menView = nullptr,
-        *menGraph = nullptr, *menTable = nullptr, *menCfg = nullptr, *menGraphGrid = nullptr,
-        *menGraphAxis = nullptr, *menGraphCursor = nullptr, *menGraphFunc = nullptr, *PopupMenu2 = nullptr;
+  QMenu *menFile = nullptr, *menFileOpenAgain = nullptr, *menFile2 = nullptr, *menView = nullptr, *menGraph = nullptr,
+        *menTable = nullptr, *menCfg = nullptr, *menGraphGrid = nullptr, *menGraphAxis = nullptr,
+        *menGraphCursor = nullptr, *menGraphFunc = nullptr, *PopupMenu2 = nullptr;
   QAction *menFileOpen = nullptr, *menFileSave = nullptr, *menFileSaveAs = nullptr, *menFileTemplateUse = nullptr,
           *menFileTemplateSave = nullptr, *menFileExportText = nullptr, *menFileExportBmp = nullptr,
           *menFileExportJpg = nullptr, *menFilePrintPreview = nullptr, *menFilePrint = nullptr,

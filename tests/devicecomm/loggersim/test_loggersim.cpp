@@ -288,11 +288,12 @@ TEST(LoggerSimOptions, FormatReadiness) {
   QString error;
   EXPECT_EQ(options.iFormatBusyPolls, 0);
   EXPECT_FALSE(options.bFormatNeverReady);
-  ASSERT_TRUE(ParseSimOptions({"--format-busy", "19", "--format-never-ready"}, &options, &error)) << error.toStdString();
+  ASSERT_TRUE(ParseSimOptions({"--format-busy", "19", "--format-never-ready"}, &options, &error))
+      << error.toStdString();
   EXPECT_EQ(options.iFormatBusyPolls, 19);
   EXPECT_TRUE(options.bFormatNeverReady);
-  for (const QStringList& bad : {QStringList{"--format-busy"}, QStringList{"--format-busy", "-1"},
-                                 QStringList{"--format-busy", "1001"}}) {
+  for (const QStringList& bad :
+       {QStringList{"--format-busy"}, QStringList{"--format-busy", "-1"}, QStringList{"--format-busy", "1001"}}) {
     TSimOptions o;
     EXPECT_FALSE(ParseSimOptions(bad, &o, &error)) << bad.join(' ').toStdString();
   }

@@ -47,11 +47,10 @@ TEST_F(ChannelSettingsTest, RowsFollowTheOptionAndTheDescriptionInUse) {
     int ch;
     const char *caption, *name, *unit, *format, *modified, *cal;
   };
-  for (const Case& c : {Case{0, "1", "F0", "fu", "0.0", "nein", "nein"},
-                        Case{4, "5", "F4", "fu", "0.0", "nein", "nicht änderbar"},
-                        Case{5, "6", "Disp", "du", "0.00", "ja", "nein"},
-                        Case{7, "8", "Base7", "b7", "0.000", "ja", "nein"},
-                        Case{8, "9", "F8", "fu", "0.0", "nein", "ja"}}) {
+  for (const Case& c :
+       {Case{0, "1", "F0", "fu", "0.0", "nein", "nein"}, Case{4, "5", "F4", "fu", "0.0", "nein", "nicht änderbar"},
+        Case{5, "6", "Disp", "du", "0.00", "ja", "nein"}, Case{7, "8", "Base7", "b7", "0.000", "ja", "nein"},
+        Case{8, "9", "F8", "fu", "0.0", "nein", "ja"}}) {
     const TChannelRow r = ChannelRow(K, c.ch);
     EXPECT_EQ(r.caption, c.caption) << c.ch;
     EXPECT_EQ(r.name, c.name) << c.ch;
@@ -136,10 +135,10 @@ TEST(ChannelCalc, GainAndOffsetFromTwoPoints) {
     double gain, ofs;
   };
   const double nan = std::nan("");
-  for (const Case& c : {Case{4, 0, 20, 100, true, 0.16, 4}, Case{0, 0, 100, 50, true, 2, 0},
-                        Case{-10, 10, 10, -10, true, -1, 0}, Case{4, 7, 20, 7, false, 0, 0},
-                        Case{4, 0, nan, 100, false, 0, 0}, Case{4, nan, 20, 100, false, 0, 0},
-                        Case{1e308, -1e-300, -1e308, 1e-300, false, 0, 0}}) {
+  for (const Case& c :
+       {Case{4, 0, 20, 100, true, 0.16, 4}, Case{0, 0, 100, 50, true, 2, 0}, Case{-10, 10, 10, -10, true, -1, 0},
+        Case{4, 7, 20, 7, false, 0, 0}, Case{4, 0, nan, 100, false, 0, 0}, Case{4, nan, 20, 100, false, 0, 0},
+        Case{1e308, -1e-300, -1e308, 1e-300, false, 0, 0}}) {
     double gain = 9, ofs = 9;
     EXPECT_EQ(CalcGainOffset(c.o1, c.i1, c.o2, c.i2, gain, ofs), c.ok) << c.o1 << " " << c.i1;
     if (c.ok) {

@@ -62,9 +62,9 @@ TEST_F(SetupDefaultsTest, TheWindowsInitialStateIsSavedInTheWrittenOrder) {
   EXPECT_FALSE(RegSetup.RecLimit);
   EXPECT_DOUBLE_EQ(RegSetup.RecStartTime, Dt(2026, 12, 12, 10, 30, 0));
 
-  QStringList expected{"Rec0",      "Rec1",     "Rec2",     "Rec3",    "Rec4",         "Rec5",
-                       "Peak1",     "RecRate1", "RecRate2", "RecMode", "RecStop",      "RecLED",
-                       "RecMem",    "RecLevelH", "RecStartTime", "RecStopTime", "RecLimit"};
+  QStringList expected{"Rec0",   "Rec1",      "Rec2",         "Rec3",        "Rec4",    "Rec5",
+                       "Peak1",  "RecRate1",  "RecRate2",     "RecMode",     "RecStop", "RecLED",
+                       "RecMem", "RecLevelH", "RecStartTime", "RecStopTime", "RecLimit"};
   for (int i = 0; i < 15; ++i)
     expected << QString("Limit_RL_EXT%1").arg(i) << QString("Limit_AL_EXT%1").arg(i) << QString("Limit_Value%1").arg(i)
              << QString("Limit_ValueH%1").arg(i);
@@ -134,9 +134,9 @@ TEST_F(SetupDefaultsTest, ProposalsForAnInactiveLogger) {
     std::initializer_list<int> missing;
     std::array<int, 6> shown;
   };
-  for (const Case& c : {Case{{7, 3, 2, 2, 1, 1}, {}, {0, 3, 2, 0, 1, 0}},
-                        Case{{-1, 4, 3, 1, 2, 2}, {}, {0, 0, 0, 0, 2, 0}},
-                        Case{{1, 3, 1, 1, 1, 1}, {0, 2, 5, 10}, {0, 0, 0, 0, 0, 0}}}) {
+  for (const Case& c :
+       {Case{{7, 3, 2, 2, 1, 1}, {}, {0, 3, 2, 0, 1, 0}}, Case{{-1, 4, 3, 1, 2, 2}, {}, {0, 0, 0, 0, 2, 0}},
+        Case{{1, 3, 1, 1, 1, 1}, {0, 2, 5, 10}, {0, 0, 0, 0, 0, 0}}}) {
     TKelda k = FullLogger();
     for (int ch : c.missing) k.CHANNELS[size_t(ch)].bEnabled = false;
     RegSetup.Rec = c.rec;

@@ -6,8 +6,8 @@
 
 #include "DialogScript.h"
 #include "GuiTestSupport.h"
-#include "SetupPage2.h"
 #include "LanguageTable.h"
+#include "SetupPage2.h"
 #include "SetupThreadFixture.h"
 
 namespace tz8::testing {

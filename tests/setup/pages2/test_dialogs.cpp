@@ -5,20 +5,17 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QToolButton>
-#include <QTreeWidget>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "ChannelCalDialog.h"
 #include "ChannelCalcDialog.h"
 #include "ChannelFormatDialog.h"
 #include "Exceptions.h"
-#include "PagesFixture.h"
 #include "LimitsModel.h"
+#include "PagesFixture.h"
 #include "ShockDialog.h"
 #include "ValidateEdit.h"
 
@@ -271,8 +268,8 @@ TEST_F(CalDialogTest, CancellingEndsTheMeasurementAndItsLateResultIsIgnored) {
     Dialog.btnMeasureP1->click();
     thread = Dialog.MeasureThread();
     ASSERT_FALSE(thread.isNull());
-    ASSERT_TRUE(tz8::test::WaitFor([this] { return Logger([](TSimLogger& l) { return l.Setup.Measurements; }) > 0; },
-                                   LimitMs));
+    ASSERT_TRUE(
+        tz8::test::WaitFor([this] { return Logger([](TSimLogger& l) { return l.Setup.Measurements; }) > 0; }, LimitMs));
     Dialog.btnCancel->click();
   });
   EXPECT_FALSE(Dialog.Execute(data));

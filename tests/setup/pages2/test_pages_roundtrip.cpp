@@ -3,17 +3,16 @@
 // block (12/13); formatting with progress, its success text and code 41.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
-#include <QToolButton>
-#include <QTreeWidget>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "ChannelCalDialog.h"
@@ -395,7 +394,7 @@ TEST_F(PagesRoundTrip, ALoggerThatNeverBecomesReadyEndsWithCode41) {
   Script.Answers = {TDialogAnswer::Press("Yes")};
   const TCommandResult r = Click(page.btnFormat);
   EXPECT_EQ(r.Error(), cERR_FORMAT);
-  EXPECT_EQ(page.pgbFormat->value(), 0);  // keeps its last position
+  EXPECT_EQ(page.pgbFormat->value(), 0);      // keeps its last position
   EXPECT_EQ(Script.ShownDialogs.size(), 1u);  // the failure is the window's to show
 }
 

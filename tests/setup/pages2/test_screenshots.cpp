@@ -3,8 +3,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QToolButton>
-#include <QTreeWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -38,13 +36,13 @@ class Screenshots : public SetupPagesTest, public ::testing::WithParamInterface<
   void SetUp() override {
     SetupPagesTest::SetUp();
     Logger([](TSimLogger& l) {
-      const char* names[15] = {"p", "T(p)", "x", "y", "z", "RH", "T(RH)", "RH2", "T(RH2)", "Light",
-                               "A1", "A2", "A3", "A4", "Batt"};
+      const char* names[15] = {"p",      "T(p)",  "x",  "y",  "z",  "RH", "T(RH)", "RH2",
+                               "T(RH2)", "Light", "A1", "A2", "A3", "A4", "Batt"};
       const char* units[15] = {"mbar", "C", "g", "g", "g", "%", "C", "%", "C", "lx", "mV", "mV", "mV", "mV", "V"};
       for (int ch = 0; ch < 15; ++ch) {
         auto& c = l.Setup.Channels[size_t(ch)];
-        c.Device = {TextToBytes(names[ch], 6), TextToBytes(units[ch], 6), 0.01f, 0.0f, uint8_t(ch % 3 + 1),
-                    uint8_t(ch == 14 ? 1 : 0)};
+        c.Device = {TextToBytes(names[ch], 6), TextToBytes(units[ch], 6), 0.01f, 0.0f,
+                    uint8_t(ch % 3 + 1),       uint8_t(ch == 14 ? 1 : 0)};
         c.Info = c.Device;
         c.Base.Fmt = 0x80;
         c.Disp.Fmt = 0x80;

@@ -96,8 +96,8 @@ TEST_P(SetupWindowPages, PagesRunTheirCommandsThroughTheWindow) {
   form = std::make_unique<TfrmMain>(QStringList{"r:s"});
   form->resize(900, 640);
   form->show();
-  ASSERT_TRUE(WaitFor([&] { return CurrentKelda != nullptr && !form->Busy() && form->SetupPages->isVisible(); },
-                      cWait));
+  ASSERT_TRUE(
+      WaitFor([&] { return CurrentKelda != nullptr && !form->Busy() && form->SetupPages->isVisible(); }, cWait));
   ASSERT_TRUE(Idle());
 
   // Shock wizard on page 0.
@@ -168,8 +168,8 @@ TEST_P(SetupWindowPages, InternalPageInTheInternalMode) {
   form = std::make_unique<TfrmMain>(QStringList{"r:s"});
   form->resize(900, 640);
   form->show();
-  ASSERT_TRUE(WaitFor([&] { return CurrentKelda != nullptr && !form->Busy() && form->SetupPages->isVisible(); },
-                      cWait));
+  ASSERT_TRUE(
+      WaitFor([&] { return CurrentKelda != nullptr && !form->Busy() && form->SetupPages->isVisible(); }, cWait));
   ASSERT_TRUE(Idle());
   RegGeneral.iRegIntern = 0;
   ASSERT_TRUE(form->SetupPages->isTabVisible(cPAGE_INTERN));

@@ -129,11 +129,8 @@ TEST(ConcatData, RecordsMergedByTime) {
   const uint32_t nv = cNOVALUE_BITS;
   auto f = [](float x) { return std::bit_cast<uint32_t>(x); };
   EXPECT_EQ(times, (std::vector<double>{0, 1, 2, 4, 5}));
-  EXPECT_EQ(bits, (std::vector<std::vector<uint32_t>>{{f(0), nv, nv},
-                                                       {nv, f(11), nv},
-                                                       {f(2), f(12), nv},
-                                                       {f(4), nv, nv},
-                                                       {nv, f(15), cGAP_BITS}}));
+  EXPECT_EQ(bits, (std::vector<std::vector<uint32_t>>{
+                      {f(0), nv, nv}, {nv, f(11), nv}, {f(2), f(12), nv}, {f(4), nv, nv}, {nv, f(15), cGAP_BITS}}));
 }
 
 }  // namespace

@@ -106,17 +106,36 @@ TEST_F(ConcatThreadTest, FailuresLeaveNoOutputAndNameTheFile) {
     const char* status;
   } cases[] = {
       {"no input at all", {}, fNone, 0, ceTooFewFiles, 0, "FEHLER: Zu wenige Dateien angegeben !"},
-      {"second input before the first", {late, early}, fNone, 0, ceTimeOverlap, 2,
+      {"second input before the first",
+       {late, early},
+       fNone,
+       0,
+       ceTimeOverlap,
+       2,
        "FEHLER: Zeitüberlappung in Datei [%2] aufgetreten !"},
-      {"inputs touching at one sample", {early, touching}, fNone, 0, ceTimeOverlap, 2,
+      {"inputs touching at one sample",
+       {early, touching},
+       fNone,
+       0,
+       ceTimeOverlap,
+       2,
        "FEHLER: Zeitüberlappung in Datei [%2] aufgetreten !"},
-      {"records going back inside one input", {backwards, late}, fNone, 0, ceTimeOverlap, 1,
+      {"records going back inside one input",
+       {backwards, late},
+       fNone,
+       0,
+       ceTimeOverlap,
+       1,
        "FEHLER: Zeitüberlappung in Datei [%1] aufgetreten !"},
       {"no sample in any input", {empty, empty}, fNone, 0, ceNoData, 0, "FEHLER: Keine Daten zum Schreiben !"},
       {"an input is missing", {early, late}, fMissing, 2, ceCannotOpen, 2, "Datei [%2] kann nicht geöffnet werden !"},
-      {"an input is no data file", {early, late}, fText, 1, ceCannotOpen, 1,
-       "Datei [%1] kann nicht geöffnet werden !"},
-      {"the output's folder is missing", {early, late}, fNoFolder, 0, ceCannotOpen, 0,
+      {"an input is no data file", {early, late}, fText, 1, ceCannotOpen, 1, "Datei [%1] kann nicht geöffnet werden !"},
+      {"the output's folder is missing",
+       {early, late},
+       fNoFolder,
+       0,
+       ceCannotOpen,
+       0,
        "Datei [%0] kann nicht geöffnet werden !"},
       {"an input cut off", {early, late}, fCut, 2, ceDamaged, 2, "FEHLER: Datei [%2] ist beschädigt !"},
       {"a record cut short", {early, late}, fShortRecord, 1, ceDamaged, 1, "FEHLER: Datei [%1] ist beschädigt !"},
@@ -289,8 +308,9 @@ TEST_F(ConcatThreadTest, EqualChannelsInOneFile) {
 // The two-hour option: the first file's start time less two hours becomes the output's start; the first file's
 // records keep their times, the later files lie two hours further from the start.
 TEST_F(ConcatThreadTest, TwoHourOption) {
-  const std::vector<TInputSpec> inputs{{9000.5, Log1(), true, {"Tz8 LAB", "SN 1", "Rev 1"}, Records(20, 3, 0, 60, 0)},
-                                       {9000.75, Log1(), true, {"Tz8 LAB", "SN 1", "Rev 1"}, Records(20, 3, 0, 60, 50)}};
+  const std::vector<TInputSpec> inputs{
+      {9000.5, Log1(), true, {"Tz8 LAB", "SN 1", "Rev 1"}, Records(20, 3, 0, 60, 0)},
+      {9000.75, Log1(), true, {"Tz8 LAB", "SN 1", "Rev 1"}, Records(20, 3, 0, 60, 50)}};
   const double delay = -1.0 / 12.0;
   ASSERT_EQ(Run(inputs, delay), cOK);
   const TOutput o = ReadOutput(out);

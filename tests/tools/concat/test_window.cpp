@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -51,8 +51,12 @@ class ConcatWindow : public ::testing::Test {
   // Inputs of n records of two channels each.
   void WriteInputs(const QStringList& names, int records = 200) {
     for (int i = 0; i < names.size(); ++i)
-      WriteInput(Path(names[i]), {9000.5 + i, Logger("LOG1", "Kühlraum"), true, {"Tz8 LAB", "SN 1", "Rev 1"},
-                                  Records(records, 2, 0, 10, float(i * 1000)), 400});
+      WriteInput(Path(names[i]), {9000.5 + i,
+                                  Logger("LOG1", "Kühlraum"),
+                                  true,
+                                  {"Tz8 LAB", "SN 1", "Rev 1"},
+                                  Records(records, 2, 0, 10, float(i * 1000)),
+                                  400});
   }
 
   QStringList Column(TForm1& form, int col) {
@@ -151,8 +155,8 @@ TEST_F(ConcatWindow, RunOverThreeFilesAndScreenshot) {
   form.btnStart->click();
   EXPECT_TRUE(form.IsBusy());
   EXPECT_TRUE(form.btnStop->isEnabled());
-  for (QPushButton* b : {form.btnAdd, form.btnSort, form.btnDeleteAll, form.btnDeleteLine, form.btnSelect,
-                         form.btnStart})
+  for (QPushButton* b :
+       {form.btnAdd, form.btnSort, form.btnDeleteAll, form.btnDeleteLine, form.btnSelect, form.btnStart})
     EXPECT_FALSE(b->isEnabled());
   ASSERT_TRUE(tz8::test::WaitFor([&] { return !form.IsBusy(); }, 30000));
   EXPECT_EQ(form.Edit2->text(), "Erfolgreich beendet..");
@@ -209,7 +213,8 @@ TEST_F(ConcatWindow, ErrorStatusNamesTheFile) {
   form.edtOutName->setText(out);
   form.btnStart->click();
   ASSERT_TRUE(tz8::test::WaitFor([&] { return !form.IsBusy(); }, 30000));
-  EXPECT_EQ(form.Edit2->text(), QStringLiteral("FEHLER: Zeitüberlappung in Datei [%1] aufgetreten !").arg(Path("a.qlg")));
+  EXPECT_EQ(form.Edit2->text(),
+            QStringLiteral("FEHLER: Zeitüberlappung in Datei [%1] aufgetreten !").arg(Path("a.qlg")));
   EXPECT_FALSE(QFile::exists(out));
   // A file that is gone.
   ASSERT_TRUE(QFile::remove(Path("a.qlg")));

@@ -226,8 +226,8 @@ TEST(SettingsFile, ASettingsFileOfOtherCurvesTakesTheLookByChannelName) {
 TEST(SettingsFile, NoteTextsSurviveAsTyped) {
   QTemporaryDir dir;
   const QString path = dir.filePath("texts.mse");
-  const QStringList texts{"Tür auf; 30 °C", "a=b", "  Leerzeichen  ", "\"zitiert\"", "[Abschnitt]", "µ 5 %",
-                          "x\\y", "Ende;", "#Raute", "'einfach'", "€ 5"};
+  const QStringList texts{"Tür auf; 30 °C", "a=b",   "  Leerzeichen  ", "\"zitiert\"", "[Abschnitt]", "µ 5 %",
+                          "x\\y",           "Ende;", "#Raute",          "'einfach'",   "€ 5"};
   Model m;
   for (int i = 0; i < texts.size(); ++i) m.Notes->AddXY(i * 60.5, i + 0.25, texts[i]);
   m.Db.Cfg_General_TitleSet("Titel = [1]; \"A\"");

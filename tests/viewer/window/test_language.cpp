@@ -80,8 +80,8 @@ TEST(ViewerLanguage, EveryEntryHasThreeLanguagesAndOneRecord) {
 }
 
 TEST(ViewerLanguage, ListsSplitAlike) {
-  const TResString* lists[] = {&rsMseAxisSideList,     &rsMseLineStyleList,  &rsCfgFontStyleList,
-                               &rsCfgXTypeList,        &rsCfgCursorAxisList, &rsPrintOrientationList};
+  const TResString* lists[] = {&rsMseAxisSideList, &rsMseLineStyleList,  &rsCfgFontStyleList,
+                               &rsCfgXTypeList,    &rsCfgCursorAxisList, &rsPrintOrientationList};
   const int counts[] = {3, 3, 4, 3, 2, 2};
   for (const TLanguageRes& e : LanguageTable()) {
     for (int k = 0; k < 6; ++k) {

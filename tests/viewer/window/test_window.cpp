@@ -5,16 +5,16 @@
 // build/screenshots/.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFontMetrics>
-#include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
-#include <QTableWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -91,7 +91,7 @@ TEST_F(ViewerWindow, OpensAFifteenChannelFileFromTheCommandLine) {
   EXPECT_EQ(form->RecentFiles().Items(), QStringList{file15});
   EXPECT_TRUE(script.ShownDialogs.isEmpty());
   EXPECT_TRUE(form->FChart->LeftAxis().Visible());
-  EXPECT_EQ(form->FChart->SeriesCount(), 16);  // the curves and the notes series after them
+  EXPECT_EQ(form->FChart->SeriesCount(), 16);                 // the curves and the notes series after them
   EXPECT_EQ(form->FChart->LegendText(3), "LOG1234, C3, °C");  // serial, channel and unit
   EXPECT_EQ(form->StatusText(), GetLanguageText(rsZoomHint));
 
@@ -506,25 +506,31 @@ TEST_F(ViewerWindow, OddFilesOpenWithoutACrash) {
     bool loads;
   };
   const Case cases[] = {
-      {"damaged", [](const QString& p) {
+      {"damaged",
+       [](const QString& p) {
          QFile f(p);
          f.open(QIODevice::WriteOnly);
          f.write(QByteArray(4000, '\x5a'));
-       }, false},
-      {"cut off", [](const QString& p) {
+       },
+       false},
+      {"cut off",
+       [](const QString& p) {
          WriteChannelFile(p, 15, 20000);
          QFile f(p);
          f.open(QIODevice::ReadWrite);
          f.resize(f.size() / 2);
-       }, true},
+       },
+       true},
       {"without records", [](const QString& p) { WriteChannelFile(p, 5, 0); }, true},
-      {"every channel empty", [](const QString& p) {
+      {"every channel empty",
+       [](const QString& p) {
          TFixtureWriter w(p);
          w.Creator("tz8_reader.exe").StartTime(4889.25);
          w.Strings(cBLOCK_MODUL, {"A", "A"}).Strings(cBLOCK_CHANNEL, {"x", "y"}).Strings(cBLOCK_UNIT, {"u", "v"});
          w.Records({{0.0, {cNOVALUE_BITS, cNOVALUE_BITS}}, {1.0 / 86400, {cNOVALUE_BITS, cNOVALUE_BITS}}});
          w.Close();
-       }, true},
+       },
+       true},
       {"many channels", [](const QString& p) { WriteChannelFile(p, 250, 200); }, true},
       {"empty file", [](const QString& p) { QFile(p).open(QIODevice::WriteOnly); }, false},
   };

@@ -1,7 +1,5 @@
 #include "LoggerSim.h"
 
-#include "SimRecording.h"
-
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -12,6 +10,7 @@
 
 #include "CommThreadCrc8.h"
 #include "RS232c.h"
+#include "SimRecording.h"
 
 namespace tz8::loggersim {
 namespace {

@@ -166,7 +166,8 @@ A Session(TSimLogger& l, const TKeldaRequest& rq) {
       return A::NoReply;
     case 5: {
       const int block = GetField(b, cFLD_BLOCK);
-      if (!HasGuard(b, cFLD_GUARD1, cSESSION_GUARD) || block > cCONFIG_BLOCK_DISP_INFO || s.OpenBlock != -1) return A::Error;
+      if (!HasGuard(b, cFLD_GUARD1, cSESSION_GUARD) || block > cCONFIG_BLOCK_DISP_INFO || s.OpenBlock != -1)
+        return A::Error;
       s.OpenBlock = block;
       return A::Reply;
     }
