@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMenu>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTest>
