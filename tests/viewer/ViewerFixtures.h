@@ -90,12 +90,17 @@ class TFixtureWriter {
 
 inline uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
 
-// A block as it stands in the decompressed stream: type, length, payload.
-inline QByteArray RawBlock(uint16_t type, const QByteArray& payload) {
+// A block head with any length field (the writer never produces a length beyond what follows).
+inline QByteArray RawHead(uint16_t type, uint16_t length) {
   QByteArray b;
   b.append(static_cast<char>(type & 0xFF)).append(static_cast<char>(type >> 8));
-  b.append(static_cast<char>(payload.size() & 0xFF)).append(static_cast<char>(payload.size() >> 8));
-  return b + payload;
+  b.append(static_cast<char>(length & 0xFF)).append(static_cast<char>(length >> 8));
+  return b;
+}
+
+// A block as it stands in the decompressed stream: type, length, payload.
+inline QByteArray RawBlock(uint16_t type, const QByteArray& payload) {
+  return RawHead(type, static_cast<uint16_t>(payload.size())) + payload;
 }
 
 // A string item: u16 length and the 8-bit characters.
@@ -108,14 +113,6 @@ inline QByteArray RawString(const QByteArray& text) {
 // The header block of every data file.
 inline QByteArray RawHeader() {
   return RawBlock(cBLOCK_HEADER, RawString("TREMALVIX") + QByteArray("\x01\x00\x00\x00", 4));
-}
-
-// A block head with any length field (the writer never produces a length beyond what follows).
-inline QByteArray RawHead(uint16_t type, uint16_t length) {
-  QByteArray b;
-  b.append(static_cast<char>(type & 0xFF)).append(static_cast<char>(type >> 8));
-  b.append(static_cast<char>(length & 0xFF)).append(static_cast<char>(length >> 8));
-  return b;
 }
 
 // The payload of records first .. first + count - 1 of two channels: record i at i seconds with the values i and -i.
@@ -151,9 +148,9 @@ inline std::vector<std::pair<QString, QByteArray>> DamagedTwoCurveFiles() {
       {"cut off", whole.left(whole.size() - 12)},
       {"corrupted stream", flipped},
       {"huge block length", RawCompressed(RawTwoCurveStart() + RawHead(cBLOCK_DATA, 0xFFFF) + RawRecords(10, 10))},
-      {"item past its block", RawCompressed(RawTwoCurveStart() +
-                                            RawBlock(cBLOCK_UNIT, RawString("u1") + RawHead(0xFFFF, 0x7878)) +
-                                            RawBlock(cBLOCK_DATA, RawRecords(10, 10)))},
+      {"item past its block",
+       RawCompressed(RawTwoCurveStart() + RawBlock(cBLOCK_UNIT, RawString("u1") + RawHead(0xFFFF, 0x7878)) +
+                     RawBlock(cBLOCK_DATA, RawRecords(10, 10)))},
   };
 }
 

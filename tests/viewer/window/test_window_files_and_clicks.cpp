@@ -207,8 +207,8 @@ TEST_F(ViewerWindowFiles, CurveTableHeadingsFitInEveryLanguage) {
     SetLanguage(LanguageTable(), LanguageLastIndex(), language);
     TForm1 form{QStringList()};
     const QString text = GetLanguageText(rsCfgLineWidth);
-    for (QHeaderView* h : {form.CfgPage()->otbCurveCfg->horizontalHeader(),
-                           form.ChartEditor->tblSeries->horizontalHeader()}) {
+    for (QHeaderView* h :
+         {form.CfgPage()->otbCurveCfg->horizontalHeader(), form.ChartEditor->tblSeries->horizontalHeader()}) {
       int column = -1;
       for (int c = 0; c < h->count(); ++c) {
         if (h->model()->headerData(c, Qt::Horizontal).toString() == text) column = c;
