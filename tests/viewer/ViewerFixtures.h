@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "DataBase.h"
@@ -89,12 +90,17 @@ class TFixtureWriter {
 
 inline uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
 
-// A block as it stands in the decompressed stream: type, length, payload.
-inline QByteArray RawBlock(uint16_t type, const QByteArray& payload) {
+// A block head with any length field (the writer never produces a length beyond what follows).
+inline QByteArray RawHead(uint16_t type, uint16_t length) {
   QByteArray b;
   b.append(static_cast<char>(type & 0xFF)).append(static_cast<char>(type >> 8));
-  b.append(static_cast<char>(payload.size() & 0xFF)).append(static_cast<char>(payload.size() >> 8));
-  return b + payload;
+  b.append(static_cast<char>(length & 0xFF)).append(static_cast<char>(length >> 8));
+  return b;
+}
+
+// A block as it stands in the decompressed stream: type, length, payload.
+inline QByteArray RawBlock(uint16_t type, const QByteArray& payload) {
+  return RawHead(type, static_cast<uint16_t>(payload.size())) + payload;
 }
 
 // A string item: u16 length and the 8-bit characters.
@@ -107,6 +113,51 @@ inline QByteArray RawString(const QByteArray& text) {
 // The header block of every data file.
 inline QByteArray RawHeader() {
   return RawBlock(cBLOCK_HEADER, RawString("TREMALVIX") + QByteArray("\x01\x00\x00\x00", 4));
+}
+
+// The payload of records first .. first + count - 1 of two channels: record i at i seconds with the values i and -i.
+inline QByteArray RawRecords(int first, int count) {
+  QByteArray b;
+  for (int i = first; i < first + count; ++i) {
+    const double t = i / 86400.0;
+    const float a = static_cast<float>(i), z = static_cast<float>(-i);
+    b.append(reinterpret_cast<const char*>(&t), 8).append(reinterpret_cast<const char*>(&a), 4);
+    b.append(reinterpret_cast<const char*>(&z), 4);
+  }
+  return b;
+}
+
+// The start of a stream of two curves "A" and "B" (channels "c1" and "c2") with records 0 to 9.
+inline QByteArray RawTwoCurveStart() {
+  return RawHeader() + RawBlock(cBLOCK_MODUL, RawString("A") + RawString("B")) +
+         RawBlock(cBLOCK_CHANNEL, RawString("c1") + RawString("c2")) + RawBlock(cBLOCK_DATA, RawRecords(0, 10));
+}
+
+// A decompressed stream compressed as a data file holds it (a plain zlib stream).
+inline QByteArray RawCompressed(const QByteArray& stream) { return qCompress(stream, 6).mid(4); }
+
+// Data files that are damaged in the ways a file can be (records 0 to 9 of two curves before the damage can be read
+// in each), by name: "cut off" (the compressed stream ends early), "corrupted stream" (bytes inside the compressed
+// stream destroyed), "huge block length" (a block head promising 65535 bytes where the file holds far fewer) and
+// "item past its block" (a string longer than the rest of its block).
+inline std::vector<std::pair<QString, QByteArray>> DamagedTwoCurveFiles() {
+  const QByteArray whole = RawCompressed(RawTwoCurveStart() + RawBlock(cBLOCK_DATA, RawRecords(10, 10)));
+  QByteArray flipped = RawCompressed(RawTwoCurveStart() + RawBlock(cBLOCK_DATA, RawRecords(10, 4000)));
+  for (int i = flipped.size() / 2; i < flipped.size() / 2 + 16; ++i) flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+  return {
+      {"cut off", whole.left(whole.size() - 12)},
+      {"corrupted stream", flipped},
+      {"huge block length", RawCompressed(RawTwoCurveStart() + RawHead(cBLOCK_DATA, 0xFFFF) + RawRecords(10, 10))},
+      {"item past its block",
+       RawCompressed(RawTwoCurveStart() + RawBlock(cBLOCK_UNIT, RawString("u1") + RawHead(0xFFFF, 0x7878)) +
+                     RawBlock(cBLOCK_DATA, RawRecords(10, 10)))},
+  };
+}
+
+// Writes bytes as a file; false when it cannot be written.
+inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Writes a file holding the given decompressed stream, for layouts the writer never produces.

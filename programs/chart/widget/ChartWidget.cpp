@@ -801,10 +801,14 @@ TChartWidget::TChartWidget(TChart* chart, QWidget* parent) : QWidget(parent), FI
     auto* entry = dynamic_cast<TLegendSeriesItem*>(item);
     if (!entry) return;
     const int index = entry->SeriesIndex();
+    bool switched = false;
     if (e && entry->CheckBoxHitRect().contains(e->position().toPoint())) {
-      if (TChartSeries* s = FImpl->Chart->Series(index)) s->SetActive(!s->Active());
+      if (TChartSeries* s = FImpl->Chart->Series(index)) {
+        s->SetActive(!s->Active());
+        switched = true;
+      }
     }
-    emit LegendClicked(index, e ? e->modifiers() : Qt::NoModifier);
+    emit LegendClicked(index, e ? e->modifiers() : Qt::NoModifier, switched);
   });
   connect(plot, &QCustomPlot::axisClick, this, [this](QCPAxis* axis, QCPAxis::SelectablePart, QMouseEvent* e) {
     int kind = 0;

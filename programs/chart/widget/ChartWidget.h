@@ -54,8 +54,9 @@ class TChartWidget : public QWidget {
   int MarkAt(int seriesIndex, const QPoint& pos) const;
 
  signals:
-  // A legend entry was clicked (index of its series); a click on its check box has already switched the series.
-  void LegendClicked(int seriesIndex, Qt::KeyboardModifiers modifiers);
+  // A legend entry was clicked (index of its series); a click on its check box has already switched the series
+  // (switched tells which).
+  void LegendClicked(int seriesIndex, Qt::KeyboardModifiers modifiers, bool switched);
   // An axis was clicked: 0 bottom, 1 left, 2 right, 3 top.
   void AxisClicked(int axis, Qt::KeyboardModifiers modifiers);
   void TitleClicked(Qt::KeyboardModifiers modifiers);

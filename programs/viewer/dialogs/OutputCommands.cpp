@@ -12,6 +12,7 @@
 #include "OutputTexts.h"
 #include "PrintLayout.h"
 #include "ProgramNames.h"
+#include "RecentFiles.h"
 
 namespace tz8::viewer {
 
@@ -118,7 +119,7 @@ void HandOver(TDataBase& db, const QString& output, bool csv, bool* modified, co
   if (saved) {
     if (modified) *modified = false;
   } else {
-    KeldaDlg.ShowErrMsg(WithName(rsFileNotWritten, ReplaceFileExt(output, QStringLiteral(".mse"))));
+    KeldaDlg.ShowErrMsg(WithName(rsFileNotWritten, DisplaySettingsFileName(output)));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "Files.h"
 #include "NumberFormat.h"
 #include "ProcessStart.h"
+#include "RecentFiles.h"
 
 namespace tz8::viewer {
 
@@ -60,7 +61,7 @@ TCutterResult HandOverToCutter(TDataBase& db, const QString& cutterPath, const Q
       CutterArguments(db.sFilename(), outputFile, db.Axis_MinGet(0), db.Axis_MaxGet(0), n, mask, csv);
   if (!start || !start(cutterPath, args)) return TCutterResult::crStartFailed;
   if (!csv) {
-    const bool saved = db.Ini_FileSave(ReplaceFileExt(outputFile, QStringLiteral(".mse")));
+    const bool saved = db.Ini_FileSave(DisplaySettingsFileName(outputFile));
     if (settingsSaved) *settingsSaved = saved;
   }
   return TCutterResult::crStarted;

@@ -2,7 +2,7 @@
 // The hand-over of a time window to the cutter: the shown channels packed into a hexadecimal mask, the cutter's
 // argument list (data file, output file, first and last second, channel count, mask, and "csv" for a text export),
 // and the start of the cutter beside the viewer. For a saved time window the viewer then writes the display
-// settings of the new file; it writes no data or text file itself.
+// settings of the new file (its name with the template extension); it writes no data or text file itself.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -35,7 +35,7 @@ using TProgramStarter = std::function<bool(const QString& program, const QString
 TProgramStarter DefaultProgramStarter();
 
 // Hands the visible time window and the shown channels to the cutter at cutterPath. A saved time window (csv
-// false) also writes the display settings beside the output file (its name with ".mse"); a failed start writes
+// false) also writes the display settings beside the output file (DisplaySettingsFileName); a failed start writes
 // nothing. settingsSaved (when given) tells whether the display settings were written.
 TCutterResult HandOverToCutter(TDataBase& db, const QString& cutterPath, const QString& outputFile, bool csv,
                                const TProgramStarter& start, bool* settingsSaved = nullptr);

@@ -153,11 +153,16 @@ void ReadLimits(TDataFile& df, TFileContent& c) {
       c.LimitLines.clear();
       return;
     }
+    // the whole entry first: an entry cut short by damage changes no curve
+    const uint16_t alarm = df.ReadWord();
+    const uint16_t record = df.ReadWord();
+    const float value1 = df.ReadSingle();
+    const float value2 = df.ReadSingle();
     TFileCurve& curve = c.Curves[i];
-    curve.LAlarm = df.ReadWord();
-    curve.LRecord = df.ReadWord();
-    curve.LValue1 = df.ReadSingle();
-    curve.LValue2 = df.ReadSingle();
+    curve.LAlarm = alarm;
+    curve.LRecord = record;
+    curve.LValue1 = value1;
+    curve.LValue2 = value2;
     // which lines a mode draws is the settings curve's rule
     TMseSettingsCurve probe;
     probe.LAlarm.Value = curve.LAlarm;
@@ -177,11 +182,13 @@ void ReadBlockContent(TDataFile& df, int block, bool bInternalMode, TFileContent
       break;
     case cBLOCK_MODUL:
       while (HasChannelItem(df)) {
+        // the name first: a name cut short by damage makes no curve
+        QString name = ReadText(df);
         c.Curves.emplace_back();
         TFileCurve& curve = c.Curves.back();
         // a curve created before any record shares the record times
         if (c.RecordTimes->Count() == 0) curve.Points->ShareX(c.RecordTimes);
-        curve.sModulName = ReadText(df);
+        curve.sModulName = std::move(name);
         if (c.Curves.size() == 1) c.sValSN = curve.sModulName;
       }
       break;
@@ -237,7 +244,7 @@ int ReadFileContent(const QString& sFileName, bool bInternalMode, TFileContent& 
       answer(cANSWER_NOT_OPENED, sFileName);
       return cFILE_RESULT_NOT_OPENED;
     }
-    int result = cFILE_RESULT_ERROR;
+    bool damaged = false;
     int block = 0;
     std::vector<double> times;  // x of the records of one block
     QElapsedTimer sinceProgress;
@@ -254,17 +261,22 @@ int ReadFileContent(const QString& sFileName, bool bInternalMode, TFileContent& 
         }
         ReadBlockContent(*df, block, bInternalMode, content, times);
       }
-      result = cFILE_RESULT_READ;
-      answer(cANSWER_DONE, QString());
-    } catch (const std::exception&) {
+      damaged = df->IsDamaged();
+    } catch (const std::exception& e) {
       if (stopRequested()) {
         answer(cANSWER_STOPPED, QString());
-        result = cFILE_RESULT_STOPPED;
-      } else {
-        answer(cANSWER_ERROR, QString());
+        return cFILE_RESULT_STOPPED;
       }
+      if (!dynamic_cast<const EDataFileError*>(&e)) {
+        answer(cANSWER_ERROR, QString());
+        return cFILE_RESULT_ERROR;
+      }
+      // a block whose content does not fit its length: what was read before it stays, the rest is lost
+      damaged = true;
     }
-    return result;
+    // a damaged file shows what could be read and says once that it is damaged
+    answer(damaged ? cANSWER_DAMAGED : cANSWER_DONE, damaged ? sFileName : QString());
+    return cFILE_RESULT_READ;
   } catch (...) {
     // an answer itself failed: the load ends as failed
     return cFILE_RESULT_ERROR;

@@ -108,6 +108,8 @@ TResString rsPop2Modify{"Ändern"};
 TResString rsPop2Delete{"Löschen"};
 TResString rsNoteNeedsLeftAxis{"Bitte zuerst die linke Y-Achse aktivieren !"};
 
+TResString rsFileDamaged{"Datei [%s] ist beschädigt !"};
+
 std::span<const TLanguageRes> ViewerTitleTexts() {
   static const std::array<TLanguageRes, 2> table = {{
       {&rsTitleKelda, "KELDA", "KELDA", "KELDA"},
@@ -348,6 +350,13 @@ std::span<const TLanguageRes> ViewerNoteTexts() {
       {&rsPop2Delete, "Delete", "Löschen", "Supprimer"},
       {&rsNoteNeedsLeftAxis, "Please switch on the left Y axis first !", "Bitte zuerst die linke Y-Achse aktivieren !",
        "Activer d’abord l’axe Y gauche, SVP !"},
+  }};
+  return table;
+}
+
+std::span<const TLanguageRes> ViewerLoadTexts() {
+  static const std::array<TLanguageRes, 1> table = {{
+      {&rsFileDamaged, "File [%s] is damaged !", "Datei [%s] ist beschädigt !", "Le fichier [%s] est endommagé !"},
   }};
   return table;
 }

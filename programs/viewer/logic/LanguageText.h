@@ -93,11 +93,15 @@ extern TResString rsPop2Modify;         // "Ändern"
 extern TResString rsPop2Delete;         // "Löschen"
 extern TResString rsNoteNeedsLeftAxis;  // "Bitte zuerst die linke Y-Achse aktivieren !"
 
+// Loading (entries after the notes).
+extern TResString rsFileDamaged;  // "Datei [%s] ist beschädigt !"
+
 // The viewer's own entries: entries 3..24 (title pieces and display-settings texts), 50..197 (the viewer's texts)
 // and the notes entries after them, each block in table order.
 std::span<const TLanguageRes> ViewerTitleTexts();     // 3, 4
 std::span<const TLanguageRes> ViewerSettingsTexts();  // 5..24
 std::span<const TLanguageRes> ViewerOwnTexts();       // 50..197
 std::span<const TLanguageRes> ViewerNoteTexts();      // 198..
+std::span<const TLanguageRes> ViewerLoadTexts();      // after the output texts
 
 }  // namespace tz8::viewer

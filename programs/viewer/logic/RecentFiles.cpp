@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "Files.h"
+#include "KeldaRegSettings.h"
 
 namespace tz8::viewer {
 
@@ -31,9 +32,17 @@ TRecentFiles::TStored TRecentFiles::StoreRecentFiles() const {
   return stored;
 }
 
+QString DisplaySettingsFileName(const QString& DataFile, const QString& TemplateExt) {
+  return ReplaceFileExt(DataFile, TemplateExt.isEmpty() ? QStringLiteral(".mse") : TemplateExt);
+}
+
+QString DisplaySettingsFileName(const QString& DataFile) {
+  return DisplaySettingsFileName(DataFile, RegGeneral.sRegTemplateExt);
+}
+
 TSettingsSource ChooseDisplaySettings(const QString& DataFile, const QString& TemplateExt, const QString& TemplateFile,
                                       QString& Chosen) {
-  const QString own = ReplaceFileExt(DataFile, TemplateExt.isEmpty() ? QStringLiteral(".mse") : TemplateExt);
+  const QString own = DisplaySettingsFileName(DataFile, TemplateExt);
   if (IsExistingFile(own)) {
     Chosen = own;
     return TSettingsSource::ssOwnFile;

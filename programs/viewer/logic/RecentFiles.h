@@ -26,6 +26,11 @@ class TRecentFiles {
   QStringList FItems;
 };
 
+// The display-settings file of a data file: its name with the template extension (".mse" when none is set); without
+// TemplateExt the suite settings' template extension.
+QString DisplaySettingsFileName(const QString& DataFile, const QString& TemplateExt);
+QString DisplaySettingsFileName(const QString& DataFile);
+
 // Where a freshly loaded file takes its display settings from: its own settings file beside it (the data file's
 // name with the template extension), else the template file of the settings, else the model's defaults.
 enum class TSettingsSource { ssOwnFile, ssTemplate, ssDefaults };

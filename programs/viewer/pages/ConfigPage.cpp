@@ -544,6 +544,9 @@ void TConfigPage::LoadLanguageRes() {
   }
   lblCfgCursorInfo->setText(GetLanguageText(rsCfgCursorInfo));
   emit FCurveModel->headerDataChanged(Qt::Horizontal, 0, cColCount - 1);
+  // no heading is cut: a column narrower than its heading in the chosen language is widened to fit it
+  QHeaderView* h = otbCurveCfg->horizontalHeader();
+  for (int c = 0; c < cColCount; ++c) h->resizeSection(c, std::max(h->sectionSize(c), h->sectionSizeHint(c)));
 }
 
 void TConfigPage::SetDataBase(TDataBase* db) {

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Chart.h"
 #include "DataBase.h"
@@ -142,6 +143,10 @@ void TChartEditorPage::LoadLanguageRes() {
   }
   tblSeries->setHorizontalHeaderLabels(
       {T(rsCfgName), T(rsCfgColour), T(rsCfgLineWidth), T(rsCfgStyle), T(rsMenuViewGraph)});
+  // no heading is cut: a column narrower than its heading in the chosen language is widened to fit it (the first
+  // column takes the remaining room)
+  QHeaderView* h = tblSeries->horizontalHeader();
+  for (int c = 1; c < h->count(); ++c) h->resizeSection(c, std::max(h->sectionSize(c), h->sectionSizeHint(c)));
 }
 
 bool TChartEditorPage::TakeModified() {

@@ -20,6 +20,7 @@ std::span<const TLanguageRes> LanguageTable() {
     add(ViewerOwnTexts());
     add(ViewerNoteTexts());
     add(ViewerOutputTexts());
+    add(ViewerLoadTexts());
     return t;
   }();
   return table;

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
+#include <utility>
 
 #include "ChartEditorPage.h"
 #include "ChartWidget.h"
@@ -742,10 +743,18 @@ void TForm1::FileThreadAnswer(int nIndex, const QString& sText) {
       statusBar()->showMessage(T(rsBlock) + u' ' + sText);
       ProgressStep();
       break;
+    case cANSWER_DAMAGED:
+      FDamagedFile = sText;
+      break;
     case cFILE_RESULT_READ:
       if (FFileThread) FFileThread->deleteLater();
       FFileThread = nullptr;
       FileLoadedSteps();
+      // what could be read shows first, then the user learns once that the file is damaged
+      if (!FDamagedFile.isEmpty()) {
+        const QString damaged = std::exchange(FDamagedFile, QString());
+        KeldaDlg.ShowMsgBox(T(rsFileDamaged).replace(QLatin1String("%s"), damaged), mtWarning, {mbOK}, mbOK);
+      }
       emit FileLoaded(true);
       break;
     case cFILE_RESULT_ERROR:
@@ -753,6 +762,7 @@ void TForm1::FileThreadAnswer(int nIndex, const QString& sText) {
     case cFILE_RESULT_NOT_OPENED:
       if (FFileThread) FFileThread->deleteLater();
       FFileThread = nullptr;
+      FDamagedFile.clear();
       FDataBase->ValidateSW = false;
       FDataBase->SetsFilename(QString());
       SetCaptionFile(QString());
@@ -829,20 +839,34 @@ void TForm1::DataBaseAction(int nAction) {
 // ---------------------------------------------------------------------------------------------------------------
 // Files: open, save, templates, recent files, closing
 
-QString TForm1::DisplaySettingsFile() const {
-  return ReplaceFileExt(FDataBase->sFilename(),
-                        RegGeneral.sRegTemplateExt.isEmpty() ? QStringLiteral(".mse") : RegGeneral.sRegTemplateExt);
-}
+QString TForm1::DisplaySettingsFile() const { return DisplaySettingsFileName(FDataBase->sFilename()); }
 
 void TForm1::GUI_FileOpen() {
   pagCfg->otbCurveCfg->EndEdit(false);
   const QString start = FDataBase->sFilename().isEmpty() ? RegGeneral.sRegFileDir : FDataBase->sFilename();
   QString file;
-  if (KeldaDlg.OpenKeldaFile(start, file)) {
-    QCoreApplication::processEvents();
-    OpenDataFile(file);
-  }
+  // a cancelled dialog leaves the open file and its unsaved changes as they are
+  if (!KeldaDlg.OpenKeldaFile(start, file)) return;
+  QCoreApplication::processEvents();
+  OpenOtherFile(file);
+}
+
+void TForm1::OpenOtherFile(const QString& sFileName) {
+  if (!FFileThread.isNull() || !QuerySaveSettings()) return;
+  OpenDataFile(sFileName);
   SetModified(false);
+}
+
+bool TForm1::QuerySaveSettings() {
+  if (!FModified) return true;
+  const int answer = KeldaDlg.ShowMsgBox(T(rsSaveSettingsQuestion), mtWarning, {mbYes, mbNo, mbCancel}, mbYes);
+  if (answer == mrCancel || answer == mrNone) return false;
+  // Yes saves like Save: the configuration view's fields are taken over first, or the file stays as it is
+  if (answer == mrYes) {
+    if (!TakeConfigurationOver() || !SaveDisplaySettings()) return false;
+    SetModified(false);
+  }
+  return true;
 }
 
 bool TForm1::SaveDisplaySettings() {
@@ -903,7 +927,7 @@ void TForm1::UpdateRecentMenu() {
     QString caption = name;
     QAction* a = menFileOpenAgain->addAction(caption.replace(u'&', QLatin1String("&&")));
     a->setData(name);
-    connect(a, &QAction::triggered, this, [this, name] { OpenDataFile(name); });
+    connect(a, &QAction::triggered, this, [this, name] { OpenOtherFile(name); });
   }
   menFileOpenAgain->setEnabled(FRecentFiles.Count() > 0);
 }
@@ -920,17 +944,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (FModified) {
-    const int answer = KeldaDlg.ShowMsgBox(T(rsSaveSettingsQuestion), mtWarning, {mbYes, mbNo, mbCancel}, mbYes);
-    if (answer == mrCancel || answer == mrNone) {
-      event->ignore();
-      return;
-    }
-    // Yes saves like Save: the configuration view's fields are taken over first, or the close is refused
-    if (answer == mrYes && (!TakeConfigurationOver() || !SaveDisplaySettings())) {
-      event->ignore();
-      return;
-    }
+  if (!QuerySaveSettings()) {
+    event->ignore();
+    return;
   }
   event->accept();
 }
@@ -1070,14 +1086,15 @@ void TForm1::GUI_GraphClickAxis(int nAxis, Qt::KeyboardModifiers Shift) {
   SetViewPage(cVIEW_CFG);
 }
 
-void TForm1::GUI_GraphClickLegend(int nSeries, Qt::KeyboardModifiers Shift) {
+void TForm1::GUI_GraphClickLegend(int nSeries, Qt::KeyboardModifiers Shift, bool bSwitched) {
   if (nSeries < 0 || nSeries >= FDataBase->Curve_Count()) return;
   if (IsModifierDown(Shift)) {
     FCfgNewPage = 1;
     SetViewPage(cVIEW_CFG);
     return;
   }
-  if (FChart->Legend().CheckBoxes) {
+  // only a click on the check box changes the curve's shown state; a click on the entry's text changes nothing
+  if (FChart->Legend().CheckBoxes && bSwitched) {
     FDataBase->Curve_SetLimitLines(nSeries);
     SetModified(true);
   }
@@ -1147,7 +1164,11 @@ void TForm1::Graph_OnMouseDown(QMouseEvent* e) {
     return;
   }
   if (KeldaChart->LegendRect().contains(pos)) return;
-  if (e->button() == Qt::LeftButton && FCrossHair->BeginDrag(pos.x(), pos.y())) return;
+  // a press on a cursor belongs to the cursor: the left button drags it, and no button zooms or scrolls
+  if (FCrossHair->IsClicked(pos.x(), pos.y())) {
+    if (e->button() == Qt::LeftButton) FCrossHair->BeginDrag(pos.x(), pos.y());
+    return;
+  }
   FZoomAndScroll->SetChartBounds(KeldaChart->PlotWidget()->rect());
   FZoomAndScroll->MouseDown(ButtonOf(e->button()), pos.x(), pos.y());
 }

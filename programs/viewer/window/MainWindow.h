@@ -123,6 +123,12 @@ class TForm1 : public QMainWindow {
 
   // Operations of the design.
   void OpenDataFile(const QString& sFileName);
+  // Opens another file at the user's request (Open, recent files): unsaved display settings are asked for first as
+  // at closing (Yes saves, No discards, Cancel keeps the open file).
+  void OpenOtherFile(const QString& sFileName);
+  // The question about unsaved display settings; true when the window may go on (nothing unsaved, saved, or
+  // discarded), false on Cancel or when saving failed.
+  bool QuerySaveSettings();
   void SetModified(bool bValue);
   void SetBusy(bool bValue);
   void ShowWorkPage(int nPage);
@@ -153,7 +159,8 @@ class TForm1 : public QMainWindow {
   void GUI_Back();
   void menGraphNoteClick();
   void GUI_GraphClickAxis(int nAxis, Qt::KeyboardModifiers Shift);
-  void GUI_GraphClickLegend(int nSeries, Qt::KeyboardModifiers Shift);
+  // bSwitched: the click hit the entry's check box, which has switched the curve on or off
+  void GUI_GraphClickLegend(int nSeries, Qt::KeyboardModifiers Shift, bool bSwitched = false);
   void GUI_GraphClickTitle(Qt::KeyboardModifiers Shift);
   void GUI_GraphClickSeries(Qt::KeyboardModifiers Shift);
 
@@ -222,6 +229,7 @@ class TForm1 : public QMainWindow {
   bool FThreadStart = false;
   bool FCloseAfterLoad = false;
   bool FModified = false;
+  QString FDamagedFile;  // the file of the running load when it was found damaged
   bool FPrintReport = false;
   chart::TDragMarksTool* FMarksTool = nullptr;
   chart::TChartSeries* FMarks = nullptr;

@@ -14,6 +14,7 @@
 #include "Chart.h"
 #include "CutterHandOver.h"
 #include "DataBase.h"
+#include "KeldaRegSettings.h"
 #include "Language.h"
 #include "PrintLayout.h"
 #include "QStringPrinter.h"
@@ -357,6 +358,28 @@ TEST_F(CalcModel, MissingOrFailingCutterWritesNothing) {
   auto counting = [&starts](const QString&, const QStringList&) { return ++starts, true; };
   EXPECT_EQ(HandOverToCutter(db, "x", out, false, counting), TCutterResult::crNothing);
   EXPECT_EQ(starts, 0);
+}
+
+TEST_F(CalcModel, ASavedTimeWindowNamesItsSettingsWithTheTemplateExtension) {
+  Load(Channels(2));
+  auto starts = [](const QString&, const QStringList&) { return true; };
+  const QString saved = RegGeneral.sRegTemplateExt;
+  struct Case {
+    const char* ext;
+    const char* written;
+  };
+  for (const Case& c : {Case{".tpl", "part.tpl"}, Case{".mse", "part.mse"}, Case{"", "part.mse"}}) {
+    SCOPED_TRACE(c.ext);
+    RegGeneral.sRegTemplateExt = QString::fromLatin1(c.ext);
+    for (const char* name : {"part.tpl", "part.mse"}) QFile::remove(dir.filePath(name));
+    bool written = false;
+    EXPECT_EQ(HandOverToCutter(db, "x", dir.filePath("part.qlg"), false, starts, &written), TCutterResult::crStarted);
+    EXPECT_TRUE(written);
+    for (const char* name : {"part.tpl", "part.mse"}) {
+      EXPECT_EQ(QFile::exists(dir.filePath(name)), QString(name) == c.written) << name;
+    }
+  }
+  RegGeneral.sRegTemplateExt = saved;
 }
 
 // ----- margins -----

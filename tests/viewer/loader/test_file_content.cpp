@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "../ViewerFixtures.h"
 #include "FileThread.h"
@@ -157,14 +158,14 @@ TEST_F(FileContentTest, PerChannelBlocksWithSurplusOrMissingItems) {
   w.Block(cBLOCK_CHANNEL, [](TDataFile& d) { d.WriteString("x"), d.WriteWord(7), d.WriteWord(3); });  // ... "x" then
   w.Close();
   TFileContent c;
-  ASSERT_EQ(Read(path, c), cFILE_RESULT_ERROR);  // the last block's second string is cut: a damaged file
+  ASSERT_EQ(Read(path, c), cFILE_RESULT_READ);  // the last block's second string is cut: a damaged file
   ASSERT_EQ(c.Curves.size(), 2u);
   EXPECT_EQ(c.Curves[0].sChannelName, "x");
   EXPECT_EQ(c.Curves[1].sChannelName, "c2");
   EXPECT_EQ(c.Curves[0].sUnit, " ");
   EXPECT_EQ(c.Curves[1].sUnit, "");
   EXPECT_EQ(c.LimitLines.size(), 3u);
-  EXPECT_EQ(FAnswers.back(), (Answer{cANSWER_ERROR, ""}));
+  EXPECT_EQ(FAnswers.back(), (Answer{cANSWER_DAMAGED, path}));
 
   const QString surplus = Path("s.qlg");
   TFixtureWriter w2(surplus);
@@ -209,7 +210,9 @@ TEST_F(FileContentTest, AModuleBlockWithoutAStringMakesNoCurves) {
   ASSERT_TRUE(WriteRawFile(zero, RawHeader() + RawBlock(cBLOCK_MODUL, RawString("A")) +
                                      RawBlock(cBLOCK_UNIT, QByteArray()) + RawBlock(cBLOCK_CHANNEL, RawString("c"))));
   TFileContent c3;
+  FAnswers.clear();
   EXPECT_EQ(Read(zero, c3), cFILE_RESULT_READ);
+  EXPECT_EQ(FAnswers.back(), (Answer{cANSWER_DAMAGED, zero}));  // such a block is never written
   ASSERT_EQ(c3.Curves.size(), 1u);
   EXPECT_EQ(c3.Curves[0].sChannelName, "");
 }
@@ -251,13 +254,15 @@ TEST_F(FileContentTest, DamagedFiles) {
   out.write(bytes.left(bytes.size() / 2));
   out.close();
   TFileContent c;
+  FAnswers.clear();
   EXPECT_EQ(Read(cut, c), cFILE_RESULT_READ);
+  EXPECT_EQ(FAnswers.back(), (Answer{cANSWER_DAMAGED, cut}));
   ASSERT_EQ(c.Curves.size(), 1u);
   EXPECT_GT(c.Curves[0].Points->Count(), 0);
   EXPECT_LT(c.Curves[0].Points->Count(), 3000);
   EXPECT_EQ(c.Curves[0].Points->Count() % 300, 0);  // whole blocks only
 
-  // a record cut inside the payload: reading fails, what was read stays
+  // a record cut inside the payload: what was read stays, the file is reported damaged
   const QString torn = Path("torn.qlg");
   TFixtureWriter w2(torn);
   w2.Strings(cBLOCK_MODUL, {"A", "B"});
@@ -268,10 +273,38 @@ TEST_F(FileContentTest, DamagedFiles) {
   w2.Close();
   FAnswers.clear();
   TFileContent c2;
-  EXPECT_EQ(Read(torn, c2), cFILE_RESULT_ERROR);
-  EXPECT_EQ(FAnswers.back(), (Answer{cANSWER_ERROR, ""}));
+  EXPECT_EQ(Read(torn, c2), cFILE_RESULT_READ);
+  EXPECT_EQ(FAnswers.back(), (Answer{cANSWER_DAMAGED, torn}));
   EXPECT_EQ(c2.Curves[0].Points->Count(), 2);
   EXPECT_EQ(c2.Curves[1].Points->Count(), 1);
+}
+
+TEST_F(FileContentTest, ADamagedFileKeepsWhatCouldBeReadAndIsReportedOnceByName) {
+  std::vector<std::pair<QString, QByteArray>> files = DamagedTwoCurveFiles();
+  files.insert(files.begin(), {"whole", RawCompressed(RawTwoCurveStart() + RawBlock(cBLOCK_DATA, RawRecords(10, 10)))});
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name.toStdString());
+    const bool damaged = name != "whole";
+    const QString path = Path(QString(name).replace(' ', '_') + ".qlg");
+    ASSERT_TRUE(WriteBytes(path, bytes));
+    FAnswers.clear();
+    TFileContent c;
+    EXPECT_EQ(Read(path, c), cFILE_RESULT_READ);
+    ASSERT_EQ(c.Curves.size(), 2u);
+    EXPECT_EQ(c.Curves[1].sChannelName, "c2");
+    // the records before the damage, and for the whole file all of them
+    if (name == "whole" || name == "huge block length" || name == "item past its block") {
+      EXPECT_EQ(c.Curves[0].Points->Count(), damaged ? 10 : 20);
+      EXPECT_EQ(c.Curves[1].Points->Count(), damaged ? 10 : 20);
+    }
+    ASSERT_GE(c.Curves[1].Points->Count(), 10);
+    EXPECT_EQ(c.Curves[1].Points->Y(9), -9);
+    // exactly one damage answer naming the file, and never the fatal error
+    EXPECT_EQ(std::count(FAnswers.begin(), FAnswers.end(), Answer{cANSWER_DAMAGED, path}), damaged ? 1 : 0);
+    EXPECT_EQ(std::count_if(FAnswers.begin(), FAnswers.end(), [](const Answer& a) { return a.index == cANSWER_ERROR; }),
+              0);
+    EXPECT_EQ(FAnswers.back().index, damaged ? cANSWER_DAMAGED : cANSWER_DONE);
+  }
 }
 
 TEST_F(FileContentTest, ImplausibleRecordTimesEndTheirBlockAndAreReportedOncePerLoadInTheInternalMode) {

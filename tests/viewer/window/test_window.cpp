@@ -170,17 +170,25 @@ TEST_F(ViewerWindow, UnmodifiedWindowClosesWithoutQuestion) {
   EXPECT_TRUE(script.ShownDialogs.isEmpty());
 }
 
-TEST_F(ViewerWindow, CancellingOpenClearsTheModifiedState) {
+TEST_F(ViewerWindow, CancellingOpenKeepsTheModifiedState) {
   auto form = Open(file15);
   form->GUI_GraphScale();
   EXPECT_TRUE(form->Modified());
   EXPECT_TRUE(form->menFileSave->isEnabled());
   script.Answers = {TDialogAnswer::Cancel()};
   form->GUI_FileOpen();
-  EXPECT_FALSE(form->Modified());
-  EXPECT_FALSE(form->windowTitle().contains('*'));
-  EXPECT_FALSE(form->spbFileSave->isEnabled());
+  ASSERT_EQ(script.ShownDialogs.size(), 1);
+  EXPECT_EQ(script.ShownDialogs[0].Kind, dkOpenFile);
+  EXPECT_TRUE(form->Modified());
+  EXPECT_TRUE(form->windowTitle().endsWith("*]"));
+  EXPECT_TRUE(form->spbFileSave->isEnabled());
   EXPECT_EQ(form->DataBase().sFilename(), file15);
+  // a later close still asks
+  script.ShownDialogs.clear();
+  script.Answers = {TDialogAnswer::Press("Cancel")};
+  EXPECT_FALSE(form->close());
+  ASSERT_EQ(script.ShownDialogs.size(), 1);
+  EXPECT_EQ(script.ShownDialogs[0].Text, "Sollen die aktuellen Einstellungen gespeichert werden ?");
 }
 
 TEST_F(ViewerWindow, SaveAsTemplateWhileModifiedOnlyAsksToSave) {
