@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -148,8 +149,19 @@ int TCalcThread::FindInputChannel(const QString& name) const {
 
 // ---- job 0: the channel list ------------------------------------------------------------------------------------
 
+namespace {
+
+// Only a plain file can be a data file: a named pipe or a device is refused before it is opened.
+void CheckPlainFile(const QString& file) {
+  const QFileInfo info(file);
+  if (info.exists() && !info.isDir() && !info.isFile()) RaiseCalcError(ceNoDataFile, FormatText(rsNoDataFile, file));
+}
+
+}  // namespace
+
 void TCalcThread::ReadChannels() {
   const QString& file = FInChannels->sFilename;
+  CheckPlainFile(file);
   std::unique_ptr<TDataFile> df = TDataFile::CreateLoad(file);
   if (!df->IsLoadOk(bInternalMode)) RaiseCalcError(ceNoDataFile, FormatText(rsNoDataFile, file));
   while (true) {
@@ -191,6 +203,7 @@ void TCalcThread::CalcFile() {
   // Nothing is written while the output names the input, however it is spelled.
   if (IsSameFile(inFile, outFile)) RaiseCalcError(ceOutput, GetLanguageText(rsSameFiles));
 
+  CheckPlainFile(inFile);
   std::unique_ptr<TDataFile> df = TDataFile::CreateLoad(inFile);
   if (!df->IsLoadOk(bInternalMode)) RaiseCalcError(ceNoDataFile, FormatText(rsNoDataFile, inFile));
   std::unique_ptr<TDataFile> out;

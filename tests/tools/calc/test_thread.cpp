@@ -2,6 +2,7 @@
 // dropped points, every error kind, a damaged input, the same file under another name, cancelling, and the final
 // messages to the window.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -394,6 +395,21 @@ TEST_F(CalcThreadTest, InputAndOutputErrors) {
   in = dir.filePath("text.qlg");
   EXPECT_FALSE(ReadList());
   EXPECT_EQ(CalcErrors.nType, ceNoDataFile);
+  // A named pipe or a device is no data file either (and never opened, so nothing waits for a writer).
+  const QString fifo = dir.filePath("pipe.qlg");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& name : {fifo, QStringLiteral("/dev/zero")}) {
+    SCOPED_TRACE(name.toStdString());
+    in = name;
+    CalcErrors = TCalcErrors();
+    EXPECT_FALSE(ReadList());
+    EXPECT_EQ(CalcErrors.nType, ceNoDataFile);
+    EXPECT_EQ(GetLastExceptionText(), "Datei [" + name + "] ist keine Datendatei !");
+    inputs->sFilename = name;
+    CalcErrors = TCalcErrors();
+    EXPECT_EQ(Calc({"A"}), cERR_CALC);
+    EXPECT_EQ(CalcErrors.nType, ceNoDataFile);
+  }
   // A missing input: an exception without a code of its own (0), its text kept for the window.
   SetLastExceptionText(QString());
   in = dir.filePath("gone.qlg");
