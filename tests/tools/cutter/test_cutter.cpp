@@ -323,6 +323,21 @@ TEST_F(CutterTest, AllChannelsWithoutList) {
 }
 
 // Nothing selected: the header, the creator pair and the start time only; still a success, with 0 values.
+// A time window that holds no record (beyond the data, or inverted) is no failure: the cut succeeds with every block
+// but the records.
+TEST_F(CutterTest, WindowWithoutRecords) {
+  WriteEveryBlockFile(in);
+  for (const auto& [first, last] : {std::pair(20.5, 10.0), std::pair(1000.0, 2000.0)}) {
+    SCOPED_TRACE(first);
+    const TRun run = RunJob(CutJob(in, out, first, last));
+    EXPECT_EQ(run.Result, cRESULT_CUT);
+    EXPECT_EQ(run.Status.last(), "0 Messwerte konvertiert.");
+    const std::vector<TBlock> blocks = ReadBlocks(out);
+    EXPECT_EQ(blocks.size(), 10u);  // 20, 1, 2, 3, 4, 5, 6, 7, 11, 13
+    for (const TBlock& b : blocks) EXPECT_NE(b.Type, cBLOCK_DATA);
+  }
+}
+
 TEST_F(CutterTest, NoChannelSelected) {
   WriteEveryBlockFile(in);
   const TRun run = RunJob(CutJob(in, out, 0, 100, TChannelFlags{0, 0, 0}));
