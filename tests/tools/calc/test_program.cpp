@@ -10,6 +10,7 @@
 
 #include "CalcStart.h"
 #include "CalcTestUtil.h"
+#include "ChildFiles.h"
 #include "MseSettings.h"
 #include "QStringPrinter.h"
 #include "WinTools.h"
@@ -63,13 +64,9 @@ class CalcProgram : public ::testing::Test {
     p.setWorkingDirectory(dir.path());
     p.start(QStringLiteral(TZ8_CALC_PROGRAM), args);
     EXPECT_TRUE(p.waitForStarted(30000));
-    const bool finished = p.waitForFinished(timeoutMs);
+    const bool finished = tz8::test::WaitForEndOrKill(p, timeoutMs);
     EXPECT_TRUE(finished) << args.join(' ').toStdString();
-    if (!finished) {
-      p.kill();
-      p.waitForFinished(10000);
-      return -1;
-    }
+    if (!finished) return -1;
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     stderrText = p.readAllStandardError();
     return p.exitCode();

@@ -69,13 +69,9 @@ class CutterProgram : public ::testing::Test {
     p.setStandardErrorFile(QProcess::nullDevice());
     p.start(program, args);
     EXPECT_TRUE(p.waitForStarted(30000));
-    const bool finished = p.waitForFinished(timeoutMs);
+    const bool finished = tz8::test::WaitForEndOrKill(p, timeoutMs);
     EXPECT_TRUE(finished) << args.join(' ').toStdString();
-    if (!finished) {
-      p.kill();
-      p.waitForFinished(10000);
-      return -1;
-    }
+    if (!finished) return -1;
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     return p.exitCode();
   }
