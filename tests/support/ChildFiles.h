@@ -1,8 +1,10 @@
 #pragma once
-// Tests that run child processes let them report through files; these read, append and wait (bounded).
+// Tests that run child processes let them report through files; these read, append and wait (bounded). Also a
+// bounded wait for a child's end.
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QThread>
 
@@ -26,6 +28,14 @@ inline bool WaitForText(const QString& fileName, const QByteArray& text, int tim
     QThread::msleep(10);
   }
   return true;
+}
+
+// Waits for the child to end; a child still running when the time is out is killed, and the answer is false.
+inline bool WaitForEndOrKill(QProcess& p, int timeoutMs) {
+  if (p.waitForFinished(timeoutMs)) return true;
+  p.kill();
+  p.waitForFinished(10000);
+  return false;
 }
 
 }  // namespace tz8::test

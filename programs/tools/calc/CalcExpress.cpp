@@ -1,5 +1,6 @@
 #include "CalcExpress.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -310,6 +311,10 @@ void TCalcExpress::Compile(const TExprNode* node, int depth) {
   const int needed = depth + (right ? 2 : 1);
   if (static_cast<int>(FStack.size()) < needed) FStack.resize(static_cast<size_t>(needed));
   FSteps.push_back({node->nType, node->dNumber, node->pVariable ? &node->pVariable->Value : nullptr, node->bBadNumber});
+}
+
+bool TCalcExpress::UsesToggleSign() const {
+  return std::any_of(FSteps.begin(), FSteps.end(), [](const TStep& step) { return step.nType == lxToggleSign; });
 }
 
 double TCalcExpress::Calc() {

@@ -98,6 +98,14 @@ class TCalcExpress {
   // no finite result.
   double Calc();
 
+  // The state of togglesign: false at first; every togglesign step of an evaluation flips it. A new formula keeps
+  // it, so one object alternates across evaluations and formulas. Several objects that stand for one (curves
+  // calculated side by side) hand it on.
+  bool ToggleSign() const { return FToggleSign; }
+  void SetToggleSign(bool value) { FToggleSign = value; }
+  // Whether the formula holds togglesign.
+  bool UsesToggleSign() const;
+
  private:
   struct TToken {
     int kind = lxEnd;

@@ -1,5 +1,7 @@
 #include "CalcStart.h"
 
+#include <QFileInfo>
+
 #include "Files.h"
 #include "MseSettings.h"
 #include "WinTools.h"
@@ -10,7 +12,10 @@ TCalcStart ResolveCommandLine(const QStringList& arguments, TMseSettings& settin
                               const QString& sTemplateFileSetting) {
   TCalcStart start;
   const QString input = GetSwitchValue(arguments, QStringLiteral("-i:"), QString());
-  if (input.isEmpty() || !IsExistingFile(input)) return start;
+  // Anything under the name but a folder is taken: what is not a plain file (a named pipe, a device) is then
+  // refused by the run as no data file, and the program ends instead of waiting in its window.
+  const QFileInfo inputInfo(input);
+  if (input.isEmpty() || !inputInfo.exists() || inputInfo.isDir()) return start;
   start.sInput = input;
   start.sOutput = GetSwitchValue(arguments, QStringLiteral("-o:"), QString());
   const QString templ = GetSwitchValue(arguments, QStringLiteral("-t:"), QString());

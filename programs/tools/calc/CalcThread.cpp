@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -148,8 +149,19 @@ int TCalcThread::FindInputChannel(const QString& name) const {
 
 // ---- job 0: the channel list ------------------------------------------------------------------------------------
 
+namespace {
+
+// Only a plain file can be a data file: a named pipe or a device is refused before it is opened.
+void CheckPlainFile(const QString& file) {
+  const QFileInfo info(file);
+  if (info.exists() && !info.isDir() && !info.isFile()) RaiseCalcError(ceNoDataFile, FormatText(rsNoDataFile, file));
+}
+
+}  // namespace
+
 void TCalcThread::ReadChannels() {
   const QString& file = FInChannels->sFilename;
+  CheckPlainFile(file);
   std::unique_ptr<TDataFile> df = TDataFile::CreateLoad(file);
   if (!df->IsLoadOk(bInternalMode)) RaiseCalcError(ceNoDataFile, FormatText(rsNoDataFile, file));
   while (true) {
@@ -191,6 +203,7 @@ void TCalcThread::CalcFile() {
   // Nothing is written while the output names the input, however it is spelled.
   if (IsSameFile(inFile, outFile)) RaiseCalcError(ceOutput, GetLanguageText(rsSameFiles));
 
+  CheckPlainFile(inFile);
   std::unique_ptr<TDataFile> df = TDataFile::CreateLoad(inFile);
   if (!df->IsLoadOk(bInternalMode)) RaiseCalcError(ceNoDataFile, FormatText(rsNoDataFile, inFile));
   std::unique_ptr<TDataFile> out;
@@ -202,6 +215,7 @@ void TCalcThread::CalcFile() {
 
   // Every curve's formula must be accepted and name input channels only.
   TCalcExpress express;
+  int toggleCurves = 0;
   for (int i = 0; i < FInChannels->Count(); ++i) {
     FInChannels->GetItem(i).bUsed = false;
     FInChannels->GetItem(i).Clear();
@@ -217,14 +231,17 @@ void TCalcThread::CalcFile() {
       if (index < 0) RaiseCurveError(ceVariable, i);
       FInChannels->GetItem(index).bUsed = true;
     }
+    if (express.UsesToggleSign()) ++toggleCurves;
   }
 
   // The input is read as the calculation needs it, so only the samples the walks still need are held. That gives
   // the same result as reading all samples first as long as every sample of a channel lies after its first one
   // and no start time or device block follows the records; when the input turns out otherwise, the output is
-  // dropped and the input read once more, all of it before the calculation.
+  // dropped and the input read once more, all of it before the calculation. When two or more curves use togglesign,
+  // the later ones need the state the earlier ones leave, which only a calculation over all samples gives: then the
+  // input is read whole at once.
   try {
-    CalcOutput(*df, *out, true);
+    CalcOutput(*df, *out, toggleCurves < 2);
   } catch (const TReadAgain&) {
     out.reset();  // the unfinished output is removed
     df = TDataFile::CreateLoad(inFile);
@@ -355,24 +372,28 @@ class TCalcThread::TCurveWalk {
   bool NextPoint(TProgress& progress) {
     while (FGoing) {
       const double t = FCursors.GetTime();
-      for (const TBinding& b : FBindings) b.variable->Value = b.channel->Calculate(t);
-      bool kept = false;
-      try {
-        const double v = FExpress.Calc();
-        // A value beyond the range of a Single cannot be stored: it counts as an evaluation error.
-        if (std::fabs(v) > double(FLT_MAX)) throw ECalcMath();
-        Time = t;
-        Value = static_cast<float>(v);
-        kept = true;
-      } catch (...) {
-        CountMathError();
-      }
+      const bool kept = Evaluate(t);
+      if (!kept) CountMathError();
       progress.Step();
       FGoing = FCursors.Next(t, false);
       if (kept) return true;
     }
     return false;
   }
+
+  // Calculates every point to the end of the walk and keeps none (nothing is counted): only the state of
+  // togglesign moves on, as it does in the walk that keeps the points.
+  void RunToEnd() {
+    while (FGoing) {
+      const double t = FCursors.GetTime();
+      Evaluate(t);
+      FGoing = FCursors.Next(t, false);
+    }
+  }
+
+  bool UsesToggleSign() const { return FExpress.UsesToggleSign(); }
+  bool ToggleSign() const { return FExpress.ToggleSign(); }
+  void SetToggleSign(bool value) { FExpress.SetToggleSign(value); }
 
   // Whether the walk goes on (it reads its cursors' samples again).
   bool Going() const { return FGoing; }
@@ -386,6 +407,21 @@ class TCalcThread::TCurveWalk {
     TVariable* variable;
     const TCalcChannel* channel;
   };
+  // The point at t: true with Time and Value set, false when its evaluation fails.
+  bool Evaluate(double t) {
+    for (const TBinding& b : FBindings) b.variable->Value = b.channel->Calculate(t);
+    try {
+      const double v = FExpress.Calc();
+      // A value beyond the range of a Single cannot be stored: it counts as an evaluation error.
+      if (std::fabs(v) > double(FLT_MAX)) throw ECalcMath();
+      Time = t;
+      Value = static_cast<float>(v);
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
   TCalcExpress FExpress;
   TCalcChannels FCursors;
   std::vector<TBinding> FBindings;
@@ -410,6 +446,13 @@ void TCalcThread::WriteOutput(TDataFile& out) {
   // read to its end (a damaged input is reported as such).
   FDropping = false;
   std::vector<std::unique_ptr<TCurveWalk>> walks;
+  // togglesign alternates over the whole calculation as if one expression calculated the curves one after the
+  // other: a curve's first togglesign goes on from the state the curves before it left. A curve that uses it and is
+  // followed by another that does is calculated once beforehand for that state (the input has been read whole then,
+  // see CalcFile).
+  int togglesLeft = 0;
+  std::vector<std::unique_ptr<TCurveWalk>> toggleRuns;
+  bool toggle = false;
   for (int i = 0; i < count; ++i) {
     walks.push_back(std::make_unique<TCurveWalk>());
     if (!walks.back()->Start(*this, curves.GetItem(i).sFormel)) {
@@ -417,6 +460,19 @@ void TCalcThread::WriteOutput(TDataFile& out) {
       }
       RaiseCalcError(ceWalk);
     }
+    if (walks.back()->UsesToggleSign()) ++togglesLeft;
+  }
+  for (int i = 0; i < count && togglesLeft > 0; ++i) {
+    TCurveWalk& walk = *walks[static_cast<size_t>(i)];
+    if (!walk.UsesToggleSign()) continue;
+    walk.SetToggleSign(toggle);
+    if (--togglesLeft == 0) break;
+    toggleRuns.push_back(std::make_unique<TCurveWalk>());
+    TCurveWalk& run = *toggleRuns.back();
+    run.Start(*this, curves.GetItem(i).sFormel);
+    run.SetToggleSign(toggle);
+    run.RunToEnd();
+    toggle = run.ToggleSign();
   }
   FDropping = true;
   // The writer walk: one record at each time at which any curve has a point, holding every curve's point at that

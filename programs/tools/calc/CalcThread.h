@@ -2,7 +2,9 @@
 // The worker of the calculated-channels tool. Job 0 reads the channel list of an input data file into the input
 // set; job 1 reads the samples of the channels the formulas use, calculates every output curve over its
 // time-aligned inputs and writes a new data file that holds only the calculated curves. Job 1 reads the input as
-// the calculation goes and holds only the samples the calculation may still read.
+// the calculation goes and holds only the samples the calculation may still read (all of them when two or more
+// curves use togglesign: its state runs on from one curve to the next, as if the curves were calculated one after
+// the other with one expression, and starts afresh with every job).
 //
 // The thread reports to its window by posted messages (WM_FILETHREAD): wParam 1 (lParam the job) when the job is
 // done, 2 (lParam the error code) when it failed, 11/13/14 with the number of input blocks read, points calculated

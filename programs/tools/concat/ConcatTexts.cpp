@@ -29,6 +29,7 @@ TResString rsNoData{"FEHLER: Keine Daten zum Schreiben !"};
 TResString rsError{"FEHLER !"};
 TResString rsLeaveValidated{"Sie verlassen den validierten Bereich !"};
 TResString rsInputDamaged{"FEHLER: Datei [%s] ist beschädigt !"};
+TResString rsWriteFailed{"FEHLER: Datei [%s] kann nicht geschrieben werden !"};
 
 namespace {
 
@@ -72,6 +73,9 @@ const TLanguageRes cOwnTexts[] = {
     // An input that breaks off or holds damaged data part-way.
     {&rsInputDamaged, "ERROR: File [%s] is damaged !", "FEHLER: Datei [%s] ist beschädigt !",
      "ERREUR : Le fichier [%s] est endommagé !"},
+    // The output cannot be written (disk full...); the system's cause follows the text.
+    {&rsWriteFailed, "ERROR: Cannot write file [%s] !", "FEHLER: Datei [%s] kann nicht geschrieben werden !",
+     "ERREUR : Impossible d’écrire le fichier [%s] !"},
 };
 
 }  // namespace

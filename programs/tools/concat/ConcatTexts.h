@@ -13,7 +13,7 @@ extern TResString rsAdd, rsDeleteAll, rsDeleteLine, rsBrowse, rsSort, rsStart, r
     rsSelectSources, rsSelectDestination, rsCalculate;
 // Status texts ("%s": a block number or a file name).
 extern TResString rsSuccess, rsBlockRead, rsBlockWritten, rsAborted, rsCannotOpen, rsTooFewFiles, rsTimeOverlap,
-    rsNoData, rsError, rsLeaveValidated, rsInputDamaged;
+    rsNoData, rsError, rsLeaveValidated, rsInputDamaged, rsWriteFailed;
 
 // The product word and version prefix (the entries after the common dialogs' texts).
 std::span<const TLanguageRes> HeadLanguageTexts();

@@ -86,6 +86,17 @@ void TConcatThread::CheckTerminated() const {
   throw EKelda(cERR_CONCAT, ConcatErrorText(kind, file >= 0 && file < files.size() ? files[file] : QString()));
 }
 
+// A failed write of the output: the text names the file and the system's cause ("No space left on device"), which
+// the data-file layer gives after the file's name.
+[[noreturn]] static void RaiseWriteError(const EDataFileError& e, const QStringList& files) {
+  ConcatErrors.nKind = ceWriteFailed;
+  ConcatErrors.nFile = 0;
+  const QString prefix = QStringLiteral("Cannot write file \"%1\": ").arg(files[0]);
+  QString cause = e.Message();
+  if (cause.startsWith(prefix)) cause = cause.mid(prefix.size());
+  throw EKelda(cERR_CONCAT, FormatText(rsWriteFailed, files[0]) + QStringLiteral(" (") + cause + u')');
+}
+
 int TConcatThread::Execute() {
   const auto caught = RunCatching([this] { Concat(); });
   // The channel sets go in any case.
@@ -228,8 +239,8 @@ void TConcatThread::WriteOutputFile() {
     WriteOutputBlocks(*out);
     // Only a complete file goes under the output name; until then an older file there stays as it was.
     out->Close();
-  } catch (const EDataFileError&) {
-    RaiseConcatError(ceCannotOpen, 0, FFiles);
+  } catch (const EDataFileError& e) {
+    RaiseWriteError(e, FFiles);
   }
 }
 

@@ -35,6 +35,7 @@ constexpr int ceTooFewFiles = 1;  // the list holds fewer than two names
 constexpr int ceTimeOverlap = 2;  // a channel's sample is not later than its previous sample
 constexpr int ceNoData = 3;       // no sample at all to write
 constexpr int ceDamaged = 4;      // an input is damaged (cut off, corrupt data, a record cut short)
+constexpr int ceWriteFailed = 5;  // the output cannot be written (disk full...); the text names the system's cause
 
 // Progress kinds (wParam).
 constexpr int cMSG_BLOCK_READ = 11;

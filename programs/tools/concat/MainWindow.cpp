@@ -373,6 +373,9 @@ void TForm1::RunFailed(int code) {
       case ceNoData:
         SetStatus(GetLanguageText(rsNoData));
         break;
+      case ceWriteFailed:
+        SetStatus(GetLastExceptionText());  // the file and the system's cause
+        break;
       default:
         SetStatus(FormatText(rsInputDamaged, file));
         break;

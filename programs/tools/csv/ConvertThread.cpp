@@ -243,22 +243,34 @@ void TConvertThread::EndLine() { FBuf += "\r\n"; }
 
 void TConvertThread::AppendText(const QString& text) { AppendBytes(FBuf, ToWin1252(text)); }
 
+void TConvertThread::AppendField(const QByteArray& text) {
+  // A text that holds the separator, a double quote or a line break is written in double quotes, its quotes
+  // doubled, so that it stays one field of its row; every other text is written as it is.
+  const bool quote = text.contains(FSep) || text.contains('"') || text.contains('\r') || text.contains('\n');
+  if (!quote) {
+    AppendBytes(FBuf, text);
+    return;
+  }
+  FBuf += '"';
+  for (char c : text) {
+    if (c == '"') FBuf += '"';
+    FBuf += c;
+  }
+  FBuf += '"';
+}
+
 // ---- sections ---------------------------------------------------------------------------------------------------
 
 void TConvertThread::WriteCreator(const QByteArray& name, const QString& version) {
   FBuf += "*CREATOR";
   EndLine();
-  AppendBytes(FBuf, name);
+  AppendField(name);
   Sep();
-  FBuf += "[V";
-  AppendText(version);
-  FBuf += ']';
+  AppendField("[V" + ToWin1252(version) + ']');
   EndLine();
-  AppendText(FSetup.sOwnName);
+  AppendField(ToWin1252(FSetup.sOwnName));
   Sep();
-  FBuf += "[V";
-  AppendText(FSetup.sOwnVersion);
-  FBuf += ']';
+  AppendField("[V" + ToWin1252(FSetup.sOwnVersion) + ']');
   EndLine();
   EndLine();
 }
@@ -276,7 +288,7 @@ void TConvertThread::WritePerChannelStrings(TDataFile& df, const char* header, c
   PadTimeColumns();
   while (HasChannelItem(df)) {
     Sep();
-    AppendBytes(FBuf, df.ReadString());
+    AppendField(df.ReadString());
   }
   EndLine();
 }
@@ -319,7 +331,7 @@ void TConvertThread::WriteSection(TDataFile& df) {
       while (HasChannelItem(df)) {
         const QByteArray modul = df.ReadString();
         Sep();
-        AppendBytes(FBuf, modul);
+        AppendField(modul);
         FChannels.Add(TFormat(FromWin1252(modul), FSetup.Formats.DecimalSeparator));
       }
       EndLine();
@@ -354,7 +366,7 @@ void TConvertThread::WriteSection(TDataFile& df) {
         const QByteArray name = df.ReadString();
         ++n;
         Sep();
-        AppendBytes(FBuf, name);
+        AppendField(name);
         if (n < FChannels.Count()) FChannels.GetItem(n).sChannelName = FromWin1252(name);
       }
       EndLine();
@@ -375,18 +387,18 @@ void TConvertThread::WriteSection(TDataFile& df) {
       EndLine();
       FBuf += "Name";
       Sep();
-      AppendBytes(FBuf, df.ReadString());
+      AppendField(df.ReadString());
       EndLine();
       if (HasChannelItem(df)) {
         FBuf += "SN";
         Sep();
-        AppendBytes(FBuf, df.ReadString());
+        AppendField(df.ReadString());
         EndLine();
       }
       if (HasChannelItem(df)) {
         FBuf += "Revision";
         Sep();
-        AppendBytes(FBuf, df.ReadString());
+        AppendField(df.ReadString());
         EndLine();
       }
       EndLine();
@@ -574,7 +586,7 @@ void TConvertThread::WriteCalibration(TDataFile& df) {
       Sep();
       if (c.flag == 0) continue;
       if (line == 0)
-        AppendBytes(FBuf, c.info);
+        AppendField(c.info);
       else if (line == 1)
         AppendText(FormatDateTimeByKind(4, c.date, FSetup.Formats));
       else

@@ -1,7 +1,9 @@
 #pragma once
 // The conversion of one data file into one CSV text file. The blocks of the file are walked in order and each
 // becomes one section of text, so the text mirrors the file's structure; the record blocks become one table with a
-// time column and one column per channel. The text is Windows-1252, every line ends with CR LF.
+// time column and one column per channel. The text is Windows-1252, every line ends with CR LF. A text from the file
+// (a name, a unit, a device text) that holds the separator, a double quote or a line break is written in double
+// quotes with its quotes doubled, so that it stays one field; every other field is written as it is.
 //
 // The thread reports through an answer link (AnswerLink.h): index 0 with a status text, and at the end the result
 // code with an empty text. Everything the run reads besides its two files (the options, the decimal separator and
@@ -116,6 +118,8 @@ class TConvertThread : public QThread {
   void WriteRecordList(TDataFile& df, bool second);
   void LoadFormats();
   void AppendText(const QString& text);
+  // A text field (names, units, device texts...), quoted when it holds the separator, a quote or a line break.
+  void AppendField(const QByteArray& text);
   void Sep() { FBuf += FSep; }
   // After the first field of a per-channel line: one empty field for each time column beyond the first, so that
   // names, units and limits stand over their channel's data.

@@ -216,9 +216,9 @@ void TCutterThread::CutFile() {
     failed = true;
   }
   in->Close();
-  // The output is put in place in every case but a failed write: then it is discarded, and an old file of that
-  // name stays as it was.
-  if (!writeFailed) {
+  // Only a complete cut is put in place. A run that fails (a damaged input, a failed write) or is stopped discards
+  // what it wrote: nothing appears under the output name, and an old file of that name stays as it was.
+  if (!writeFailed && !failed && !aborted) {
     try {
       out->Close();
     } catch (...) {

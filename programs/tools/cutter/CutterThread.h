@@ -12,7 +12,8 @@
 // time is copied as it is (record times are not rebased); the per-channel blocks 3, 4, 5, 6, 7, 11 and 13 keep the
 // selected channels' items; each record block becomes one record block holding the rows inside the time window that
 // have at least one real value among the selected channels, written only when it is not empty. Every other block
-// is dropped.
+// is dropped. Only a cut that succeeds (result 3) leaves a file under the output name; after any other end an old
+// file of that name stays as it was.
 #include <QString>
 #include <QStringList>
 #include <QThread>

@@ -64,10 +64,16 @@ TForm1::TForm1(const TCutterCommandLine& commandLine, QWidget* parent) : QWidget
   }
   const TCutterNumbers numbers = ReadNumbers(commandLine);
   if (!numbers.bOk) {
-    // No cut starts; the window stays until the user closes it.
-    SetFullLayout();
+    // No cut starts. The message is shown, then the program ends with 1000: a script that started it must not wait
+    // for a window nobody closes.
+    SetStatusOnlyLayout();
     const QString message = FormatText(numbers.bFloat ? rsNoFloat : rsNoInteger, numbers.sBadArgument);
-    QTimer::singleShot(0, this, [message] { KeldaDlg.ShowErrMsg(message); });
+    Edit1->setText(message);
+    QTimer::singleShot(0, this, [this, message] {
+      KeldaDlg.ShowErrMsg(message);
+      LastAnswer = cRESULT_NONE;
+      close();
+    });
     return;
   }
   FAutoExit = commandLine.AutoExit;

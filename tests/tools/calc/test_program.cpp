@@ -1,6 +1,7 @@
 // The program tz8_calc started as a child process under the offscreen platform: the automatic run from the command
 // line and its exit codes; and the start rule that picks the template.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include "CalcStart.h"
 #include "CalcTestUtil.h"
+#include "ChildFiles.h"
 #include "MseSettings.h"
 #include "QStringPrinter.h"
 #include "WinTools.h"
@@ -48,8 +50,8 @@ class CalcProgram : public ::testing::Test {
     WriteTemplate(templ, {"=A*2", "=1/B"});
   }
 
-  // Runs the program to its end; the exit code.
-  int Run(const QStringList& args) {
+  // Runs the program to its end; the exit code (-1 when it had to be killed).
+  int Run(const QStringList& args, int timeoutMs = 120000) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -62,7 +64,9 @@ class CalcProgram : public ::testing::Test {
     p.setWorkingDirectory(dir.path());
     p.start(QStringLiteral(TZ8_CALC_PROGRAM), args);
     EXPECT_TRUE(p.waitForStarted(30000));
-    EXPECT_TRUE(p.waitForFinished(120000)) << args.join(' ').toStdString();
+    const bool finished = tz8::test::WaitForEndOrKill(p, timeoutMs);
+    EXPECT_TRUE(finished) << args.join(' ').toStdString();
+    if (!finished) return -1;
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     stderrText = p.readAllStandardError();
     return p.exitCode();
@@ -132,6 +136,19 @@ TEST_F(CalcProgram, FailuresExitWithZeroAndLeaveNoOutput) {
   EXPECT_FALSE(stderrText.contains("tz8-dialog")) << "an automatic run shows no box";
 }
 
+// "-i:" naming a named pipe or a device: refused as no data file; the run ends at once with 0 and writes nothing.
+TEST_F(CalcProgram, InputThatIsNoPlainFileEndsTheRun) {
+  const QString fifo = dir.filePath("pipe.qlg");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  WriteTemplate(templ, {"=A"});
+  for (const QString& input : {fifo, QStringLiteral("/dev/null")}) {
+    SCOPED_TRACE(input.toStdString());
+    EXPECT_EQ(Run({"-i:" + input, "-o:" + out, "-t:" + templ}, 30000), 0);
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_FALSE(stderrText.contains("tz8-dialog")) << "an automatic run shows no box";
+  }
+}
+
 TEST(CalcStart, TemplateOrderAndAutomaticRun) {
   QTemporaryDir dir;
   const QString in = dir.filePath("in.qlg");
@@ -144,6 +161,8 @@ TEST(CalcStart, TemplateOrderAndAutomaticRun) {
   WriteTemplate(setting, {"=A*4"});
   const QString empty = dir.filePath("empty.mse");
   WriteTemplate(empty, {});
+  const QString fifo = dir.filePath("pipe.qlg");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   struct TCase {
     QStringList args;
     QString settingFile;
@@ -157,6 +176,8 @@ TEST(CalcStart, TemplateOrderAndAutomaticRun) {
       {{"-i:" + in}, setting, true, {"=A*2", "=A*3"}},
       {{"-i:" + dir.filePath("gone.qlg"), "-t:" + t}, setting, false, {}},  // no input file: nothing read
       {{"-t:" + t}, setting, false, {}},
+      {{"-i:" + dir.path(), "-t:" + t}, setting, false, {}},  // a folder counts as missing
+      {{"-i:" + fifo, "-t:" + t}, setting, true, {"=A*1"}},   // a named pipe is taken, and refused by the run
   };
   for (const TCase& c : cases) {
     TMseSettings settings;

@@ -2,12 +2,14 @@
 // dropped points, every error kind, a damaged input, the same file under another name, cancelling, and the final
 // messages to the window.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -153,6 +155,54 @@ TEST_F(CalcThreadTest, OutputFileBlocksAndValues) {
   EXPECT_EQ(o.records[3].values[0], float(1.0 / 3));
   EXPECT_EQ(o.records[2].values[1], 6.0f);
   EXPECT_EQ(o.records[2].values[2], 13.5f);  // A interpolated between 0 (60 s) and 3 (180 s): 1.5, + B 12
+}
+
+// togglesign alternates over the whole run as if one expression calculated the curves one after the other: a
+// curve goes on from the state the curves before it left (an evaluation that fails after its togglesign still
+// flips it), curves without it leave the state alone, and every run starts afresh.
+TEST_F(CalcThreadTest, ToggleSignRunsOnFromCurveToCurve) {
+  WriteInput(in, {"T"}, {{0, {1}}, {cSEC, {2}}, {2 * cSEC, {3}}, {3 * cSEC, {4}}, {4 * cSEC, {5}}});
+  ASSERT_TRUE(ReadList());
+  const float cDrop = std::numeric_limits<float>::quiet_NaN();  // no point: the no-value marker
+  const struct {
+    const char* name;
+    QStringList formulas;
+    std::vector<std::vector<float>> curves;  // per curve its five values
+  } cases[] = {
+      {"two curves", {"togglesign(A)", "togglesign(A)"}, {{1, -2, 3, -4, 5}, {-1, 2, -3, 4, -5}}},
+      {"a curve without it between",
+       {"togglesign(A)", "A*10", "togglesign(A)"},
+       {{1, -2, 3, -4, 5}, {10, 20, 30, 40, 50}, {-1, 2, -3, 4, -5}}},
+      {"two in one formula",
+       {"togglesign(A)+togglesign(A)*10", "togglesign(A)"},
+       {{-9, -18, -27, -36, -45}, {1, -2, 3, -4, 5}}},
+      {"a failed point still flips",
+       {"togglesign(A)/(A-3)", "togglesign(A)"},
+       {{-0.5, 2, cDrop, -4, 2.5}, {-1, 2, -3, 4, -5}}},
+      {"three curves",
+       {"togglesign(A)", "togglesign(A)", "togglesign(A)"},
+       {{1, -2, 3, -4, 5}, {-1, 2, -3, 4, -5}, {1, -2, 3, -4, 5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int run = 0; run < 2; ++run) {  // the same on a second run
+      ASSERT_EQ(Calc(c.formulas), cOK);
+      int dropped = 0;
+      for (const std::vector<float>& values : c.curves)
+        dropped += int(std::count_if(values.begin(), values.end(), [](float v) { return std::isnan(v); }));
+      EXPECT_EQ(CalcErrors.Math, dropped);  // each dropped point counts once
+      const TOutput o = ReadOutput(out);
+      ASSERT_EQ(o.records.size(), 5u);
+      for (size_t curve = 0; curve < c.curves.size(); ++curve)
+        for (size_t r = 0; r < 5; ++r) {
+          const float expected = c.curves[curve][r];
+          if (std::isnan(expected))
+            EXPECT_TRUE(IsNoValueBits(o.records[r].values[curve])) << curve << " " << r;
+          else
+            EXPECT_EQ(o.records[r].values[curve], expected) << curve << " " << r;
+        }
+    }
+  }
 }
 
 // Two curves over inputs of different spans: each runs from the earliest first sample of its own inputs to the
@@ -345,6 +395,21 @@ TEST_F(CalcThreadTest, InputAndOutputErrors) {
   in = dir.filePath("text.qlg");
   EXPECT_FALSE(ReadList());
   EXPECT_EQ(CalcErrors.nType, ceNoDataFile);
+  // A named pipe or a device is no data file either (and never opened, so nothing waits for a writer).
+  const QString fifo = dir.filePath("pipe.qlg");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& name : {fifo, QStringLiteral("/dev/zero")}) {
+    SCOPED_TRACE(name.toStdString());
+    in = name;
+    CalcErrors = TCalcErrors();
+    EXPECT_FALSE(ReadList());
+    EXPECT_EQ(CalcErrors.nType, ceNoDataFile);
+    EXPECT_EQ(GetLastExceptionText(), "Datei [" + name + "] ist keine Datendatei !");
+    inputs->sFilename = name;
+    CalcErrors = TCalcErrors();
+    EXPECT_EQ(Calc({"A"}), cERR_CALC);
+    EXPECT_EQ(CalcErrors.nType, ceNoDataFile);
+  }
   // A missing input: an exception without a code of its own (0), its text kept for the window.
   SetLastExceptionText(QString());
   in = dir.filePath("gone.qlg");

@@ -10,12 +10,15 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "ConcatTestUtil.h"
 #include "ConcatThread.h"
 #include "EventWait.h"
 #include "Exceptions.h"
+#include "FileSizeLimit.h"
 #include "Language.h"
 #include "QStringPrinter.h"
 #include "TestApplication.h"
@@ -213,6 +216,34 @@ TEST_F(ConcatThreadTest, FailuresLeaveNoOutputAndNameTheFile) {
     for (int i = 1; i <= 3; ++i) QFile::remove(In(i));
     QFile::remove(out);
   }
+}
+
+// A write that fails (here: the file size limit, as a full disk) names the output and the system's cause, and
+// leaves no output: an older file under the output name stays as it was.
+TEST_F(ConcatThreadTest, WriteFailureNamesTheCause) {
+  const TInputSpec early{9000.5, Log1(), true, {"Tz8 LAB", "SN 1", "Rev 1"}, Records(20000, 3, 0, 1, 0)};
+  const TInputSpec late{9001.5, Log1(), true, {"Tz8 LAB", "SN 1", "Rev 1"}, Records(20000, 3, 0, 1, 100)};
+  WriteInput(In(1), early);
+  WriteInput(In(2), late);
+  const QByteArray old = "an older file under the output name";
+  {
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old);
+  }
+  int code = 0;
+  {
+    tz8::test::FileSizeLimit limit(16 * 1024);
+    ASSERT_TRUE(limit.Set());
+    code = RunFiles({out, In(1), In(2)});
+  }
+  EXPECT_EQ(code, cERR_CONCAT);
+  EXPECT_EQ(ConcatErrors.nKind, ceWriteFailed);
+  EXPECT_EQ(ConcatErrors.nFile, 0);
+  EXPECT_EQ(GetLastExceptionText(), "FEHLER: Datei [" + out + "] kann nicht geschrieben werden ! (" +
+                                        QString::fromLocal8Bit(std::strerror(EFBIG)) + ")");
+  EXPECT_EQ(FileBytes(out), old);
+  EXPECT_EQ(QDir(dir.path()).entryList({"out.qlg.tmp*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 // ---- the cases that succeed ----------------------------------------------------------------------------------------

@@ -12,11 +12,14 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 #include "../../foundation/guisupport/GuiTestSupport.h"
 #include "ConcatTestUtil.h"
 #include "ConcatTexts.h"
 #include "DialogScript.h"
+#include "FileSizeLimit.h"
 #include "Grid.h"
 #include "KeldaRegSettings.h"
 #include "LanguageTable.h"
@@ -223,6 +226,24 @@ TEST_F(ConcatWindow, ErrorStatusNamesTheFile) {
   EXPECT_EQ(form.Edit2->text(), QStringLiteral("Datei [%1] kann nicht geöffnet werden !").arg(Path("a.qlg")));
 }
 
+// A write that fails (the file size limit stands in for a full disk): the status names the output and the system's
+// cause, not "kann nicht geöffnet werden".
+TEST_F(ConcatWindow, WriteFailureStatusNamesTheCause) {
+  WriteInputs({"a.qlg", "b.qlg"}, 8000);
+  TForm1 form;
+  form.AddFiles({Path("a.qlg"), Path("b.qlg")});
+  form.edtOutName->setText(out);
+  {
+    tz8::test::FileSizeLimit limit(16 * 1024);
+    ASSERT_TRUE(limit.Set());
+    form.btnStart->click();
+    ASSERT_TRUE(tz8::test::WaitFor([&] { return !form.IsBusy(); }, 30000));
+  }
+  EXPECT_EQ(form.Edit2->text(), "FEHLER: Datei [" + out + "] kann nicht geschrieben werden ! (" +
+                                    QString::fromLocal8Bit(std::strerror(EFBIG)) + ")");
+  EXPECT_FALSE(QFile::exists(out));
+}
+
 // Stop ends the run with "Abbruch.."; closing during a run is never refused: the run is stopped and awaited, and
 // neither leaves anything under the output name.
 TEST_F(ConcatWindow, StopAndCloseDuringARun) {
@@ -254,7 +275,7 @@ TEST_F(ConcatWindow, StopAndCloseDuringARun) {
 }
 
 TEST_F(ConcatWindow, LanguageTable) {
-  EXPECT_EQ(LanguageLastIndex(), 76);
+  EXPECT_EQ(LanguageLastIndex(), 77);  // the texts of the design, then a damaged input and a failed write
   for (const TLanguageRes& r : LanguageTable()) {
     EXPECT_NE(QString::fromUtf8(r.ENG), QString());
     EXPECT_NE(QString::fromUtf8(r.FRA), QString());

@@ -284,6 +284,86 @@ TEST_F(ConvertTest, CreatorSections) {
             "fer;[V3.14]\r\ntz8csv;[V1.00.00]\r\n\r\n");
 }
 
+// A text that holds the separator, a double quote or a line break is one field: written in double quotes with its
+// quotes doubled. Every other field keeps its bytes, so with ";" the online display's module names stay as they are.
+TEST_F(ConvertTest, TextFieldsWithSeparatorsQuotesAndLineBreaks) {
+  WriteDataFile(in, [](TDataFile& df) {
+    Block(df, cBLOCK_CREATOR, [](TDataFile& d) {
+      d.WriteString("tz8_online");
+      d.WriteWord(1);
+      d.WriteWord(2);
+    });
+    Block(df, cBLOCK_MODUL, [](TDataFile& d) {
+      d.WriteString("Online 1, LOG4715");
+      d.WriteString("Online 2, LOG4716");
+    });
+    Block(df, cBLOCK_CHANNEL, [](TDataFile& d) {
+      d.WriteString("Temp \"innen\"");
+      d.WriteString("Feuchte;rel");
+    });
+    Block(df, cBLOCK_UNIT, [](TDataFile& d) {
+      d.WriteString(
+          "\xB0"
+          "C");
+      d.WriteString("%\r\nrF");
+    });
+    Block(df, cBLOCK_DEVICE, [](TDataFile& d) {
+      d.WriteString("Tz8, LAB");
+      d.WriteString("\"4711\"");
+    });
+    Block(df, cBLOCK_DATA, [](TDataFile& d) {
+      d.WriteDouble(Seconds(60));
+      d.WriteSingle(21.5f);
+      d.WriteSingle(40.0f);
+    });
+  });
+  TConvertSetup setup = BaseSetup();
+  setup.Options.cSeparator = u',';
+  TRun run = Convert(in, out, setup);
+  EXPECT_EQ(run.Result, cRESULT_CONVERTED);
+  EXPECT_EQ(run.Text, QByteArray("*CREATOR\r\n"
+                                 "tz8_online,[V1.2]\r\n"
+                                 "tz8csv,[V1.00.00]\r\n"
+                                 "\r\n"
+                                 "*MODUL\r\n"
+                                 "NAME,\"Online 1, LOG4715\",\"Online 2, LOG4716\"\r\n"
+                                 "*CHANNEL\r\n"
+                                 "TIME,\"Temp \"\"innen\"\"\",Feuchte;rel\r\n"
+                                 "\r\n"
+                                 "*UNIT\r\n"
+                                 "s,\xB0"
+                                 "C,\"%\r\nrF\"\r\n"
+                                 "\r\n"
+                                 "*KELDA\r\n"
+                                 "Name,\"Tz8, LAB\"\r\n"
+                                 "SN,\"\"\"4711\"\"\"\r\n"
+                                 "\r\n"
+                                 "*DATA\r\n"
+                                 "60.000000,21.500,40.000\r\n"));
+
+  setup.Options.cSeparator = u';';
+  run = Convert(in, out, setup);
+  EXPECT_EQ(run.Text, QByteArray("*CREATOR\r\n"
+                                 "tz8_online;[V1.2]\r\n"
+                                 "tz8csv;[V1.00.00]\r\n"
+                                 "\r\n"
+                                 "*MODUL\r\n"
+                                 "NAME;Online 1, LOG4715;Online 2, LOG4716\r\n"
+                                 "*CHANNEL\r\n"
+                                 "TIME;\"Temp \"\"innen\"\"\";\"Feuchte;rel\"\r\n"
+                                 "\r\n"
+                                 "*UNIT\r\n"
+                                 "s;\xB0"
+                                 "C;\"%\r\nrF\"\r\n"
+                                 "\r\n"
+                                 "*KELDA\r\n"
+                                 "Name;Tz8, LAB\r\n"
+                                 "SN;\"\"\"4711\"\"\"\r\n"
+                                 "\r\n"
+                                 "*DATA\r\n"
+                                 "60.000000;21.500;40.000\r\n"));
+}
+
 // The sections no writer of the suite produces, and the device block with one, two or three strings.
 TEST_F(ConvertTest, OtherSections) {
   WriteDataFile(in, [](TDataFile& df) {

@@ -323,6 +323,21 @@ TEST_F(CutterTest, AllChannelsWithoutList) {
 }
 
 // Nothing selected: the header, the creator pair and the start time only; still a success, with 0 values.
+// A time window that holds no record (beyond the data, or inverted) is no failure: the cut succeeds with every block
+// but the records.
+TEST_F(CutterTest, WindowWithoutRecords) {
+  WriteEveryBlockFile(in);
+  for (const auto& [first, last] : {std::pair(20.5, 10.0), std::pair(1000.0, 2000.0)}) {
+    SCOPED_TRACE(first);
+    const TRun run = RunJob(CutJob(in, out, first, last));
+    EXPECT_EQ(run.Result, cRESULT_CUT);
+    EXPECT_EQ(run.Status.last(), "0 Messwerte konvertiert.");
+    const std::vector<TBlock> blocks = ReadBlocks(out);
+    EXPECT_EQ(blocks.size(), 10u);  // 20, 1, 2, 3, 4, 5, 6, 7, 11, 13
+    for (const TBlock& b : blocks) EXPECT_NE(b.Type, cBLOCK_DATA);
+  }
+}
+
 TEST_F(CutterTest, NoChannelSelected) {
   WriteEveryBlockFile(in);
   const TRun run = RunJob(CutJob(in, out, 0, 100, TChannelFlags{0, 0, 0}));
@@ -504,6 +519,75 @@ TEST_F(CutterTest, DamagedInputIsAFailure) {
       EXPECT_EQ(run.Status.last(), "FEHLER !");
     }
   }
+}
+
+// A cut that does not succeed leaves nothing under the output name: an old file there stays byte for byte, and no
+// temporary file is left. Inputs damaged at many places (cut off, bytes overwritten), and a stopped run.
+TEST_F(CutterTest, UnsuccessfulCutKeepsTheOldOutput) {
+  const QString good = Path("good.qlg");
+  WriteDataFile(good, [](TDataFile& df) {
+    Block(df, cBLOCK_CREATOR, TBytes().S("tz8_reader").W(1).W(0));
+    Block(df, cBLOCK_STARTTIME, TBytes().D(cStart));
+    Block(df, cBLOCK_MODUL, TBytes().S("LOG1").S("LOG1"));
+    Block(df, cBLOCK_CHANNEL, TBytes().S("K1").S("K2"));
+    TRecordBlockWriter w(df);
+    uint32_t noise = 3;
+    for (int r = 0; r < 20000; ++r) {
+      w.BeginRecord(Days(r));
+      noise = noise * 1664525u + 1013904223u;
+      w.AddValue(float(noise >> 8));
+      w.AddValue(float(r));
+      w.EndRecord();
+    }
+    w.Finish();
+  });
+  const QByteArray whole = ReadAll(good);
+  ASSERT_GT(whole.size(), 60000);
+  struct TCase {
+    QString name;
+    QByteArray bytes;
+  };
+  std::vector<TCase> cases;
+  for (qsizetype size : {qsizetype(40), qsizetype(200), qsizetype(2000), qsizetype(20000), whole.size() / 2,
+                         whole.size() - 100, whole.size() - 1})
+    cases.push_back({QStringLiteral("cut off after %1 bytes").arg(size), whole.left(size)});
+  for (qsizetype at : {qsizetype(30), qsizetype(1000), whole.size() / 3, whole.size() * 2 / 3, whole.size() - 10}) {
+    QByteArray b = whole;
+    for (qsizetype i = at; i < at + 8 && i < b.size(); ++i) b[i] = char(b[i] ^ 0xA5);
+    cases.push_back({QStringLiteral("bytes overwritten at %1").arg(at), b});
+  }
+  const QString damagedFile = Path("damaged.qlg");
+  WriteDataFile(out, [](TDataFile& df) { Block(df, cBLOCK_MODUL, TBytes().S("OLD")); });
+  const QByteArray old = ReadAll(out);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    QFile f(damagedFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.bytes);
+    f.close();
+    for (const std::optional<TChannelFlags>& selection :
+         {std::optional<TChannelFlags>(), std::optional(TChannelFlags{0, 1})}) {
+      const TRun run = RunJob(CutJob(damagedFile, out, 0, 1e9, selection));
+      EXPECT_EQ(run.Result, cRESULT_NONE);
+      EXPECT_EQ(run.FinalAnswers, std::vector<uint32_t>{cRESULT_NONE});
+      EXPECT_TRUE(ReadAll(out) == old);
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);  // good, damaged, out
+    }
+  }
+  // Stopped before its second block and part-way through its records.
+  for (const QString& stopAt : {QStringLiteral("Block 2 gelesen .."), QStringLiteral("Block 8 gelesen ..")}) {
+    SCOPED_TRACE(stopAt.toStdString());
+    const TRun run = RunJob(CutJob(good, out, 0, 1e9), TestSetup(), [&](TCutterThread& t, const QString& status) {
+      if (status == stopAt) t.Terminate();
+    });
+    EXPECT_EQ(run.Result, cRESULT_ABORTED);
+    EXPECT_EQ(run.Status.last(), "Abbruch..");
+    EXPECT_TRUE(ReadAll(out) == old);
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+  // The same cut left alone succeeds and replaces the old file.
+  EXPECT_EQ(RunJob(CutJob(good, out, 0, 1e9)).Result, cRESULT_CUT);
+  EXPECT_NE(ReadAll(out), old);
 }
 
 // Mend: a write that fails is 1003; the output is discarded and an old file of that name stays as it was.

@@ -49,10 +49,12 @@ class CutterProgram : public ::testing::Test {
     WriteProgramFile(in);
   }
 
-  // Runs the program to its end; the exit code as the system reports it.
-  int Run(const QString& program, const QStringList& args) {
+  // Runs the program to its end; the exit code as the system reports it (-1 when it had to be killed).
+  int Run(const QString& program, const QStringList& args, const QString& dialogAnswers = QString(),
+          int timeoutMs = 120000) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!dialogAnswers.isEmpty()) env.insert("TZ8_DIALOG_ANSWERS", dialogAnswers);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("TZ8_REGISTRY_FILE", registry);
     env.insert("HOME", dir.filePath("home"));
@@ -67,7 +69,9 @@ class CutterProgram : public ::testing::Test {
     p.setStandardErrorFile(QProcess::nullDevice());
     p.start(program, args);
     EXPECT_TRUE(p.waitForStarted(30000));
-    EXPECT_TRUE(p.waitForFinished(120000)) << args.join(' ').toStdString();
+    const bool finished = tz8::test::WaitForEndOrKill(p, timeoutMs);
+    EXPECT_TRUE(finished) << args.join(' ').toStdString();
+    if (!finished) return -1;
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     return p.exitCode();
   }
@@ -159,4 +163,26 @@ TEST_F(CutterProgram, ConverterOnlyAfterASuccessfulCut) {
   ASSERT_TRUE(tz8::test::WaitForText(record, "\n"));
   // One start only, with the temporary file and the output, each its own argument.
   EXPECT_EQ(ReadAll(record), QByteArray("_temp_.qlg") + '\0' + "out.csv" + '\0' + '\n');
+}
+
+// A time or count on the command line that is no number: the error box, then the program ends with 1000, so a
+// script that started it goes on. Nothing is written.
+TEST_F(CutterProgram, BadNumberEndsTheProgram) {
+  const QString answers = dir.filePath("answers.txt");
+  QFile f(answers);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("{\"confirm\": true}\n");
+  f.close();
+  const QStringList cases[] = {
+      {in, "x.qlg", "abc", "20"},
+      {in, "x.qlg", "0,5", "20", "4", "5"},
+      {in, "x.qlg", "0", "20", "99999999999", "5"},
+      {in, "x.qlg", "0", "20", "4x", "F", "csv"},
+  };
+  for (const QStringList& args : cases) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    EXPECT_EQ(Run(QStringLiteral(TZ8_CUTTER_PROGRAM), args, answers, 30000), int(cRESULT_NONE & 0xFF));
+  }
+  EXPECT_FALSE(QFile::exists(dir.filePath("x.qlg")));
+  EXPECT_FALSE(QFile::exists(dir.filePath("_temp_.qlg")));
 }

@@ -174,7 +174,8 @@ TEST_F(CutterWindow, AutomaticCutShowsStatusOnly) {
   EXPECT_TRUE(tz8::test::SaveScreenshot(&form, "cutter_status_window"));
 }
 
-// A time or count that is no number: an error box, no cut, and the window stays for the user.
+// A time or count that is no number: an error box, no cut, and then the program ends with 1000 (a script that
+// started it does not wait for good).
 TEST_F(CutterWindow, BadNumberStartsNoCut) {
   WriteSmallFile(in);
   const struct {
@@ -196,10 +197,10 @@ TEST_F(CutterWindow, BadNumberStartsNoCut) {
     ASSERT_TRUE(tz8::test::WaitFor([&] { return !script.ShownDialogs.isEmpty(); }));
     EXPECT_EQ(script.ShownDialogs[0].Text, c.message);
     EXPECT_FALSE(form.IsWorking());
-    EXPECT_EQ(form.AutoExit(), aeInteractive);
-    EXPECT_TRUE(form.MainPanel->isVisible());
-    EXPECT_EQ(closed.count(), 0);
-    EXPECT_EQ(LastAnswer, 0u);
+    EXPECT_FALSE(form.MainPanel->isVisible());
+    ASSERT_TRUE(tz8::test::WaitFor([&] { return closed.count() == 1; }));
+    EXPECT_EQ(LastAnswer, cRESULT_NONE);
+    EXPECT_EQ(form.Edit1->text(), c.message);
   }
   EXPECT_FALSE(QFile::exists(out));
 }
