@@ -57,17 +57,17 @@ TEST(ViewerLanguage, NumberedEntriesInPlace) {
     EXPECT_EQ(table[c.index].PTR, c.record);
     EXPECT_STREQ(table[c.index].DEU, c.deu);
   }
-  // the German of an entry is its record's built-in text, except where a shared record carries the table's own
-  // wording (the line-style list)
+  // the German of an entry is its record's built-in text
   for (size_t i = 3; i < table.size(); ++i) {
-    if (table[i].PTR == &rsMseLineStyleList) continue;
     if (i >= 25 && i < 50) continue;  // the standard captions' block is shared
     EXPECT_STREQ(table[i].PTR->BuiltIn(), table[i].DEU) << i;
   }
 }
 
-// Texts given in all three languages where they are used: the save-first box (its French with the no-break space
-// before "!"), the configuration page's note on the time axis, the chart's start-time subtitle and the report window.
+// Texts given in all three languages where they are used: the display-settings texts of the configuration page (the
+// line-style list as the display-settings module names it), the save-first box (its French with the no-break space
+// before "!"), the note on the time axis, the chart's start-time subtitle, the integration dialog, the statistics and
+// limit-time windows and the report window.
 TEST(ViewerLanguage, GivenTextsInThreeLanguages) {
   struct Case {
     int index;
@@ -76,6 +76,8 @@ TEST(ViewerLanguage, GivenTextsInThreeLanguages) {
     const char* fra;
   };
   const Case cases[] = {
+      {9, "Line,Line+Point,Point", "Linie,Linie+Punkt,Punkt", "Ligne,Ligne+Point,Point"},
+      {11, "Module", "Modul", "Module"},
       {69, "Please save file first!", "Bitte zuerst die Datei speichern !",
        "Enregistrer d’abord le fichier, SVP\u00a0!"},
       {139,
@@ -151,7 +153,7 @@ TEST(ViewerLanguage, SwitchReachesEveryRecord) {
   EXPECT_EQ(GetLanguageText(rsNoteNew), "New note");
   SetLanguage(LanguageTable(), LanguageLastIndex(), cLANG_GERMAN);
   EXPECT_EQ(GetLanguageText(rsNoteModify), "Notiz ändern");
-  EXPECT_EQ(GetLanguageText(rsMseLineStyleList), "Linie,Line+Punkt,Punkt");
+  EXPECT_EQ(GetLanguageText(rsMseLineStyleList), "Linie,Linie+Punkt,Punkt");
 }
 
 }  // namespace
