@@ -195,7 +195,7 @@ namespace tz8::setup {
   X(rsInvalidAnswer, "Invalid answer!", "fehlerhafte Antwort !", "Réponse erronée !")
 
 #define TZ8_SETUP_TEXTS_B(X)                                                                                    \
-  X(rsDispGroupIndication, "Group indication", "Gruppenanzeige", "Affichage de groupe")                         \
+  X(rsDispGroupIndication, "Group indication", "Gruppenanzeigen", "Affichages de groupe")                       \
   X(rsDispAfterReset, "Indication after a Power-On-Reset", "Anzeige nach einem Power-On-Reset",                 \
     "Affichage après une remise sous tension")                                                                  \
   X(rsDispGroupRadio, "Group indication", "Gruppenanzeige", "Affichage de groupe")                              \

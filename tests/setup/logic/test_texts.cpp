@@ -50,6 +50,11 @@ TEST(SetupTexts, QuotedTexts) {
             "inactive\n<L2\n>L2\n>L1 and <L2\n<L1 or >L2, (Shock)\nstart: >L1, stop: <L2\nstart: <L1, stop: >L2");
   EXPECT_EQ(eng(163), "Formatting successfully completed !");
   EXPECT_EQ(eng(223), "Change propreties of %d channel");
+  // the display notebook's second page and the radio button for a group on the first page
+  EXPECT_STREQ(table[183].DEU, "Gruppenanzeigen");
+  EXPECT_EQ(eng(183), "Group indication");
+  EXPECT_STREQ(table[185].DEU, "Gruppenanzeige");
+  EXPECT_EQ(eng(185), "Group indication");
   EXPECT_STREQ(rsDemoRefused.BuiltIn(), "Abbruch, da Demomodus !");
   EXPECT_STREQ(rsCancelled.BuiltIn(), "Aktion abgebrochen !");
   EXPECT_STREQ(rsInvalidAnswer.BuiltIn(), "fehlerhafte Antwort !");

@@ -24,6 +24,7 @@
 #include "GuiTestSupport.h"
 #include "KeldaDlg.h"
 #include "Language.h"
+#include "LanguageText.h"
 #include "OutputCommands.h"
 #include "PdfTools.h"
 #include "PrintPreviewPage.h"
@@ -227,6 +228,114 @@ TEST_F(ViewerDialogs, ReportWindowTableAndPdf) {
   EXPECT_EQ(script.ShownDialogs[0].Caption, "PDF-Datei erstellen");
   EXPECT_EQ(PdfPageCount(dir.filePath("table.pdf")), 6);
   EXPECT_FALSE(form.isVisible());
+}
+
+// The integration dialog, the statistics and limit-time windows and the report window in English and French: every
+// caption, label and row text as the viewer's text table gives it for that language.
+TEST_F(ViewerDialogs, TextsInEachLanguage) {
+  struct TGermanAgain {
+    ~TGermanAgain() { SetLanguage(ViewerOwnTexts(), cLANG_GERMAN); }
+  } germanAgain;
+  struct Case {
+    int language;
+    const char* integral;
+    const char* flow;
+    const char* begin;
+    const char* selectCurve;
+    const char* axisSource;
+    const char* cursorSource;
+    const char* calcCaption;
+    const char* calcRows[4];
+    const char* limitCaption;
+    const char* limitRows[2];
+    const char* reportCaption;
+    const char* reportButtons[3];
+    const char* pdfTitle;
+  };
+  const Case cases[] = {
+      {cLANG_ENGLISH,
+       "Numerical Integration",
+       "Calculation of Flow",
+       "Beginning",
+       "Select curve:",
+       "    (Time axis X)",
+       "    (Cursor 1)",
+       "Calculation",
+       {"Minimum=", "Maximum=", "Average=", "STDEF="},
+       "Limits",
+       {"Out of limits time=", "Within limits time="},
+       "Report",
+       {"Print", "Setup", "Save to PDF"},
+       "Save to PDF file"},
+      {cLANG_FRENCH,
+       "Intégration numérique",
+       "Calcul du débit",
+       "Début",
+       "Sélectionner la courbe :",
+       "    (Axe de temps X)",
+       "    (Curseur 1)",
+       "Calculs",
+       {"Mimimum=", "Maximum=", "Moyen=", "STDEF="},
+       "Limite",
+       {"Hors de la limite de temps=", "dans la limite de temps="},
+       "Rapport imprimé",
+       {"Imprimer", "Installation", "Enregistrer en PDF"},
+       "Enregistrer dans un fichier PDF"},
+  };
+  Load(Sample());
+  db.Axis_MinMaxSet(0, 0, 3600);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    SetLanguage(ViewerOwnTexts(), c.language);
+
+    TfrmCalcDlg dlg;
+    TCursorState cursors;
+    cursors.Active[1] = true;
+    cursors.X[1] = 25;
+    ASSERT_TRUE(dlg.Prepare(&db, cursors, false));
+    EXPECT_EQ(dlg.windowTitle(), c.integral);
+    EXPECT_EQ(dlg.Label1->text(), c.begin);
+    EXPECT_EQ(dlg.Label7->text(), c.selectCurve);
+    EXPECT_TRUE(dlg.Label3->text().endsWith(c.axisSource)) << dlg.Label3->text().toStdString();
+    EXPECT_TRUE(dlg.Label4->text().endsWith(c.cursorSource)) << dlg.Label4->text().toStdString();
+    TCurveData flowCurve{"FLOW", "H-F", "_l/m", {{0, 60}, {60, 60}}};
+    TChart flowChart;
+    TDataBase flowDb{&flowChart, nullptr};
+    const QString flowPath = dir.filePath("flow.qlg");
+    WriteCurvesFile(flowPath, {flowCurve});
+    ASSERT_TRUE(LoadCurves(flowDb, flowPath));
+    ASSERT_TRUE(dlg.Prepare(&flowDb, TCursorState{}, true));
+    EXPECT_EQ(dlg.windowTitle(), c.flow);
+
+    QWidget main;
+    TfrmViewCalc calc(&main);
+    TfrmViewLimit limit(&main);
+    calc.SetDataBase(&db);
+    limit.SetDataBase(&db);
+    EXPECT_EQ(calc.windowTitle(), c.calcCaption);
+    EXPECT_EQ(limit.windowTitle(), c.limitCaption);
+    ShowCalcWindow(calc, &main, true);
+    ShowLimitWindow(limit, &main, true);
+    calc.ReCalc();
+    limit.ReCalc();
+    ASSERT_GE(calc.ListView1->rowCount(), 4);
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(calc.ListView1->item(row, 1)->text(), c.calcRows[row]);
+    ASSERT_EQ(limit.ListView1->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) EXPECT_EQ(limit.ListView1->item(row, 1)->text(), c.limitRows[row]);
+
+    TDialogScript script;
+    TDialogAnswererScope scope(script);
+    TfrmReport form;
+    EXPECT_EQ(form.windowTitle(), c.reportCaption);
+    EXPECT_EQ(form.btnPrint->text(), c.reportButtons[0]);
+    EXPECT_EQ(form.btnSetup->text(), c.reportButtons[1]);
+    EXPECT_EQ(form.btnPDF->text(), c.reportButtons[2]);
+    form.Prepare(TReportType::repTable, &db, {});
+    script.Answers = {TDialogAnswer::Cancel()};
+    form.btnPDFClick();
+    ASSERT_EQ(script.ShownDialogs.size(), 1);
+    EXPECT_EQ(script.ShownDialogs[0].Caption, c.pdfTitle);
+  }
 }
 
 TEST_F(ViewerDialogs, PrintPreviewPage) {

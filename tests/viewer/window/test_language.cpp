@@ -57,12 +57,60 @@ TEST(ViewerLanguage, NumberedEntriesInPlace) {
     EXPECT_EQ(table[c.index].PTR, c.record);
     EXPECT_STREQ(table[c.index].DEU, c.deu);
   }
-  // the German of an entry is its record's built-in text, except where a shared record carries the table's own
-  // wording (the line-style list)
+  // the German of an entry is its record's built-in text
   for (size_t i = 3; i < table.size(); ++i) {
-    if (table[i].PTR == &rsMseLineStyleList) continue;
     if (i >= 25 && i < 50) continue;  // the standard captions' block is shared
     EXPECT_STREQ(table[i].PTR->BuiltIn(), table[i].DEU) << i;
+  }
+}
+
+// Texts given in all three languages where they are used: the display-settings texts of the configuration page (the
+// line-style list as the display-settings module names it), the save-first box (its French with the no-break space
+// before "!"), the note on the time axis, the chart's start-time subtitle, the integration dialog, the statistics and
+// limit-time windows and the report window.
+TEST(ViewerLanguage, GivenTextsInThreeLanguages) {
+  struct Case {
+    int index;
+    const char* eng;
+    const char* deu;
+    const char* fra;
+  };
+  const Case cases[] = {
+      {9, "Line,Line+Point,Point", "Linie,Linie+Punkt,Punkt", "Ligne,Ligne+Point,Point"},
+      {11, "Module", "Modul", "Module"},
+      {69, "Please save file first!", "Bitte zuerst die Datei speichern !",
+       "Enregistrer d’abord le fichier, SVP\u00a0!"},
+      {139,
+       "Note:\nThe time axis label is aligned to the right !\n"
+       "Enter a final value therefore, that lies within the required range.",
+       "Hinweis:\nDie Beschriftung der Zeitachse erfolgt von rechts !\n"
+       "Geben Sie daher einen Endwert ein, welcher auf dem gewünschten Intervall liegt.",
+       nullptr},
+      {157, "Start time :", "Startzeit :", "Temps de démarrage :"},
+      {158, "Numerical Integration", "Numerische Integration", "Intégration numérique"},
+      {159, "Calculation of Flow", "Berechnung des Durchflusses", "Calcul du débit"},
+      {160, "Beginning", "Beginn", "Début"},
+      {161, "End", "Ende", "Fin"},
+      {162, "Time axis X", "Zeitachse X", "Axe de temps X"},
+      {163, "Cursor", "Fadenkreuz", "Curseur"},
+      {164, "Select curve:", "Auswahl der Kurve:", "Sélectionner la courbe :"},
+      {167, "Close", "Ende", "Fermer"},
+      {179, "Calculation", "Berechnungen", "Calculs"},
+      {185, "STDEF=", "Std.-Abweichung=", "STDEF="},
+      {187, "Limits", "Limite", "Limite"},
+      {193, "Report", "Report", "Rapport imprimé"},
+      {195, "Setup", "Einstellungen", "Installation"},
+      {196, "Save to PDF", "PDF erstellen", "Enregistrer en PDF"},
+      {197, "Save to PDF file", "PDF-Datei erstellen", "Enregistrer dans un fichier PDF"},
+  };
+  const auto table = LanguageTable();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_STREQ(table[c.index].ENG, c.eng);
+    EXPECT_STREQ(table[c.index].DEU, c.deu);
+    if (c.fra) {
+      EXPECT_STREQ(table[c.index].FRA, c.fra);
+    }
   }
 }
 
@@ -105,7 +153,7 @@ TEST(ViewerLanguage, SwitchReachesEveryRecord) {
   EXPECT_EQ(GetLanguageText(rsNoteNew), "New note");
   SetLanguage(LanguageTable(), LanguageLastIndex(), cLANG_GERMAN);
   EXPECT_EQ(GetLanguageText(rsNoteModify), "Notiz ändern");
-  EXPECT_EQ(GetLanguageText(rsMseLineStyleList), "Linie,Line+Punkt,Punkt");
+  EXPECT_EQ(GetLanguageText(rsMseLineStyleList), "Linie,Linie+Punkt,Punkt");
 }
 
 }  // namespace
