@@ -536,7 +536,6 @@ void TForm1::ShowPage(int page, int state) {
       meFile->menuAction()->setEnabled(true);
       meUseTemplate->setEnabled(true);
       meSaveAsTemplate->setEnabled(false);
-      meSaveAs->setEnabled(false);
       for (QMenu* m : {meGraph, meView, meMonitor}) m->menuAction()->setEnabled(false);
       if (state == 0 || state == 2) {
         FScanStopTag = 0;
@@ -549,6 +548,8 @@ void TForm1::ShowPage(int page, int state) {
         btnShow->setEnabled(false);
         btnExit0->setEnabled(false);
       }
+      // Samples that a poll error left stay savable from here, except while the logger is read again.
+      meSaveAs->setEnabled(FKeptRecording && FScanStopTag == 0);
       break;
     case cPAGE_ONLINE:
       setWindowTitle(CaptionWithSerial());
@@ -739,6 +740,8 @@ void TForm1::SaveAsTemplateClick() {
 
 void TForm1::btnShowClick() {
   Timer1->stop();
+  // A new recording: what a poll error left is given up.
+  FKeptRecording.reset();
   FChart->FreeAllSeries();
   FSettings->StartTime = -1;
   FUsedChannelList->Clear();
@@ -880,27 +883,35 @@ void TForm1::OnCommThread(const TWindowMessage& m) {
   Timer1->stop();
   FTimerTag = 0;
   FStartStopTag = 0;
+  // A line error ends the polling, not the recording: its samples are kept for "Save as.." (the chart and the
+  // channels may change before they are saved, so they are taken now).
+  if (cmd == cCMD_LIVE_VALUES && FSettings->StartTime != -1)
+    FKeptRecording = TakeSaveSnapshot(*FSettings, *CurrentKelda, QString());
   const int code = int(m.LParam);
   if (code != cERR_CANCEL) KeldaDlg.ShowErrMsg(GetDeviceErrorText(code));
+  // Back to the search page with "Next >" off: the page change also clears the status bar.
   ShowPage(cPAGE_SEARCH, 0);
-  if (cmd == cCMD_LIVE_VALUES) ListViewChange();
-  SetStatus(QStringLiteral("?"));
 }
 
 // ---- saving --------------------------------------------------------------------------------------------------
 
 void TForm1::SaveAsClick() {
-  if (FSettings->StartTime == -1 || FSaveFileThread) return;
-  const QString proposal =
-      ProposedDataFileName(FDataFile, SelfExecutablePath(), FSettings->StartTime, RegGeneral.sRegFileExt);
+  if (FSaveFileThread) return;
+  // On the search page "Save as.." saves what a poll error left; on the online page the stopped recording.
+  const bool kept = OvcNotebook1->currentIndex() == cPAGE_SEARCH;
+  if (kept ? (!FKeptRecording || FScanStopTag == 1) : FSettings->StartTime == -1) return;
+  const double startTime = kept ? FKeptRecording->StartTime : FSettings->StartTime;
+  const QString proposal = ProposedDataFileName(FDataFile, SelfExecutablePath(), startTime, RegGeneral.sRegFileExt);
   FDataFile = proposal;
   QString chosen;
   if (!KeldaDlg.SaveKeldaFile(proposal, false, chosen)) return;
   FDataFile = chosen;
+  FSaveReturnState = kept ? (btnShow->isEnabled() ? 2 : 0) : -1;
   ShowPage(cPAGE_SAVE, 0);
   auto* thread = new TSaveFileThread(this);
   FSaveFileThread = thread;
-  thread->Start(TakeSaveSnapshot(*FSettings, *CurrentKelda, FDataFile));
+  thread->Start(kept ? CopySaveSnapshot(*FKeptRecording, FDataFile)
+                     : TakeSaveSnapshot(*FSettings, *CurrentKelda, FDataFile));
 }
 
 void TForm1::OnFileThread(const TWindowMessage& m) {
@@ -911,7 +922,13 @@ void TForm1::OnFileThread(const TWindowMessage& m) {
                         GetLastExceptionText());
   } else if (m.WParam == cMSG_DONE) {
     FSaveFileThread = nullptr;
-    if (OvcNotebook1->currentIndex() == cPAGE_SAVE) ShowPage(cPAGE_ONLINE, 0);
+    if (OvcNotebook1->currentIndex() == cPAGE_SAVE) {
+      // Back to where the save began.
+      if (FSaveReturnState >= 0)
+        ShowPage(cPAGE_SEARCH, FSaveReturnState);
+      else
+        ShowPage(cPAGE_ONLINE, 0);
+    }
   }
 }
 
@@ -1030,7 +1047,8 @@ void TForm1::btnCfgOKClick() {
 // ---- menus ---------------------------------------------------------------------------------------------------
 
 void TForm1::UpdateRateMenu() {
-  const int rate = FSettings->PollInterval();
+  // A rate the menu does not offer checks the hidden 1 s item: no shown item is checked.
+  const int rate = FSettings->GetOnlineRate();
   for (QAction* a : meRate->actions()) a->setChecked(a->data().toInt() == rate);
 }
 
