@@ -134,6 +134,7 @@ TEST_F(OnlineWindow, ReadsTheLoggerAndListsItsChannels) {
   EXPECT_FALSE(form->btnExit0->isEnabled());
   ASSERT_TRUE(WaitFor([&] { return form->ListView1->topLevelItemCount() > 0; }, 30000));
   EXPECT_EQ(form->ListView1->topLevelItemCount(), 15);
+  EXPECT_EQ(form->ListView1->headerItem()->text(1), "Module");
   EXPECT_EQ(form->ListView1->topLevelItem(0)->text(1), "LAB 1, LOG4711");
   EXPECT_EQ(form->ListView1->topLevelItem(0)->text(2), "p");
   EXPECT_EQ(form->ListView1->topLevelItem(0)->text(3), "mbar");
