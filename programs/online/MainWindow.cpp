@@ -66,6 +66,9 @@ QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {
 
 QString FloatText(double v) { return FloatToStrGeneral(v, QLatin1Char('.')); }
 
+// The curve table's designed column widths: number, name, axis, colour, line width.
+constexpr int cCurveCfgWidths[] = {60, 150, 70, 70, 70};
+
 bool TextToFloat(const QString& text, double& v) { return TryTextToFloat(text, v, QLatin1Char('.')); }
 
 }  // namespace
@@ -240,8 +243,7 @@ void TForm1::CreateComponents() {
   QWidget* pgCfg = newPage();
   otbCurveCfg = new QTableWidget(pgCfg);
   otbCurveCfg->setColumnCount(5);
-  const int widths[] = {60, 150, 70, 70, 70};
-  for (int c = 0; c < 5; ++c) otbCurveCfg->setColumnWidth(c, widths[c]);
+  for (int c = 0; c < 5; ++c) otbCurveCfg->setColumnWidth(c, cCurveCfgWidths[c]);
   otbCurveCfg->verticalHeader()->setVisible(false);
   otbCurveCfg->setSelectionMode(QAbstractItemView::SingleSelection);
   PageControl1 = new QTabWidget(pgCfg);
@@ -976,7 +978,19 @@ void TForm1::FillCurveTable() {
             [this, r](int index) { FSettings->Curve_WidthSet(r, ClampLineWidth(index + 1)); });
     otbCurveCfg->setCellWidget(r, 4, width);
   }
+  FitCurveTableColumns();
   FFillingCfg = false;
+}
+
+void TForm1::FitCurveTableColumns() {
+  // No heading and no axis or line width choice is cut, in any language ("Épaisseur de ligne", "gauche"); no
+  // column gets narrower than designed.
+  for (int c = 0; c < otbCurveCfg->columnCount(); ++c) {
+    int w = std::max(cCurveCfgWidths[c], otbCurveCfg->horizontalHeader()->sectionSizeHint(c));
+    if (const QWidget* cell = otbCurveCfg->rowCount() > 0 ? otbCurveCfg->cellWidget(0, c) : nullptr)
+      if (qobject_cast<const QComboBox*>(cell)) w = std::max(w, cell->sizeHint().width());
+    otbCurveCfg->setColumnWidth(c, w);
+  }
 }
 
 void TForm1::FillAxisTabs() {

@@ -142,6 +142,7 @@ class TForm1 : public QMainWindow {
   void ListViewChange();
   void ResetSelectButton();
   void FillCurveTable();
+  void FitCurveTableColumns();
   void FillAxisTabs();
   void UpdateAxisTabEnabling(int tab);
   void UpdateMonitorCell(const TChannel& channel);

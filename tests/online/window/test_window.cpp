@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -396,6 +397,37 @@ TEST_F(OnlineWindow, AStoredRateOffTheMenuIsThePollInterval) {
       EXPECT_FALSE(a->isChecked()) << a->text().toStdString();
     }
   }
+}
+
+// The curve table of the properties page cuts neither a heading nor an axis or line width choice, in any
+// language ("Épaisseur de ligne", "gauche"); no column is narrower than designed.
+TEST_F(OnlineWindow, CurveTableColumnsFitTheirTexts) {
+  const int designed[] = {60, 150, 70, 70, 70};
+  for (int language : {cLANG_GERMAN, cLANG_ENGLISH, cLANG_FRENCH}) {
+    SetLanguage(LanguageTable(), LanguageLastIndex(), language);
+    TForm1& f = OpenAndShow();
+    f.btnStartStop->click();
+    f.meProperties->trigger();
+    ASSERT_EQ(f.OvcNotebook1->currentIndex(), cPAGE_CFG);
+    QTableWidget* table = f.otbCurveCfg;
+    for (int c = 0; c < table->columnCount(); ++c) {
+      const std::string where = "language " + std::to_string(language) + ", column " + std::to_string(c);
+      EXPECT_GE(table->columnWidth(c), designed[c]) << where;
+      EXPECT_GE(table->columnWidth(c), table->horizontalHeader()->sectionSizeHint(c)) << where;
+      if (QWidget* cell = table->cellWidget(0, c)) {
+        if (qobject_cast<QComboBox*>(cell)) {
+          EXPECT_GE(table->columnWidth(c), cell->sizeHint().width()) << where;
+        }
+      }
+    }
+    if (language == cLANG_FRENCH) {
+      EXPECT_TRUE(tz8::test::SaveScreenshot(&f, "online_properties_fr"));
+    }
+    ASSERT_TRUE(WaitFor([] { return !PortSearchRunning; }, 30000));
+    form.reset();
+    PortSearchDone = false;  // the next window searches the ports again
+  }
+  SetLanguage(LanguageTable(), LanguageLastIndex(), cLANG_ENGLISH);
 }
 
 // The online page with live curves on both axes and the properties page.
