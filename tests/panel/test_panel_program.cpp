@@ -94,8 +94,8 @@ TEST_F(PanelProgramTest, ASecondPanelEndsAtOnceAndEndingThePanelEndsTheSuite) {
 
   QProcess* viewer = Start(Folder + "tz8_viewer");
   QProcess* calc = Start(elsewhere.path() + "/tz8_calc");
-  ASSERT_TRUE(test::ProcessEventsUntil(
-      [&] { return FindTitleInstances("Viewer ").contains(viewer->processId()); }, cWAIT_MS));
+  ASSERT_TRUE(
+      test::ProcessEventsUntil([&] { return FindTitleInstances("Viewer ").contains(viewer->processId()); }, cWAIT_MS));
   ASSERT_TRUE(WaitForFile(elsewhere.path() + "/tz8_calc.args"));
 
   QProcess* panel = Start(Folder + "LogTz8");
