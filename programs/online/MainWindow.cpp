@@ -66,6 +66,9 @@ QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {
 
 QString FloatText(double v) { return FloatToStrGeneral(v, QLatin1Char('.')); }
 
+// The curve table's designed column widths: number, name, axis, colour, line width.
+constexpr int cCurveCfgWidths[] = {60, 150, 70, 70, 70};
+
 bool TextToFloat(const QString& text, double& v) { return TryTextToFloat(text, v, QLatin1Char('.')); }
 
 }  // namespace
@@ -240,8 +243,7 @@ void TForm1::CreateComponents() {
   QWidget* pgCfg = newPage();
   otbCurveCfg = new QTableWidget(pgCfg);
   otbCurveCfg->setColumnCount(5);
-  const int widths[] = {60, 150, 70, 70, 70};
-  for (int c = 0; c < 5; ++c) otbCurveCfg->setColumnWidth(c, widths[c]);
+  for (int c = 0; c < 5; ++c) otbCurveCfg->setColumnWidth(c, cCurveCfgWidths[c]);
   otbCurveCfg->verticalHeader()->setVisible(false);
   otbCurveCfg->setSelectionMode(QAbstractItemView::SingleSelection);
   PageControl1 = new QTabWidget(pgCfg);
@@ -536,7 +538,6 @@ void TForm1::ShowPage(int page, int state) {
       meFile->menuAction()->setEnabled(true);
       meUseTemplate->setEnabled(true);
       meSaveAsTemplate->setEnabled(false);
-      meSaveAs->setEnabled(false);
       for (QMenu* m : {meGraph, meView, meMonitor}) m->menuAction()->setEnabled(false);
       if (state == 0 || state == 2) {
         FScanStopTag = 0;
@@ -549,6 +550,8 @@ void TForm1::ShowPage(int page, int state) {
         btnShow->setEnabled(false);
         btnExit0->setEnabled(false);
       }
+      // Samples that a poll error left stay savable from here, except while the logger is read again.
+      meSaveAs->setEnabled(FKeptRecording && FScanStopTag == 0);
       break;
     case cPAGE_ONLINE:
       setWindowTitle(CaptionWithSerial());
@@ -739,6 +742,8 @@ void TForm1::SaveAsTemplateClick() {
 
 void TForm1::btnShowClick() {
   Timer1->stop();
+  // A new recording: what a poll error left is given up.
+  FKeptRecording.reset();
   FChart->FreeAllSeries();
   FSettings->StartTime = -1;
   FUsedChannelList->Clear();
@@ -880,27 +885,35 @@ void TForm1::OnCommThread(const TWindowMessage& m) {
   Timer1->stop();
   FTimerTag = 0;
   FStartStopTag = 0;
+  // A line error ends the polling, not the recording: its samples are kept for "Save as.." (the chart and the
+  // channels may change before they are saved, so they are taken now).
+  if (cmd == cCMD_LIVE_VALUES && FSettings->StartTime != -1)
+    FKeptRecording = TakeSaveSnapshot(*FSettings, *CurrentKelda, QString());
   const int code = int(m.LParam);
   if (code != cERR_CANCEL) KeldaDlg.ShowErrMsg(GetDeviceErrorText(code));
+  // Back to the search page with "Next >" off: the page change also clears the status bar.
   ShowPage(cPAGE_SEARCH, 0);
-  if (cmd == cCMD_LIVE_VALUES) ListViewChange();
-  SetStatus(QStringLiteral("?"));
 }
 
 // ---- saving --------------------------------------------------------------------------------------------------
 
 void TForm1::SaveAsClick() {
-  if (FSettings->StartTime == -1 || FSaveFileThread) return;
-  const QString proposal =
-      ProposedDataFileName(FDataFile, SelfExecutablePath(), FSettings->StartTime, RegGeneral.sRegFileExt);
+  if (FSaveFileThread) return;
+  // On the search page "Save as.." saves what a poll error left; on the online page the stopped recording.
+  const bool kept = OvcNotebook1->currentIndex() == cPAGE_SEARCH;
+  if (kept ? (!FKeptRecording || FScanStopTag == 1) : FSettings->StartTime == -1) return;
+  const double startTime = kept ? FKeptRecording->StartTime : FSettings->StartTime;
+  const QString proposal = ProposedDataFileName(FDataFile, SelfExecutablePath(), startTime, RegGeneral.sRegFileExt);
   FDataFile = proposal;
   QString chosen;
   if (!KeldaDlg.SaveKeldaFile(proposal, false, chosen)) return;
   FDataFile = chosen;
+  FSaveReturnState = kept ? (btnShow->isEnabled() ? 2 : 0) : -1;
   ShowPage(cPAGE_SAVE, 0);
   auto* thread = new TSaveFileThread(this);
   FSaveFileThread = thread;
-  thread->Start(TakeSaveSnapshot(*FSettings, *CurrentKelda, FDataFile));
+  thread->Start(kept ? CopySaveSnapshot(*FKeptRecording, FDataFile)
+                     : TakeSaveSnapshot(*FSettings, *CurrentKelda, FDataFile));
 }
 
 void TForm1::OnFileThread(const TWindowMessage& m) {
@@ -911,7 +924,13 @@ void TForm1::OnFileThread(const TWindowMessage& m) {
                         GetLastExceptionText());
   } else if (m.WParam == cMSG_DONE) {
     FSaveFileThread = nullptr;
-    if (OvcNotebook1->currentIndex() == cPAGE_SAVE) ShowPage(cPAGE_ONLINE, 0);
+    if (OvcNotebook1->currentIndex() == cPAGE_SAVE) {
+      // Back to where the save began.
+      if (FSaveReturnState >= 0)
+        ShowPage(cPAGE_SEARCH, FSaveReturnState);
+      else
+        ShowPage(cPAGE_ONLINE, 0);
+    }
   }
 }
 
@@ -959,7 +978,19 @@ void TForm1::FillCurveTable() {
             [this, r](int index) { FSettings->Curve_WidthSet(r, ClampLineWidth(index + 1)); });
     otbCurveCfg->setCellWidget(r, 4, width);
   }
+  FitCurveTableColumns();
   FFillingCfg = false;
+}
+
+void TForm1::FitCurveTableColumns() {
+  // No heading and no axis or line width choice is cut, in any language ("Épaisseur de ligne", "gauche"); no
+  // column gets narrower than designed.
+  for (int c = 0; c < otbCurveCfg->columnCount(); ++c) {
+    int w = std::max(cCurveCfgWidths[c], otbCurveCfg->horizontalHeader()->sectionSizeHint(c));
+    if (const QWidget* cell = otbCurveCfg->rowCount() > 0 ? otbCurveCfg->cellWidget(0, c) : nullptr)
+      if (qobject_cast<const QComboBox*>(cell)) w = std::max(w, cell->sizeHint().width());
+    otbCurveCfg->setColumnWidth(c, w);
+  }
 }
 
 void TForm1::FillAxisTabs() {
@@ -1030,7 +1061,8 @@ void TForm1::btnCfgOKClick() {
 // ---- menus ---------------------------------------------------------------------------------------------------
 
 void TForm1::UpdateRateMenu() {
-  const int rate = FSettings->PollInterval();
+  // A rate the menu does not offer checks the hidden 1 s item: no shown item is checked.
+  const int rate = FSettings->GetOnlineRate();
   for (QAction* a : meRate->actions()) a->setChecked(a->data().toInt() == rate);
 }
 

@@ -43,6 +43,7 @@ class TChartWidget;
 namespace tz8::online {
 
 class TSaveFileThread;
+struct TSaveSnapshot;
 
 // Pages of the notebook.
 enum : int { cPAGE_SEARCH = 0, cPAGE_ONLINE = 1, cPAGE_SAVE = 2, cPAGE_CFG = 3, cPAGE_MONITOR = 4 };
@@ -100,6 +101,8 @@ class TForm1 : public QMainWindow {
   bool PollInFlight() const { return FTimerTag != 0; }
   bool Polling() const;
   bool Saving() const { return !FSaveFileThread.isNull(); }
+  // A poll error ended the polling while samples were recorded: "Save as.." offers them until a new recording.
+  bool HasKeptRecording() const { return FKeptRecording != nullptr; }
   QString StatusText() const;
   QString DataFile() const { return FDataFile; }
   QString TemplateFile() const { return FTemplateFile; }
@@ -139,6 +142,7 @@ class TForm1 : public QMainWindow {
   void ListViewChange();
   void ResetSelectButton();
   void FillCurveTable();
+  void FitCurveTableColumns();
   void FillAxisTabs();
   void UpdateAxisTabEnabling(int tab);
   void UpdateMonitorCell(const TChannel& channel);
@@ -156,6 +160,10 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TChannelList> FAllChannelList;
   std::unique_ptr<TChannelList> FUsedChannelList;
   QPointer<TSaveFileThread> FSaveFileThread;
+  // What a poll error left of the recording (taken at the error), saved from the search page until "Next >"
+  // starts a new recording; null when there is none.
+  std::unique_ptr<TSaveSnapshot> FKeptRecording;
+  int FSaveReturnState = -1;  // the search page's state a save from there returns to; -1: back to the online page
   int FiOnlineAutostart = 0;
   std::unique_ptr<TSettings> FSettings;
   QString FDataFile;

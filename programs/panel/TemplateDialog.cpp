@@ -12,9 +12,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "EditorDialog.h"
 #include "KeldaDlg.h"
@@ -25,16 +27,41 @@ namespace tz8::panel {
 
 namespace {
 
+// The entry lists' designed column widths: module, sensor, name, axis, colour, line width, style, format.
+constexpr int cColumnWidths[] = {80, 60, 100, 50, 80, 90, 50, 100};
+constexpr int cCOL_AXIS = 3, cCOL_WIDTH = 5, cCOL_STYLE = 6;
+
 QTreeWidget* MakeEntryList(QWidget* parent) {
   auto* list = new QTreeWidget(parent);
   list->setRootIsDecorated(false);
   list->setSortingEnabled(false);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setColumnCount(8);
-  const int widths[] = {80, 60, 100, 50, 80, 90, 50, 100};
-  for (int i = 0; i < 8; ++i) list->setColumnWidth(i, widths[i]);
+  for (int i = 0; i < 8; ++i) list->setColumnWidth(i, cColumnWidths[i]);
   list->header()->setSectionsClickable(false);
   return list;
+}
+
+// Widens the columns whose texts the dialog itself writes, so that none is cut in any language: every heading,
+// and the axis side, line width and line style texts (with the "*" of a value left out). No column gets narrower
+// than designed; the texts the user types (module, sensor, name, format) keep the designed widths.
+void FitColumns(QTreeWidget* list, const QStringList& axisTexts, const QStringList& widthTexts,
+                const QStringList& styleTexts) {
+  const QFontMetrics fm(list->font());
+  // The item view's cell margin on both sides.
+  const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 2;
+  const auto widest = [&](const QStringList& texts) {
+    int w = 0;
+    for (const QString& t : texts) w = std::max(w, fm.horizontalAdvance(QStringLiteral("*") + t) + margin);
+    return w;
+  };
+  for (int i = 0; i < list->columnCount(); ++i) {
+    int w = std::max(cColumnWidths[i], list->header()->sectionSizeHint(i));
+    if (i == cCOL_AXIS) w = std::max(w, widest(axisTexts));
+    if (i == cCOL_WIDTH) w = std::max(w, widest(widthTexts));
+    if (i == cCOL_STYLE) w = std::max(w, widest(styleTexts));
+    list->setColumnWidth(i, w);
+  }
 }
 
 // A value whose flag is off is shown with a leading "*".
@@ -224,6 +251,8 @@ void TfrmTemplate::LoadLanguageRes() {
   refill(cbxWidth, FCurveWidth);
   refill(cbxType, CommaTextToList(GetLineStyleList()));
   if (cbxFormat->count() == 0) cbxFormat->addItems(CommaTextToList(GetNumberFormatList()));
+  for (QTreeWidget* list : {ListView1, ListView2})
+    FitColumns(list, CommaTextToList(GetAxisSideList()), FCurveWidth, CommaTextToList(GetLineStyleList()));
   FillList(ListView1, FSettings, false);
 }
 

@@ -9,6 +9,7 @@
 #include "LanguageTable.h"
 #include "Logging.h"
 #include "MainWindow.h"
+#include "WinTools.h"
 
 using namespace tz8;
 using namespace tz8::viewer;
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     TForm1 form(QCoreApplication::arguments().mid(1));
+    // The application title by which the control panel finds the viewer and ends it with the suite.
+    SetApplicationTitle(QStringLiteral("Viewer "));
     TKeldaDlg::SetMainForm(&form);
     OpenAuditLog(&form, QStringLiteral("Viewer"));
     form.show();

@@ -1,7 +1,7 @@
-// The control panel with real processes: LogTz8 copied into a folder beside stand-ins of the suite's programs.
-// A second panel ends at once with exit code 0; ending the panel runs its backup script and ends the suite's
-// programs that run under its titles, but not a program whose file is not beside it. From the window, each entry
-// starts its stand-in with the exact argument list.
+// The control panel with real processes: LogTz8 copied into a folder beside the real viewer and stand-ins of the
+// suite's other programs. A second panel ends at once with exit code 0; ending the panel runs its backup script and
+// ends the suite's programs that run under its titles (the viewer among them), but not a program whose file is not
+// beside it. From the window, each entry starts its stand-in with the exact argument list.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -81,7 +81,8 @@ class PanelProgramTest : public ::testing::Test {
 
 TEST_F(PanelProgramTest, ASecondPanelEndsAtOnceAndEndingThePanelEndsTheSuite) {
   ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("TZ8_PANEL")), Folder + "LogTz8"));
-  CopyStandin(Folder + "tz8_viewer");
+  // The real viewer: it must answer to its application title "Viewer ".
+  ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("TZ8_VIEWER")), Folder + "tz8_viewer"));
   QTemporaryDir elsewhere;
   CopyStandin(elsewhere.path() + "/tz8_calc");  // a suite program whose file is not beside the panel
   {
@@ -91,9 +92,10 @@ TEST_F(PanelProgramTest, ASecondPanelEndsAtOnceAndEndingThePanelEndsTheSuite) {
   }
   ASSERT_TRUE(test::TouchFile(Folder + "answers.txt"));
 
-  Start(Folder + "tz8_viewer");
+  QProcess* viewer = Start(Folder + "tz8_viewer");
   QProcess* calc = Start(elsewhere.path() + "/tz8_calc");
-  ASSERT_TRUE(WaitForFile(Folder + "tz8_viewer.args"));
+  ASSERT_TRUE(
+      test::ProcessEventsUntil([&] { return FindTitleInstances("Viewer ").contains(viewer->processId()); }, cWAIT_MS));
   ASSERT_TRUE(WaitForFile(elsewhere.path() + "/tz8_calc.args"));
 
   QProcess* panel = Start(Folder + "LogTz8");
@@ -111,7 +113,9 @@ TEST_F(PanelProgramTest, ASecondPanelEndsAtOnceAndEndingThePanelEndsTheSuite) {
   ASSERT_TRUE(SendTitleRequest("LOG-TZ8 ", panels[0], cTitleRequestQuit));
   ASSERT_TRUE(panel->waitForFinished(cWAIT_MS));
   EXPECT_EQ(panel->exitCode(), 0);
-  EXPECT_TRUE(WaitForFile(Folder + "tz8_viewer.ended"));
+  ASSERT_TRUE(viewer->waitForFinished(cWAIT_MS));
+  EXPECT_EQ(viewer->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(viewer->exitCode(), 0);
   EXPECT_TRUE(WaitForFile(Folder + "backup.done"));
   EXPECT_EQ(calc->state(), QProcess::Running);
   EXPECT_FALSE(QFile::exists(elsewhere.path() + "/tz8_calc.ended"));

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -96,6 +97,39 @@ TEST_F(PanelTemplateTest, EntriesAreListedWithMissingValuesStarred) {
   EXPECT_TRUE(Dialog.btnModify->isEnabled());
   EXPECT_TRUE(Dialog.btnDelete->isEnabled());
   EXPECT_EQ(Dialog.ListView1->headerItem()->text(5), "Strichstärke");
+}
+
+// In every language no heading is cut, nor an axis side, line width or line style text ("Linie+Punkt" in the
+// style column, also with the "*" of a value left out); no column is narrower than designed.
+TEST_F(PanelTemplateTest, ColumnsFitTheirHeadingsAndTheirOptionTexts) {
+  Write(File,
+        "[Curve1]\r\nModulName='T9'\r\nChannelName='a'\r\nAxis=0\r\nWidth=10\r\nType=1\r\n"
+        "[Curve2]\r\nModulName='T9'\r\nChannelName='b'\r\nAxis=1\r\nType=2\r\n"
+        "[Curve3]\r\nModulName='T9'\r\nChannelName='c'\r\nAxis=2\r\n");
+  const int designed[] = {80, 60, 100, 50, 80, 90, 50, 100};
+  for (int language : {cLANG_GERMAN, cLANG_ENGLISH, cLANG_FRENCH}) {
+    ApplyLanguage(language);
+    Dialog.LoadLanguageRes();
+    Dialog.BeginEdit(File);
+    for (QTreeWidget* l : {Dialog.ListView1, Dialog.ListView2}) {
+      for (int c = 0; c < l->columnCount(); ++c) {
+        const std::string where = "language " + std::to_string(language) + ", column " + std::to_string(c);
+        EXPECT_GE(l->columnWidth(c), designed[c]) << where;
+        EXPECT_GE(l->columnWidth(c), l->header()->sectionSizeHint(c)) << where;
+      }
+    }
+    QTreeWidget* list = Dialog.ListView1;
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    for (int c : {3, 5, 6}) {
+      EXPECT_GE(list->columnWidth(c), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(c))
+          << "language " << language << ", column " << c;
+    }
+  }
+  // The style texts of the three rows, the longest among them.
+  ApplyLanguage(cLANG_GERMAN);
+  Dialog.LoadLanguageRes();
+  Dialog.BeginEdit(File);
+  EXPECT_EQ(Column(Dialog.ListView1, 6), QStringList({"Linie+Punkt", "Punkt", "*Linie"}));
 }
 
 TEST_F(PanelTemplateTest, ModifyingAndOkRewritesOnlyTheCurveSections) {

@@ -68,7 +68,7 @@ std::span<const TLanguageRes> OnlineChartTexts() {
       {&rsSensor, "Sensor", "Sensor", "Capteur"},
       {&rsColour, "Colour", "Farbe", "Couleur"},
       {&rsMseAxisSideList, "inactive,left,right", "inaktiv,links,rechts", "inactif,gauche,droite"},
-      {&rsModul, "Modul", "Modul", "Module"},
+      {&rsModul, "Module", "Modul", "Module"},
       {&rsName, "Name", "Name", "Nom"},
       {&rsUnit, "Unit", "Einheit", "Unité"},
       {&rsLineWidth, "Line width", "Linienbreite", "Épaisseur de ligne"},

@@ -45,6 +45,18 @@ std::unique_ptr<TSaveSnapshot> TakeSaveSnapshot(TSettings& settings, const TKeld
   return snapshot;
 }
 
+std::unique_ptr<TSaveSnapshot> CopySaveSnapshot(const TSaveSnapshot& snapshot, const QString& sFileName) {
+  auto copy = std::make_unique<TSaveSnapshot>();
+  copy->sFileName = sFileName;
+  copy->sCreatorName = snapshot.sCreatorName;
+  copy->dwCreatorVersion = snapshot.dwCreatorVersion;
+  copy->sDeviceName = snapshot.sDeviceName;
+  copy->StartTime = snapshot.StartTime;
+  copy->Channels = snapshot.Channels;
+  CopyMseSettings(snapshot.Display, copy->Display);
+  return copy;
+}
+
 void WriteOnlineFile(const TSaveSnapshot& snapshot, const std::function<bool(int percent)>& OnProgress) {
   auto df = TDataFile::CreateSave(snapshot.sFileName);
 

@@ -58,6 +58,9 @@ struct TSaveSnapshot {
 // series i), the logger's name, the start time and the display settings as FileSave would write them.
 std::unique_ptr<TSaveSnapshot> TakeSaveSnapshot(TSettings& settings, const TKelda& kelda, const QString& sFileName);
 
+// A copy of a snapshot that writes into another file (a kept recording may be saved more than once).
+std::unique_ptr<TSaveSnapshot> CopySaveSnapshot(const TSaveSnapshot& snapshot, const QString& sFileName);
+
 // Writes the data file of a snapshot. OnProgress gets the percentage of the points written after each row and
 // answers false to cancel (the rows so far are kept and the file is closed). Throws on a write failure (the file is
 // then not left behind).

@@ -136,7 +136,7 @@ int TSettings::GetOnlineRate() const {
   return 1000;
 }
 
-int TSettings::PollInterval() const { return std::max(cONLINE_RATE_FLOOR, GetOnlineRate()); }
+int TSettings::PollInterval() const { return std::max(cONLINE_RATE_FLOOR, OnlineRate().Value); }
 
 namespace {
 
@@ -234,28 +234,30 @@ bool TSettings::FileSave(const QString& sFileName) {
   return SaveFile(sFileName);
 }
 
-void TSettings::CopyTo(TMseSettings& target) const {
-  target.Title() = Title();
-  target.ShowKeldaname() = ShowKeldaname();
-  target.Foot() = Foot();
-  target.ShowStarttime() = ShowStarttime();
-  target.PrintLandscape() = PrintLandscape();
-  target.PrintProportional() = PrintProportional();
-  target.LegendExt() = LegendExt();
-  target.PrintMargins() = PrintMargins();
-  target.OnlineRate() = OnlineRate();
-  target.DispTime() = DispTime();
-  target.DispLimits() = DispLimits();
-  target.ViewCalc() = ViewCalc();
-  target.ViewLimit() = ViewLimit();
-  target.Fonts = Fonts;
-  target.Axes = Axes;
-  target.Cursors = Cursors;
-  CopyList(CurveList, target.CurveList);
-  CopyList(CalcList, target.CalcList);
-  CopyList(TextList, target.TextList);
-  CopyList(TimeTextList, target.TimeTextList);
+void CopyMseSettings(const TMseSettings& from, TMseSettings& target) {
+  target.Title() = from.Title();
+  target.ShowKeldaname() = from.ShowKeldaname();
+  target.Foot() = from.Foot();
+  target.ShowStarttime() = from.ShowStarttime();
+  target.PrintLandscape() = from.PrintLandscape();
+  target.PrintProportional() = from.PrintProportional();
+  target.LegendExt() = from.LegendExt();
+  target.PrintMargins() = from.PrintMargins();
+  target.OnlineRate() = from.OnlineRate();
+  target.DispTime() = from.DispTime();
+  target.DispLimits() = from.DispLimits();
+  target.ViewCalc() = from.ViewCalc();
+  target.ViewLimit() = from.ViewLimit();
+  target.Fonts = from.Fonts;
+  target.Axes = from.Axes;
+  target.Cursors = from.Cursors;
+  CopyList(from.CurveList, target.CurveList);
+  CopyList(from.CalcList, target.CalcList);
+  CopyList(from.TextList, target.TextList);
+  CopyList(from.TimeTextList, target.TimeTextList);
 }
+
+void TSettings::CopyTo(TMseSettings& target) const { CopyMseSettings(*this, target); }
 
 void TSettings::Refresh(bool /*bNewTitle*/) {
   if (FChart) {

@@ -62,6 +62,9 @@ class TChannelList {
   std::vector<TChannel*> FItems;
 };
 
+// Copies every value a display-settings file holds from one settings object into another.
+void CopyMseSettings(const TMseSettings& from, TMseSettings& target);
+
 class TSettings : public TMseSettings {
  public:
   TSettings(chart::TChart* Chart, TChannelList* Channels, QTimer* Timer);
@@ -83,9 +86,10 @@ class TSettings : public TMseSettings {
   QString Curve_NameGet(int Curve) const;
   void Curve_NameSet(int Curve, const QString& sName);
 
-  // OnlineRate when the rate menu offers it, else 1000.
+  // OnlineRate when the rate menu offers it, else 1000 (the rate menu checks this item).
   int GetOnlineRate() const;
-  // The interval the poll timer runs at: GetOnlineRate, but never below the loggers' floor.
+  // The interval the poll timer runs at: OnlineRate itself, also where it is no menu value (a stored 3000 or
+  // 15000 polls every 3 or 15 s), but never below the loggers' floor (a template may carry a faster rate).
   int PollInterval() const;
 
   // Applies a display-settings file: the curves' axes (into the channels only, with OnlyGetAxis), colours, widths

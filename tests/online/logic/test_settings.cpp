@@ -47,14 +47,16 @@ void WriteTemplate(const QString& file, const std::vector<std::tuple<QString, QS
 
 }  // namespace
 
+// The menu's rate answers 1000 for a rate it does not offer, but the timer runs at the stored rate itself (3000,
+// 15000, 120000), never below the floor.
 TEST_F(SettingsTest, OnlineRateAndItsFloor) {
   TOnlineModel m;
   struct Case {
     int stored, rate, interval;
   };
-  for (const Case& c :
-       {Case{50, 1000, 2000}, Case{100, 1000, 2000}, Case{1000, 1000, 2000}, Case{2000, 2000, 2000},
-        Case{3000, 1000, 2000}, Case{5000, 5000, 5000}, Case{60000, 60000, 60000}, Case{120000, 1000, 2000}}) {
+  for (const Case& c : {Case{50, 1000, 2000}, Case{100, 1000, 2000}, Case{1000, 1000, 2000}, Case{2000, 2000, 2000},
+                        Case{3000, 1000, 3000}, Case{5000, 5000, 5000}, Case{15000, 1000, 15000},
+                        Case{60000, 60000, 60000}, Case{120000, 1000, 120000}}) {
     m.Settings.OnlineRate().Value = c.stored;
     EXPECT_EQ(m.Settings.GetOnlineRate(), c.rate) << c.stored;
     EXPECT_EQ(m.Settings.PollInterval(), c.interval) << c.stored;

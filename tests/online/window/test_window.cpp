@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -134,6 +135,7 @@ TEST_F(OnlineWindow, ReadsTheLoggerAndListsItsChannels) {
   EXPECT_FALSE(form->btnExit0->isEnabled());
   ASSERT_TRUE(WaitFor([&] { return form->ListView1->topLevelItemCount() > 0; }, 30000));
   EXPECT_EQ(form->ListView1->topLevelItemCount(), 15);
+  EXPECT_EQ(form->ListView1->headerItem()->text(1), "Module");
   EXPECT_EQ(form->ListView1->topLevelItem(0)->text(1), "LAB 1, LOG4711");
   EXPECT_EQ(form->ListView1->topLevelItem(0)->text(2), "p");
   EXPECT_EQ(form->ListView1->topLevelItem(0)->text(3), "mbar");
@@ -317,6 +319,115 @@ TEST_F(OnlineWindow, FailingSaveShowsItsError) {
   ASSERT_EQ(script.ShownDialogs.size(), 2);
   EXPECT_TRUE(script.ShownDialogs[1].Text.contains("could not be saved")) << script.ShownDialogs[1].Text.toStdString();
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"plain"});
+}
+
+// A line error while polling: the error box, then the search page with "Next >" off and the status bar cleared.
+// The samples recorded before it stay savable from there (also after the logger was read again) until "Next >"
+// starts a new recording; the saved file holds every one of them.
+TEST_F(OnlineWindow, APollErrorKeepsTheRecordedSamplesForSaveAs) {
+  TForm1& f = OpenAndShow();
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(Poll());
+  // Every request from now on is answered with the logger's error status: the next poll fails.
+  sim.AddFaults("status*");
+  script.Answers = {TDialogAnswer::Confirm()};
+  f.Timer1Timer();
+  ASSERT_TRUE(WaitFor([&] { return f.OvcNotebook1->currentIndex() == cPAGE_SEARCH; }, 60000));
+  ASSERT_EQ(script.ShownDialogs.size(), 1);
+  EXPECT_EQ(script.ShownDialogs[0].Kind, dkMessage);
+  EXPECT_FALSE(f.Polling());
+  EXPECT_FALSE(f.Timer1->isActive());
+  EXPECT_FALSE(f.btnShow->isEnabled());
+  EXPECT_EQ(f.StatusText(), "");
+  EXPECT_TRUE(f.meFile->menuAction()->isEnabled());
+  EXPECT_TRUE(f.meSaveAs->isEnabled());
+  const int samples = f.FChart->Series(1)->Count();  // T1: valid at every poll
+  ASSERT_GE(samples, 4);
+
+  // The logger is read again: nothing to save while it is read, the kept samples again afterwards.
+  sim.ClearFaults();
+  f.btnScanStopClick();
+  EXPECT_FALSE(f.meSaveAs->isEnabled());
+  ASSERT_TRUE(WaitFor([&] { return f.btnScanStop->text() == "&Search"; }, 30000));
+  ASSERT_EQ(f.ListView1->topLevelItemCount(), 15);
+  ASSERT_TRUE(f.meSaveAs->isEnabled());
+
+  const QString file = dir.filePath("kept.qlg");
+  script.Answers = {TDialogAnswer::ChooseFiles({file})};
+  f.meSaveAs->trigger();
+  ASSERT_EQ(script.ShownDialogs.size(), 2);
+  EXPECT_TRUE(script.ShownDialogs[1].FileName.contains("KELDA_")) << script.ShownDialogs[1].FileName.toStdString();
+  ASSERT_TRUE(WaitFor([&] { return !f.Saving() && f.OvcNotebook1->currentIndex() == cPAGE_SEARCH; }, 30000));
+  EXPECT_EQ(f.DataFile(), file);
+  EXPECT_TRUE(f.meSaveAs->isEnabled());  // it may be saved again
+  bool damaged = true;
+  const auto blocks = ReadAllBlocks(file, &damaged);
+  EXPECT_FALSE(damaged);
+  const auto rows = RecordRows(blocks, 2);
+  ASSERT_EQ(int(rows.size()), samples);
+  EXPECT_EQ(rows[0].Time, 0.0);
+  EXPECT_EQ(rows[0].Bits[0], Bits(Scaled(450)));
+  EXPECT_EQ(rows[1].Bits[0], Bits(Scaled(455)));
+  EXPECT_EQ(rows[2].Bits[0], cNOVALUE_BITS);
+  for (const TRow& row : rows) EXPECT_EQ(row.Bits[1], Bits(Scaled(213)));
+  EXPECT_TRUE(QFile::exists(dir.filePath("kept.mse")));
+
+  // "Next >" starts a new recording: the kept samples are given up.
+  f.ListView1->topLevelItem(5)->setCheckState(0, Qt::Checked);
+  ASSERT_TRUE(f.btnShow->isEnabled());
+  f.btnShow->click();
+  EXPECT_FALSE(f.HasKeptRecording());
+  f.btnStartStop->click();
+  ASSERT_TRUE(WaitFor([&] { return !f.PollInFlight(); }, 30000));
+  f.btnBack->click();
+  EXPECT_EQ(f.OvcNotebook1->currentIndex(), cPAGE_SEARCH);
+  EXPECT_FALSE(f.meSaveAs->isEnabled());
+  EXPECT_EQ(script.ShownDialogs.size(), 2);
+}
+
+// A stored rate that the rate menu does not offer is the poll interval all the same; the menu then checks none of
+// its items.
+TEST_F(OnlineWindow, AStoredRateOffTheMenuIsThePollInterval) {
+  RegOnline.Rate = 3000;
+  TForm1& f = OpenAndShow();
+  ASSERT_TRUE(Poll());
+  EXPECT_EQ(f.Timer1->interval(), 3000);
+  emit f.meRate->aboutToShow();
+  for (QAction* a : f.meRate->actions()) {
+    if (a->isVisible()) {
+      EXPECT_FALSE(a->isChecked()) << a->text().toStdString();
+    }
+  }
+}
+
+// The curve table of the properties page cuts neither a heading nor an axis or line width choice, in any
+// language ("Épaisseur de ligne", "gauche"); no column is narrower than designed.
+TEST_F(OnlineWindow, CurveTableColumnsFitTheirTexts) {
+  const int designed[] = {60, 150, 70, 70, 70};
+  for (int language : {cLANG_GERMAN, cLANG_ENGLISH, cLANG_FRENCH}) {
+    SetLanguage(LanguageTable(), LanguageLastIndex(), language);
+    TForm1& f = OpenAndShow();
+    f.btnStartStop->click();
+    f.meProperties->trigger();
+    ASSERT_EQ(f.OvcNotebook1->currentIndex(), cPAGE_CFG);
+    QTableWidget* table = f.otbCurveCfg;
+    for (int c = 0; c < table->columnCount(); ++c) {
+      const std::string where = "language " + std::to_string(language) + ", column " + std::to_string(c);
+      EXPECT_GE(table->columnWidth(c), designed[c]) << where;
+      EXPECT_GE(table->columnWidth(c), table->horizontalHeader()->sectionSizeHint(c)) << where;
+      if (QWidget* cell = table->cellWidget(0, c)) {
+        if (qobject_cast<QComboBox*>(cell)) {
+          EXPECT_GE(table->columnWidth(c), cell->sizeHint().width()) << where;
+        }
+      }
+    }
+    if (language == cLANG_FRENCH) {
+      EXPECT_TRUE(tz8::test::SaveScreenshot(&f, "online_properties_fr"));
+    }
+    ASSERT_TRUE(WaitFor([] { return !PortSearchRunning; }, 30000));
+    form.reset();
+    PortSearchDone = false;  // the next window searches the ports again
+  }
+  SetLanguage(LanguageTable(), LanguageLastIndex(), cLANG_ENGLISH);
 }
 
 // The online page with live curves on both axes and the properties page.
