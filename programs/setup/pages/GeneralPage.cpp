@@ -36,7 +36,7 @@ double FromDate(const QDate& d) { return double(cDAY_ZERO.daysTo(d)); }
 }  // namespace
 
 TGeneralPage::TGeneralPage(QWidget* parent)
-    : TSetupPage2(parent), FFormat(new TfrmChannelFormat(this)), FCal(new TfrmChannelCal(this)) {
+    : TSetupPage(parent), FFormat(new TfrmChannelFormat(this)), FCal(new TfrmChannelCal(this)) {
   setObjectName("tabSettings");
   auto* top = new QVBoxLayout(this);
   auto* stackHost = new QWidget(this);

@@ -31,7 +31,7 @@ void TfrmMain::CreateOtherPages() {
   FDisplayPage = new TDisplayPage;
   FFormatPage = new TFormatPage;
   FInternPage = new TInternPage;
-  const std::array<std::pair<int, TSetupPage2*>, 4> pages{{{cPAGE_SETTINGS, FSettingsPage},
+  const std::array<std::pair<int, TSetupPage*>, 4> pages{{{cPAGE_SETTINGS, FSettingsPage},
                                                            {cPAGE_DISPLAY, FDisplayPage},
                                                            {cPAGE_FORMAT, FFormatPage},
                                                            {cPAGE_INTERN, FInternPage}}};
@@ -40,7 +40,7 @@ void TfrmMain::CreateOtherPages() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
     page->SetKelda(CurrentKelda);
-    connect(page, &TSetupPage2::CommandRequested, this,
+    connect(page, &TSetupPage::CommandRequested, this,
             [this](const QString& caption, int command) { StartCommand(caption, command); });
   }
   connect(FInternPage, &TInternPage::DeviceInfoChanged, this, &TfrmMain::ShowDeviceInfo);
@@ -49,14 +49,14 @@ void TfrmMain::CreateOtherPages() {
 }
 
 void TfrmMain::LoadOtherPagesLanguage() {
-  for (TSetupPage2* page : {static_cast<TSetupPage2*>(FSettingsPage), static_cast<TSetupPage2*>(FDisplayPage),
-                            static_cast<TSetupPage2*>(FFormatPage), static_cast<TSetupPage2*>(FInternPage)})
+  for (TSetupPage* page : {static_cast<TSetupPage*>(FSettingsPage), static_cast<TSetupPage*>(FDisplayPage),
+                            static_cast<TSetupPage*>(FFormatPage), static_cast<TSetupPage*>(FInternPage)})
     if (page != nullptr) page->LoadLanguageRes();
   if (FShock != nullptr) FShock->LoadLanguageRes();
 }
 
 bool TfrmMain::OnCommandDone(int command) {
-  TSetupPage2* page = nullptr;
+  TSetupPage* page = nullptr;
   switch (command) {
     case cCMD_READ_CONFIG: {
       QString port;

@@ -27,7 +27,7 @@ constexpr int cTYPE_TEXT_LEN = 11;
 QString De(const char* text) { return QString::fromUtf8(text); }
 }  // namespace
 
-TInternPage::TInternPage(QWidget* parent) : TSetupPage2(parent) {
+TInternPage::TInternPage(QWidget* parent) : TSetupPage(parent) {
   setObjectName("tabIntern");
   auto* top = new QVBoxLayout(this);
   auto* grid = new QGridLayout;

@@ -3,7 +3,7 @@
 // inputs and power option, and its channel list, from which the base, display and calibration dialogs change one
 // channel. Commands 4 (read) and 5 (write); the dialogs' changes go into the model at once and reach the logger
 // with the next command 5.
-#include "SetupPage2.h"
+#include "SetupPage.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -23,7 +23,7 @@ namespace tz8::setup {
 class TfrmChannelCal;
 class TfrmChannelFormat;
 
-class TGeneralPage : public TSetupPage2 {
+class TGeneralPage : public TSetupPage {
   Q_OBJECT
  public:
   explicit TGeneralPage(QWidget* parent = nullptr);
