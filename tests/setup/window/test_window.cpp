@@ -593,3 +593,59 @@ TEST_F(SetupWindow, FrozenSetupWritesOnlyTheLimitsTheTableShows) {
   });
   EXPECT_FALSE(form->LastWriteLog().contains("CHANNEL0")) << form->LastWriteLog().toStdString();
 }
+
+TEST_F(SetupWindow, WritingTheSetupAsReadKeepsEveryLimitTheLoggerHeld) {
+  // The battery (channel 14) never has a row in the limits table, yet its alarm is the logger's own: stopping a
+  // recording logger and writing its set-up back unchanged must keep it, with or without other limits.
+  struct TCase {
+    uint16_t mask;
+    bool pressureLimit;
+  };
+  for (const TCase c : {TCase{0x4001, true}, TCase{0x4000, false}}) {
+    SCOPED_TRACE(c.mask);
+    A([&](TSimLogger& l) {
+      l.bState = 0;
+      l.bRecCtrl = cREC_CTRL_RECORDING;
+      l.Setup.TimerTasks[0] = 0x0001;  // pressure on timer 1
+      l.Setup.TimerPeriods[0] = 512;
+      l.Setup.LimitMask = c.mask;
+      auto& p = l.Setup.Channels[0];
+      p.LimitModes = c.pressureLimit ? uint8_t(2 | 1 << 3) : 0;  // record ">L2", alarm "<L1"
+      p.Limit1 = c.pressureLimit ? 9005 : 0;
+      p.Limit2 = c.pressureLimit ? 11000 : 0;
+      auto& battery = l.Setup.Channels[14];
+      battery.LimitModes = 1 << 3;  // alarm "<L1"
+      battery.Limit1 = 3300;
+      battery.Limit2 = 0;
+    });
+    const auto before = A([](TSimLogger& l) { return loggersim::StoredRecordSetup(l); });
+    PortSearchDone = false;
+    Open({"r:s"});
+    ASSERT_TRUE(WaitFor([&] { return form->SetupPages->isVisible(); }, cWait));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(form->lblState->text(), "Record active");
+    EXPECT_TRUE(form->chkLimitEn->isChecked());
+    EXPECT_TRUE(form->LimitTable->isRowHidden(14));
+    ASSERT_TRUE(Run([&] { form->btnRecStop->click(); }));
+    ASSERT_TRUE(Run([&] { form->btnRecStart->click(); }));
+    EXPECT_TRUE(script.ShownDialogs.isEmpty()) << DialogTexts().join("|").toStdString();
+    A([&](TSimLogger& l) {
+      const auto after = loggersim::StoredRecordSetup(l);
+      EXPECT_EQ(after.LimitMask, c.mask);
+      for (size_t ch = 0; ch < after.Limits.size(); ++ch) {
+        SCOPED_TRACE(ch);
+        EXPECT_EQ(after.Limits[ch].Rec, before.Limits[ch].Rec);
+        EXPECT_EQ(after.Limits[ch].Alarm, before.Limits[ch].Alarm);
+        EXPECT_EQ(after.Limits[ch].Raw1, before.Limits[ch].Raw1);
+        EXPECT_EQ(after.Limits[ch].Raw2, before.Limits[ch].Raw2);
+      }
+      EXPECT_EQ(loggersim::RecordState(l), TSimRecordState::Recording);
+    });
+    EXPECT_TRUE(form->LastWriteLog().contains(", AL:<L1, L1=")) << form->LastWriteLog().toStdString();
+    ASSERT_TRUE(WaitFor([] { return !PortSearchRunning; }, cWait));
+    form->close();
+    form.reset();
+    KeldaList.Clear();  // the next case reads its logger as a new program would
+    CurrentKelda = nullptr;
+  }
+}
