@@ -30,10 +30,11 @@ class TInternPage : public TSetupPage {
   void btnInternReadClick();
   void btnInternWriteClick();
   void InternToPage();
-  // false (with the fixed message) when an active sensor has no hardware.
+  // false with a message when the serial number field holds no serial number (red) or an active sensor has no
+  // hardware.
   bool PageToIntern();
 
-  QLineEdit* osfSN;
+  TValidateEdit* osfSN;
   QRadioButton *rbnBaro, *rbn14;
   QCheckBox *chkInternTK, *chkInternNeg;
   QListWidget *clbChannelsActive, *clbChannelsHW;
