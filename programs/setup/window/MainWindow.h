@@ -133,6 +133,9 @@ class TfrmMain : public QMainWindow {
   void ShowStatus(const QString& text);
   void RefreshAfterRead();
   void ArrangeWindow();
+  // The window's size on a screen with this available area: its natural size, no larger than the area. The pages
+  // scroll when the window is smaller than they are, so every control keeps its height.
+  void FitToScreen(const QRect& available);
   void LoadLanguageRes();
 
   // Information area.

@@ -6,6 +6,7 @@
 // Screenshots go to build/screenshots/.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -138,6 +139,25 @@ class SetupWindow : public ::testing::Test {
   }
   QLineEdit* LimitField(int ch, int col) { return static_cast<QLineEdit*>(form->LimitTable->cellWidget(ch, col)); }
   QComboBox* LimitCombo(int ch, int col) { return static_cast<QComboBox*>(form->LimitTable->cellWidget(ch, col)); }
+  // Visible combo boxes, edits and buttons of the window lower than their normal height (the limits table's cells
+  // take the table's row height).
+  QStringList SqueezedControls() const {
+    QStringList squeezed;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(form.get()) || form->LimitTable->isAncestorOf(w)) continue;
+      const bool edit =
+          qobject_cast<QLineEdit*>(w) != nullptr && qobject_cast<QAbstractSpinBox*>(w->parent()) == nullptr;
+      if (!edit && !qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractSpinBox*>(w) &&
+          !qobject_cast<QPushButton*>(w))
+        continue;
+      if (w->height() < w->sizeHint().height())
+        squeezed << QStringLiteral("%1 %2: %3 < %4")
+                        .arg(w->metaObject()->className(), w->objectName())
+                        .arg(w->height())
+                        .arg(w->sizeHint().height());
+    }
+    return squeezed;
+  }
   QStringList DialogTexts() const {
     QStringList t;
     for (const auto& d : script.ShownDialogs) t << d.Text;
@@ -648,4 +668,43 @@ TEST_F(SetupWindow, WritingTheSetupAsReadKeepsEveryLimitTheLoggerHeld) {
     KeldaList.Clear();  // the next case reads its logger as a new program would
     CurrentKelda = nullptr;
   }
+}
+
+TEST_F(SetupWindow, FitsALaptopScreenWithEveryControlAtItsHeight) {
+  // A 1366x768 screen: the window fits it, and lower than its pages (700 px) the pages scroll; no combo box, edit or
+  // button is squeezed below its normal height.
+  const QRect laptop(0, 0, 1366, 768);
+  for (const auto& [language, name] : {std::pair{cLANG_GERMAN, "de"}, std::pair{cLANG_ENGLISH, "en"}}) {
+    SCOPED_TRACE(name);
+    SetLanguage(LanguageTable(), cLANGUAGE_LAST_INDEX, language);
+    PortSearchDone = false;
+    Open({"r:s"});
+    ASSERT_TRUE(WaitFor([&] { return form->SetupPages->isVisible(); }, cWait));
+    ASSERT_TRUE(Idle());
+    form->FitToScreen(laptop);
+    QCoreApplication::processEvents();
+    EXPECT_LE(form->width(), laptop.width());
+    EXPECT_LE(form->height(), laptop.height() - 40);
+    EXPECT_GE(form->height(), 700);
+    for (int height : {form->height(), 700}) {
+      form->resize(form->width(), height);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(form->height(), height);
+      for (int page = 0; page < form->SetupPages->count(); ++page) {
+        if (!form->SetupPages->isTabVisible(page) || !form->SetupPages->isTabEnabled(page)) continue;
+        form->SetupPages->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(SqueezedControls().isEmpty())
+            << height << " page " << page << ": " << SqueezedControls().join(", ").toStdString();
+      }
+      form->SetupPages->setCurrentIndex(cPAGE_BASE);
+    }
+    form->FitToScreen(laptop);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tz8::test::SaveScreenshot(form.get(), QStringLiteral("setup-1366x768-") + name));
+    ASSERT_TRUE(WaitFor([] { return !PortSearchRunning; }, cWait));
+    form->close();
+    form.reset();
+  }
+  SetLanguage(LanguageTable(), cLANGUAGE_LAST_INDEX, cLANG_ENGLISH);
 }
