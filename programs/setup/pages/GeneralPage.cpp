@@ -277,7 +277,7 @@ void TGeneralPage::btnCfgShowClick() { EditFormat(1); }
 void TGeneralPage::btnCfgCalClick() {
   const int ch = SelectedChannel();
   if (ch < 0 || FKelda == nullptr || !CanCalibrate(*FKelda, ch)) return;
-  TChannelCalData data{FPort, ch};
+  TChannelCalData data{FPortSource ? FPortSource() : QString(), ch};
   FCal->SetKelda(FKelda);
   if (FCal->Execute(data)) UpdateChannelRow(lvwChannels->indexOfTopLevelItem(lvwChannels->currentItem()));
 }

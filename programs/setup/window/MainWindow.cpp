@@ -348,7 +348,7 @@ void TfrmMain::SetBusy(bool busy) {
 void TfrmMain::ShowStatus(const QString& text) { StatusBar1->showMessage(text); }
 
 void TfrmMain::btnReadClick() {
-  FForecast->hide();
+  FForecast->close();  // closing (not hiding) lets the next forecast rebuild its capacity list
   StartCommand(Text(rsStatusReading), cCMD_READ_INFO);
 }
 

@@ -126,6 +126,8 @@ class TfrmMain : public QMainWindow {
   TLimitsEdit& Limits() { return FLimits; }
   // Text of the last finished audit-log line of command 2 (also outside the validated edition, for tests).
   const QString& LastWriteLog() const { return FLastWriteLog; }
+  // The audit-log line being built (for tests).
+  const TSetupLog& Logs() const { return FLogs; }
 
   // ---- operations ---------------------------------------------------------------------------------------------
   void StartCommand(const QString& statusText, int command);

@@ -17,11 +17,15 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <cmath>
 
+#include "ChannelCalDialog.h"
 #include "DialogScript.h"
+#include "DisplayPage.h"
 #include "Exceptions.h"
 #include "ForecastWindow.h"
+#include "GeneralPage.h"
 #include "GuiTestSupport.h"
 #include "KeldaDateTime.h"
 #include "KeldaPortList.h"
@@ -33,6 +37,7 @@
 #include "ProtocolClock.h"
 #include "QStringPrinter.h"
 #include "SetupCommThreadKeldaT9.h"
+#include "SetupTexts.h"
 #include "SimRecording.h"
 #include "ValidateEdit.h"
 
@@ -707,4 +712,88 @@ TEST_F(SetupWindow, FitsALaptopScreenWithEveryControlAtItsHeight) {
     form.reset();
   }
   SetLanguage(LanguageTable(), cLANGUAGE_LAST_INDEX, cLANG_ENGLISH);
+}
+
+TEST_F(SetupWindow, ReadCommandsCloseTheForecastSoItsCapacityListIsRebuilt) {
+  // Commands 1, 4 and 6 close the forecast window; the next forecast starts again from the logger's own capacity.
+  Open({"r:s"});
+  ASSERT_TRUE(WaitFor([&] { return form->SetupPages->isVisible(); }, cWait));
+  ASSERT_TRUE(Idle());
+  TfrmForecast* f = form->Forecast();
+  const std::vector<std::pair<const char*, QPushButton*>> reads{{"command 1", form->btnRead},
+                                                                {"command 4", form->FSettingsPage->btnCfgRead},
+                                                                {"command 6", form->FDisplayPage->btnDispRead}};
+  for (const auto& [name, button] : reads) {
+    SCOPED_TRACE(name);
+    form->btnForecastClick();
+    ASSERT_TRUE(f->isVisible());
+    ASSERT_EQ(f->ComboBox1->count(), 2);
+    f->ComboBox1->setCurrentIndex(1);  // 2300 mAh instead of the logger's 2600 mAh
+    ASSERT_TRUE(Run([&] { button->click(); }));
+    EXPECT_FALSE(f->isVisible());
+    form->btnForecastClick();
+    EXPECT_EQ(f->ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(f->ComboBox1->itemText(0), "2600 mAh");
+  }
+  EXPECT_TRUE(script.ShownDialogs.isEmpty()) << DialogTexts().join("|").toStdString();
+}
+
+TEST_F(SetupWindow, WritesOfThePagesStartANewAuditLine) {
+  // A recording set-up refused for its past start time leaves the audit texts it had gathered; commands 5 and 7
+  // start from an empty line.
+  Open({"r:s"});
+  ASSERT_TRUE(WaitFor([&] { return form->SetupPages->isVisible(); }, cWait));
+  ASSERT_TRUE(Idle());
+  const std::vector<std::pair<QPushButton*, QPushButton*>> pages{
+      {form->FSettingsPage->btnCfgRead, form->FSettingsPage->btnCfgWrite},
+      {form->FDisplayPage->btnDispRead, form->FDisplayPage->btnDispWrite}};
+  for (const auto& [read, write] : pages) {
+    SCOPED_TRACE(write->text().toStdString());
+    ASSERT_TRUE(Run([&] { read->click(); }));
+    script.ShownDialogs.clear();
+    form->rbnRecStart1->click();
+    form->DateTimePicker1->setDateTime(QDateTime::currentDateTime().addDays(-1));
+    form->btnRecStart->click();
+    ASSERT_FALSE(form->Busy());
+    ASSERT_EQ(script.ShownDialogs.size(), 1);
+    EXPECT_EQ(script.ShownDialogs[0].Text, GetLanguageText(rsErrStartTime));
+    ASSERT_FALSE(form->Logs().Slots().isEmpty());
+    ASSERT_TRUE(write->isEnabled());
+    write->click();
+    EXPECT_TRUE(form->Busy());
+    EXPECT_TRUE(form->Logs().Slots().isEmpty()) << form->Logs().Slots().join("|").toStdString();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(script.ShownDialogs.size(), 1) << DialogTexts().join("|").toStdString();
+  }
+}
+
+TEST_F(SetupWindow, CalibrationMeasuresThroughThePortSelectedAtItsClick) {
+  // The user settings were read from logger A; then logger B is selected: the calibration measures through B.
+  qputenv("TZ8_EXTRA_PORTS", (simA.PortName() + ":" + simB.PortName()).toLocal8Bit());
+  Open({"r:s"});
+  ASSERT_TRUE(WaitFor([&] { return form->SetupPages->isVisible(); }, cWait));
+  ASSERT_TRUE(Idle());
+  ASSERT_TRUE(WaitFor([&] { return form->cbxInterfacePort->count() == 2 && !PortSearchRunning; }, cWait));
+  form->SetupPages->setCurrentIndex(cPAGE_SETTINGS);
+  TGeneralPage& settings = *form->FSettingsPage;
+  ASSERT_TRUE(Run([&] { settings.btnCfgRead->click(); }));
+  ASSERT_TRUE(WaitFor([] { return !PortSearchRunning; }, cWait));
+  const int b = form->cbxInterfacePort->findText("4712", Qt::MatchContains);
+  ASSERT_GE(b, 0);
+  form->cbxInterfacePort->setCurrentIndex(b);
+  ASSERT_GT(settings.lvwChannels->topLevelItemCount(), 0);
+  settings.lvwChannels->setCurrentItem(settings.lvwChannels->topLevelItem(0));
+  const int requestsA = simA.RequestCount(), requestsB = simB.RequestCount();
+  bool measured = false;
+  tz8::test::WhenModalShown([&measured](QWidget* w) {
+    auto* cal = qobject_cast<TfrmChannelCal*>(w);
+    ASSERT_NE(cal, nullptr);
+    cal->btnMeasureP1->click();
+    measured = WaitFor([cal] { return !cal->Measuring(); }, cWait);
+    cal->btnCancel->click();
+  });
+  settings.btnCfgCal->click();
+  EXPECT_TRUE(measured);
+  EXPECT_GT(simB.RequestCount(), requestsB);
+  EXPECT_EQ(simA.RequestCount(), requestsA);
 }
