@@ -50,10 +50,13 @@ QString LimitModeLogText(TLimitKind kind, int mode, TLimitMode tableMode) {
   }
 }
 
+bool ChannelHasLimitRow(int ch, bool quentrixEdition) {
+  if (ch < 0 || ch > 13) return false;
+  return quentrixEdition || ch != 8;
+}
+
 bool ChannelMayHaveLimit(const TKelda& kelda, int ch, bool quentrixEdition) {
-  if (ch < 0 || ch >= cLIMIT_CHANNELS || !kelda.CHANNELS[size_t(ch)].bEnabled) return false;
-  if (quentrixEdition) return ch <= 13;
-  return ch <= 13 && ch != 8;
+  return ChannelHasLimitRow(ch, quentrixEdition) && kelda.CHANNELS[size_t(ch)].bEnabled;
 }
 
 TLimitRowLayout LimitRowLayout(int clientHeight, int shownRows) {

@@ -27,7 +27,10 @@ int ClampLimitMode(TLimitKind kind, int value);
 // ">L1" have texts.
 QString LimitModeLogText(TLimitKind kind, int mode, TLimitMode tableMode);
 
-// Table rows: the channel rows shown (Tz8 variant: enabled channels 0..13; the battery never has a row).
+// Channels that get a table row when the logger has their sensor (Tz8 variant: 0..13; the battery never has a row,
+// its limit goes to the logger as it was read).
+bool ChannelHasLimitRow(int ch, bool quentrixEdition = true);
+// Table rows: the channel rows shown (enabled channels that have a row).
 bool ChannelMayHaveLimit(const TKelda& kelda, int ch, bool quentrixEdition = true);
 // Row height for n shown rows in a table of the given client height: (height - 40) div (n + 1), at most 30 (no scroll
 // bar) and at least 25 (then a vertical scroll bar).

@@ -276,12 +276,18 @@ namespace tz8::setup {
     "Modifier la grandeur de base du canal %d")                                                                 \
   X(rsFmtFactory, "Factory setting", "Werkseinstellung", "Réglage d'usine")
 
+#define TZ8_SETUP_TEXTS_C(X)                                                                   \
+  X(rsErrSerialNumber, "Aborted because invalid serial number!\r\n(Allowed: 0 to 4294967295)", \
+    "Abbruch, da die Seriennummer ungültig ist!\r\n(Erlaubt: 0 bis 4294967295)",               \
+    "Interrompu car le numéro de série n'est pas valable !\r\n(Autorisé : 0 à 4294967295)")
+
 #define TZ8_DEFINE_RECORD(name, eng, deu, fra) TResString name{deu};
 #define TZ8_TABLE_ENTRY(name, eng, deu, fra) {&name, eng, deu, fra},
 
 TZ8_SETUP_TEXTS_HEAD(TZ8_DEFINE_RECORD)
 TZ8_SETUP_TEXTS_A(TZ8_DEFINE_RECORD)
 TZ8_SETUP_TEXTS_B(TZ8_DEFINE_RECORD)
+TZ8_SETUP_TEXTS_C(TZ8_DEFINE_RECORD)
 
 std::span<const TLanguageRes> SetupOwnTextsHead() {
   static const TLanguageRes table[] = {TZ8_SETUP_TEXTS_HEAD(TZ8_TABLE_ENTRY)};
@@ -295,6 +301,7 @@ std::span<const TLanguageRes> SetupOwnTexts() {
        "Sie haben keine Berechtigung zum Start dieses Programms !",
        "Vous n’êtes pas autorisé à lancer ce programme !"},  // entry 182
       TZ8_SETUP_TEXTS_B(TZ8_TABLE_ENTRY)                     // entries 183..253
+      TZ8_SETUP_TEXTS_C(TZ8_TABLE_ENTRY)                     // entry 254
   };
   return table;
 }

@@ -60,16 +60,19 @@ extern TResString rsCalCaption, rsCalPointP1, rsCalTarget1, rsCalActual1, rsCalM
     rsImportDisplay, rsBtnDispRead, rsBtnDispWrite, rsFmtDisplayCaption, rsFmtDisplayUnit, rsFmtGain, rsFmtOffset,
     rsCalcTarget, rsCalcActual, rsCalcCaption, rsCalcFailed, rsFmtBaseCaption, rsFmtFactory;
 
+// Internal page: the refused serial number.
+extern TResString rsErrSerialNumber;
+
 // Texts that stay the same in every language (no table entry).
 inline constexpr const char* cTEXT_INTERN_PAGE = "Intern";
 inline constexpr const char* cTEXT_ERROR_MSG_OK = "ERROR MSG_OK";
 inline constexpr const char* cTEXT_FORECAST_INTERNAL_ERROR = "Internal error in forecast";
 inline constexpr const char* cTEXT_DONE_OTHER = "OK";
 
-// The program's entries 3 to 5 and 55 to 253 of the language table, in table order; 182 (the start-rule refusal)
+// The program's entries 3 to 5 and 55 to 254 of the language table, in table order; 182 (the start-rule refusal)
 // is the shared record of the start rule.
 std::span<const TLanguageRes> SetupOwnTextsHead();  // entries 3..5
-std::span<const TLanguageRes> SetupOwnTexts();      // entries 55..253
+std::span<const TLanguageRes> SetupOwnTexts();      // entries 55..254
 
 // The items of a list record (line-feed separated) in the language in force.
 QStringList TextList(const TResString& record);

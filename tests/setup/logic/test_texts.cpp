@@ -1,4 +1,4 @@
-// The program's language table: 254 entries in their places, one record per entry, the texts the design quotes.
+// The program's language table: 255 entries in their places, one record per entry, the texts the design quotes.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,7 +13,7 @@ using namespace tz8::setup;
 
 TEST(SetupTexts, TableLayout) {
   const auto table = LanguageTable();
-  ASSERT_EQ(table.size(), 254u);
+  ASSERT_EQ(table.size(), 255u);
   EXPECT_EQ(table[3].PTR, &rsVersionPrefix);
   EXPECT_EQ(table[4].PTR, &rsDemoMode);
   EXPECT_EQ(table[5].PTR, &rsDemoRefused);
@@ -25,6 +25,7 @@ TEST(SetupTexts, TableLayout) {
   EXPECT_EQ(table[181].PTR, &rsInvalidAnswer);
   EXPECT_EQ(table[182].PTR, &rsNoStartPermission);
   EXPECT_EQ(table[253].PTR, &rsFmtFactory);
+  EXPECT_EQ(table[254].PTR, &rsErrSerialNumber);
   std::set<const TResString*> seen;
   for (size_t i = 55; i < table.size(); ++i) {
     ASSERT_NE(table[i].PTR, nullptr) << i;

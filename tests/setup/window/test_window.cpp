@@ -6,6 +6,7 @@
 // Screenshots go to build/screenshots/.
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -16,11 +17,15 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <cmath>
 
+#include "ChannelCalDialog.h"
 #include "DialogScript.h"
+#include "DisplayPage.h"
 #include "Exceptions.h"
 #include "ForecastWindow.h"
+#include "GeneralPage.h"
 #include "GuiTestSupport.h"
 #include "KeldaDateTime.h"
 #include "KeldaPortList.h"
@@ -32,6 +37,7 @@
 #include "ProtocolClock.h"
 #include "QStringPrinter.h"
 #include "SetupCommThreadKeldaT9.h"
+#include "SetupTexts.h"
 #include "SimRecording.h"
 #include "ValidateEdit.h"
 
@@ -138,6 +144,25 @@ class SetupWindow : public ::testing::Test {
   }
   QLineEdit* LimitField(int ch, int col) { return static_cast<QLineEdit*>(form->LimitTable->cellWidget(ch, col)); }
   QComboBox* LimitCombo(int ch, int col) { return static_cast<QComboBox*>(form->LimitTable->cellWidget(ch, col)); }
+  // Visible combo boxes, edits and buttons of the window lower than their normal height (the limits table's cells
+  // take the table's row height).
+  QStringList SqueezedControls() const {
+    QStringList squeezed;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(form.get()) || form->LimitTable->isAncestorOf(w)) continue;
+      const bool edit =
+          qobject_cast<QLineEdit*>(w) != nullptr && qobject_cast<QAbstractSpinBox*>(w->parent()) == nullptr;
+      if (!edit && !qobject_cast<QComboBox*>(w) && !qobject_cast<QAbstractSpinBox*>(w) &&
+          !qobject_cast<QPushButton*>(w))
+        continue;
+      if (w->height() < w->sizeHint().height())
+        squeezed << QStringLiteral("%1 %2: %3 < %4")
+                        .arg(w->metaObject()->className(), w->objectName())
+                        .arg(w->height())
+                        .arg(w->sizeHint().height());
+    }
+    return squeezed;
+  }
   QStringList DialogTexts() const {
     QStringList t;
     for (const auto& d : script.ShownDialogs) t << d.Text;
@@ -592,4 +617,183 @@ TEST_F(SetupWindow, FrozenSetupWritesOnlyTheLimitsTheTableShows) {
     EXPECT_EQ(loggersim::RecordState(l), TSimRecordState::Recording);
   });
   EXPECT_FALSE(form->LastWriteLog().contains("CHANNEL0")) << form->LastWriteLog().toStdString();
+}
+
+TEST_F(SetupWindow, WritingTheSetupAsReadKeepsEveryLimitTheLoggerHeld) {
+  // The battery (channel 14) never has a row in the limits table, yet its alarm is the logger's own: stopping a
+  // recording logger and writing its set-up back unchanged must keep it, with or without other limits.
+  struct TCase {
+    uint16_t mask;
+    bool pressureLimit;
+  };
+  for (const TCase c : {TCase{0x4001, true}, TCase{0x4000, false}}) {
+    SCOPED_TRACE(c.mask);
+    A([&](TSimLogger& l) {
+      l.bState = 0;
+      l.bRecCtrl = cREC_CTRL_RECORDING;
+      l.Setup.TimerTasks[0] = 0x0001;  // pressure on timer 1
+      l.Setup.TimerPeriods[0] = 512;
+      l.Setup.LimitMask = c.mask;
+      auto& p = l.Setup.Channels[0];
+      p.LimitModes = c.pressureLimit ? uint8_t(2 | 1 << 3) : 0;  // record ">L2", alarm "<L1"
+      p.Limit1 = c.pressureLimit ? 9005 : 0;
+      p.Limit2 = c.pressureLimit ? 11000 : 0;
+      auto& battery = l.Setup.Channels[14];
+      battery.LimitModes = 1 << 3;  // alarm "<L1"
+      battery.Limit1 = 3300;
+      battery.Limit2 = 0;
+    });
+    const auto before = A([](TSimLogger& l) { return loggersim::StoredRecordSetup(l); });
+    PortSearchDone = false;
+    Open({"r:s"});
+    ASSERT_TRUE(WaitFor([&] { return form->SetupPages->isVisible(); }, cWait));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(form->lblState->text(), "Record active");
+    EXPECT_TRUE(form->chkLimitEn->isChecked());
+    EXPECT_TRUE(form->LimitTable->isRowHidden(14));
+    ASSERT_TRUE(Run([&] { form->btnRecStop->click(); }));
+    ASSERT_TRUE(Run([&] { form->btnRecStart->click(); }));
+    EXPECT_TRUE(script.ShownDialogs.isEmpty()) << DialogTexts().join("|").toStdString();
+    A([&](TSimLogger& l) {
+      const auto after = loggersim::StoredRecordSetup(l);
+      EXPECT_EQ(after.LimitMask, c.mask);
+      for (size_t ch = 0; ch < after.Limits.size(); ++ch) {
+        SCOPED_TRACE(ch);
+        EXPECT_EQ(after.Limits[ch].Rec, before.Limits[ch].Rec);
+        EXPECT_EQ(after.Limits[ch].Alarm, before.Limits[ch].Alarm);
+        EXPECT_EQ(after.Limits[ch].Raw1, before.Limits[ch].Raw1);
+        EXPECT_EQ(after.Limits[ch].Raw2, before.Limits[ch].Raw2);
+      }
+      EXPECT_EQ(loggersim::RecordState(l), TSimRecordState::Recording);
+    });
+    EXPECT_TRUE(form->LastWriteLog().contains(", AL:<L1, L1=")) << form->LastWriteLog().toStdString();
+    ASSERT_TRUE(WaitFor([] { return !PortSearchRunning; }, cWait));
+    form->close();
+    form.reset();
+    KeldaList.Clear();  // the next case reads its logger as a new program would
+    CurrentKelda = nullptr;
+  }
+}
+
+TEST_F(SetupWindow, FitsALaptopScreenWithEveryControlAtItsHeight) {
+  // A 1366x768 screen: the window fits it, and lower than its pages (700 px) the pages scroll; no combo box, edit or
+  // button is squeezed below its normal height.
+  const QRect laptop(0, 0, 1366, 768);
+  for (const auto& [language, name] : {std::pair{cLANG_GERMAN, "de"}, std::pair{cLANG_ENGLISH, "en"}}) {
+    SCOPED_TRACE(name);
+    SetLanguage(LanguageTable(), cLANGUAGE_LAST_INDEX, language);
+    PortSearchDone = false;
+    Open({"r:s"});
+    ASSERT_TRUE(WaitFor([&] { return form->SetupPages->isVisible(); }, cWait));
+    ASSERT_TRUE(Idle());
+    form->FitToScreen(laptop);
+    QCoreApplication::processEvents();
+    EXPECT_LE(form->width(), laptop.width());
+    EXPECT_LE(form->height(), laptop.height() - 40);
+    EXPECT_GE(form->height(), 700);
+    for (int height : {form->height(), 700}) {
+      form->resize(form->width(), height);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(form->height(), height);
+      for (int page = 0; page < form->SetupPages->count(); ++page) {
+        if (!form->SetupPages->isTabVisible(page) || !form->SetupPages->isTabEnabled(page)) continue;
+        form->SetupPages->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(SqueezedControls().isEmpty())
+            << height << " page " << page << ": " << SqueezedControls().join(", ").toStdString();
+      }
+      form->SetupPages->setCurrentIndex(cPAGE_BASE);
+    }
+    form->FitToScreen(laptop);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tz8::test::SaveScreenshot(form.get(), QStringLiteral("setup-1366x768-") + name));
+    ASSERT_TRUE(WaitFor([] { return !PortSearchRunning; }, cWait));
+    form->close();
+    form.reset();
+  }
+  SetLanguage(LanguageTable(), cLANGUAGE_LAST_INDEX, cLANG_ENGLISH);
+}
+
+TEST_F(SetupWindow, ReadCommandsCloseTheForecastSoItsCapacityListIsRebuilt) {
+  // Commands 1, 4 and 6 close the forecast window; the next forecast starts again from the logger's own capacity.
+  Open({"r:s"});
+  ASSERT_TRUE(WaitFor([&] { return form->SetupPages->isVisible(); }, cWait));
+  ASSERT_TRUE(Idle());
+  TfrmForecast* f = form->Forecast();
+  const std::vector<std::pair<const char*, QPushButton*>> reads{{"command 1", form->btnRead},
+                                                                {"command 4", form->FSettingsPage->btnCfgRead},
+                                                                {"command 6", form->FDisplayPage->btnDispRead}};
+  for (const auto& [name, button] : reads) {
+    SCOPED_TRACE(name);
+    form->btnForecastClick();
+    ASSERT_TRUE(f->isVisible());
+    ASSERT_EQ(f->ComboBox1->count(), 2);
+    f->ComboBox1->setCurrentIndex(1);  // 2300 mAh instead of the logger's 2600 mAh
+    ASSERT_TRUE(Run([&] { button->click(); }));
+    EXPECT_FALSE(f->isVisible());
+    form->btnForecastClick();
+    EXPECT_EQ(f->ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(f->ComboBox1->itemText(0), "2600 mAh");
+  }
+  EXPECT_TRUE(script.ShownDialogs.isEmpty()) << DialogTexts().join("|").toStdString();
+}
+
+TEST_F(SetupWindow, WritesOfThePagesStartANewAuditLine) {
+  // A recording set-up refused for its past start time leaves the audit texts it had gathered; commands 5 and 7
+  // start from an empty line.
+  Open({"r:s"});
+  ASSERT_TRUE(WaitFor([&] { return form->SetupPages->isVisible(); }, cWait));
+  ASSERT_TRUE(Idle());
+  const std::vector<std::pair<QPushButton*, QPushButton*>> pages{
+      {form->FSettingsPage->btnCfgRead, form->FSettingsPage->btnCfgWrite},
+      {form->FDisplayPage->btnDispRead, form->FDisplayPage->btnDispWrite}};
+  for (const auto& [read, write] : pages) {
+    SCOPED_TRACE(write->text().toStdString());
+    ASSERT_TRUE(Run([&] { read->click(); }));
+    script.ShownDialogs.clear();
+    form->rbnRecStart1->click();
+    form->DateTimePicker1->setDateTime(QDateTime::currentDateTime().addDays(-1));
+    form->btnRecStart->click();
+    ASSERT_FALSE(form->Busy());
+    ASSERT_EQ(script.ShownDialogs.size(), 1);
+    EXPECT_EQ(script.ShownDialogs[0].Text, GetLanguageText(rsErrStartTime));
+    ASSERT_FALSE(form->Logs().Slots().isEmpty());
+    ASSERT_TRUE(write->isEnabled());
+    write->click();
+    EXPECT_TRUE(form->Busy());
+    EXPECT_TRUE(form->Logs().Slots().isEmpty()) << form->Logs().Slots().join("|").toStdString();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(script.ShownDialogs.size(), 1) << DialogTexts().join("|").toStdString();
+  }
+}
+
+TEST_F(SetupWindow, CalibrationMeasuresThroughThePortSelectedAtItsClick) {
+  // The user settings were read from logger A; then logger B is selected: the calibration measures through B.
+  qputenv("TZ8_EXTRA_PORTS", (simA.PortName() + ":" + simB.PortName()).toLocal8Bit());
+  Open({"r:s"});
+  ASSERT_TRUE(WaitFor([&] { return form->SetupPages->isVisible(); }, cWait));
+  ASSERT_TRUE(Idle());
+  ASSERT_TRUE(WaitFor([&] { return form->cbxInterfacePort->count() == 2 && !PortSearchRunning; }, cWait));
+  form->SetupPages->setCurrentIndex(cPAGE_SETTINGS);
+  TGeneralPage& settings = *form->FSettingsPage;
+  ASSERT_TRUE(Run([&] { settings.btnCfgRead->click(); }));
+  ASSERT_TRUE(WaitFor([] { return !PortSearchRunning; }, cWait));
+  const int b = form->cbxInterfacePort->findText("4712", Qt::MatchContains);
+  ASSERT_GE(b, 0);
+  form->cbxInterfacePort->setCurrentIndex(b);
+  ASSERT_GT(settings.lvwChannels->topLevelItemCount(), 0);
+  settings.lvwChannels->setCurrentItem(settings.lvwChannels->topLevelItem(0));
+  const int requestsA = simA.RequestCount(), requestsB = simB.RequestCount();
+  bool measured = false;
+  tz8::test::WhenModalShown([&measured](QWidget* w) {
+    auto* cal = qobject_cast<TfrmChannelCal*>(w);
+    ASSERT_NE(cal, nullptr);
+    cal->btnMeasureP1->click();
+    measured = WaitFor([cal] { return !cal->Measuring(); }, cWait);
+    cal->btnCancel->click();
+  });
+  settings.btnCfgCal->click();
+  EXPECT_TRUE(measured);
+  EXPECT_GT(simB.RequestCount(), requestsB);
+  EXPECT_EQ(simA.RequestCount(), requestsA);
 }

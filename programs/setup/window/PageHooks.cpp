@@ -1,7 +1,8 @@
 // The hooks through which the frame hands the pages 2 to 5 (general settings, display, format, internal block)
 // what concerns them. Each page fills its part in:
 //   CreateOtherPages   builds pages 2..5 into FPages[cPAGE_SETTINGS..cPAGE_INTERN] (the channel list gets its
-//                      columns here)
+//                      columns here); before a page's command: 4 and 6 close the forecast window, 5 and 7 start a
+//                      new audit-log line
 //   OnCommandDone      4: general settings page filled and shown; 6: display pages filled and shown; 10: progress
 //                      at its maximum, "Formatierung erfolgreich beendet !", audit "Format: OK"; 12: internal page
 //                      filled, audit "Read internal settings"; 13: ShowDeviceInfo, audit "Write internal settings";
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "DisplayPage.h"
+#include "ForecastWindow.h"
 #include "FormatPage.h"
 #include "GeneralPage.h"
 #include "InternPage.h"
@@ -31,40 +33,43 @@ void TfrmMain::CreateOtherPages() {
   FDisplayPage = new TDisplayPage;
   FFormatPage = new TFormatPage;
   FInternPage = new TInternPage;
-  const std::array<std::pair<int, TSetupPage2*>, 4> pages{{{cPAGE_SETTINGS, FSettingsPage},
-                                                           {cPAGE_DISPLAY, FDisplayPage},
-                                                           {cPAGE_FORMAT, FFormatPage},
-                                                           {cPAGE_INTERN, FInternPage}}};
+  const std::array<std::pair<int, TSetupPage*>, 4> pages{{{cPAGE_SETTINGS, FSettingsPage},
+                                                          {cPAGE_DISPLAY, FDisplayPage},
+                                                          {cPAGE_FORMAT, FFormatPage},
+                                                          {cPAGE_INTERN, FInternPage}}};
   for (const auto& [index, page] : pages) {
     auto* layout = new QVBoxLayout(FPages[size_t(index)]);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
     page->SetKelda(CurrentKelda);
-    connect(page, &TSetupPage2::CommandRequested, this,
-            [this](const QString& caption, int command) { StartCommand(caption, command); });
+    connect(page, &TSetupPage::CommandRequested, this, [this](const QString& caption, int command) {
+      if (command == cCMD_READ_CONFIG || command == cCMD_READ_DISPLAY) FForecast->close();
+      if (command == cCMD_WRITE_CONFIG || command == cCMD_WRITE_DISPLAY) FLogs.Clear();
+      StartCommand(caption, command);
+    });
   }
+  // The calibration dialog measures through the port selected when it is opened.
+  FSettingsPage->SetPortSource([this] {
+    QString port;
+    GetSelectedPortName(*cbxInterfacePort, port);
+    return port;
+  });
   connect(FInternPage, &TInternPage::DeviceInfoChanged, this, &TfrmMain::ShowDeviceInfo);
   FShock = new TfrmShock(this);
   connect(btnShock, &QPushButton::clicked, this, &TfrmMain::btnShockClick);
 }
 
 void TfrmMain::LoadOtherPagesLanguage() {
-  for (TSetupPage2* page : {static_cast<TSetupPage2*>(FSettingsPage), static_cast<TSetupPage2*>(FDisplayPage),
-                            static_cast<TSetupPage2*>(FFormatPage), static_cast<TSetupPage2*>(FInternPage)})
+  for (TSetupPage* page : {static_cast<TSetupPage*>(FSettingsPage), static_cast<TSetupPage*>(FDisplayPage),
+                           static_cast<TSetupPage*>(FFormatPage), static_cast<TSetupPage*>(FInternPage)})
     if (page != nullptr) page->LoadLanguageRes();
   if (FShock != nullptr) FShock->LoadLanguageRes();
 }
 
 bool TfrmMain::OnCommandDone(int command) {
-  TSetupPage2* page = nullptr;
+  TSetupPage* page = nullptr;
   switch (command) {
-    case cCMD_READ_CONFIG: {
-      QString port;
-      GetSelectedPortName(*cbxInterfacePort, port);
-      FSettingsPage->SetPort(port);  // the calibration dialog measures through the logger just read
-      page = FSettingsPage;
-      break;
-    }
+    case cCMD_READ_CONFIG:
     case cCMD_WRITE_CONFIG:
     case cCMD_SWITCH_OFF:
       page = FSettingsPage;

@@ -10,10 +10,10 @@
 
 namespace tz8::setup {
 
-class TSetupPage2 : public QWidget {
+class TSetupPage : public QWidget {
   Q_OBJECT
  public:
-  explicit TSetupPage2(QWidget* parent = nullptr) : QWidget(parent) {}
+  explicit TSetupPage(QWidget* parent = nullptr) : QWidget(parent) {}
 
   // The device model the page shows and edits (CurrentKelda in the program).
   void SetKelda(TKelda* kelda) { FKelda = kelda; }

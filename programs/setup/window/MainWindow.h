@@ -2,8 +2,8 @@
 // TfrmMain: the set-up program's one window. At the top the general group (device type and name, port combo box)
 // and the command group (Exit / Cancel, Read, Freeze), below them the information area (state, serial number,
 // version, free memory, clock difference, channel values) and the notebook SetupPages with the set-up pages:
-//   0 pageBase     recording set-up (RecordPage.cpp)
-//   1 pageLimits   limits table (LimitsPage.cpp)
+//   0 pageBase     recording set-up (MainWindowRecord.cpp)
+//   1 pageLimits   limits table (MainWindowLimits.cpp)
 //   2 pageSettings general settings and channel list
 //   3 pageDisplay  logger display pages
 //   4 pageFormat   memory formatting
@@ -91,7 +91,7 @@ class TfrmMain : public QMainWindow {
       *lblFreeMemory, *lblInfoTime, *lblTimeDiff;
   std::array<QLabel*, 15> lblCHName{}, lblCH{};
 
-  // ---- page 0: recording set-up (RecordPage.cpp) --------------------------------------------------------------
+  // ---- page 0: recording set-up (MainWindowRecord.cpp) --------------------------------------------------------
   QWidget* Panel7;
   QGroupBox *gbxRecChannels, *gbxRecOptions, *gbxRecRate, *gbxRecControl;
   std::array<QLabel*, 6> lblGroup{};
@@ -110,7 +110,7 @@ class TfrmMain : public QMainWindow {
   QComboBox* cbxRecLevel;
   QPushButton *btnShock, *btnRecStart, *btnRecStop;
 
-  // ---- page 1: limits table (LimitsPage.cpp) ------------------------------------------------------------------
+  // ---- page 1: limits table (MainWindowLimits.cpp) ------------------------------------------------------------
   QTableWidget* LimitTable;
   QPushButton* btnLimitsBack;
 
@@ -126,6 +126,8 @@ class TfrmMain : public QMainWindow {
   TLimitsEdit& Limits() { return FLimits; }
   // Text of the last finished audit-log line of command 2 (also outside the validated edition, for tests).
   const QString& LastWriteLog() const { return FLastWriteLog; }
+  // The audit-log line being built (for tests).
+  const TSetupLog& Logs() const { return FLogs; }
 
   // ---- operations ---------------------------------------------------------------------------------------------
   void StartCommand(const QString& statusText, int command);
@@ -133,6 +135,9 @@ class TfrmMain : public QMainWindow {
   void ShowStatus(const QString& text);
   void RefreshAfterRead();
   void ArrangeWindow();
+  // The window's size on a screen with this available area: its natural size, no larger than the area. The pages
+  // scroll when the window is smaller than they are, so every control keeps its height.
+  void FitToScreen(const QRect& available);
   void LoadLanguageRes();
 
   // Information area.

@@ -3,7 +3,9 @@
 // inputs and power option, and its channel list, from which the base, display and calibration dialogs change one
 // channel. Commands 4 (read) and 5 (write); the dialogs' changes go into the model at once and reach the logger
 // with the next command 5.
-#include "SetupPage2.h"
+#include <functional>
+
+#include "SetupPage.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -23,7 +25,7 @@ namespace tz8::setup {
 class TfrmChannelCal;
 class TfrmChannelFormat;
 
-class TGeneralPage : public TSetupPage2 {
+class TGeneralPage : public TSetupPage {
   Q_OBJECT
  public:
   explicit TGeneralPage(QWidget* parent = nullptr);
@@ -32,8 +34,12 @@ class TGeneralPage : public TSetupPage2 {
   void HideContents() override { ShowSettingsPages(false); }
   void CommandDone(int cmd) override;
 
-  // The port of the connected logger (the calibration dialog measures through it).
-  void SetPort(const QString& port) { FPort = port; }
+  // The port the calibration dialog measures through, asked for at the click: the port selected in the window.
+  void SetPortSource(std::function<QString()> source) { FPortSource = std::move(source); }
+  // A fixed port.
+  void SetPort(const QString& port) {
+    SetPortSource([port] { return port; });
+  }
 
   void btnCfgReadClick();
   void btnCfgWriteClick();
@@ -70,7 +76,7 @@ class TGeneralPage : public TSetupPage2 {
  private:
   void EditFormat(int mode);
 
-  QString FPort;
+  std::function<QString()> FPortSource;
   TfrmChannelFormat* FFormat;
   TfrmChannelCal* FCal;
 };

@@ -36,6 +36,10 @@ struct TInternPageState {
   bool bDefault = false;                            // chkDefault
 };
 
+// The serial number field: decimal digits of a number the logger's 32-bit serial word holds (0..4294967295).
+// False for an empty field or anything else, so that no wrapped or made-up number is written.
+bool SerialNumberFromText(const QString& text, uint32_t& sn);
+
 TInternPageState InternToPage(const TKelda& k);
 // Writes the page into the model; false when an active sensor lacks its hardware (the serial number and the two
 // channel words are set all the same).

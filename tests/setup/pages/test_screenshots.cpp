@@ -1,4 +1,4 @@
-// Screenshots of every page and dialog in German and English (build/screenshots/setup2_*.png), with a simulated
+// Screenshots of every page and dialog in German and English (build/screenshots/setup_pages_*.png), with a simulated
 // logger read into them.
 #include <QComboBox>
 #include <QGroupBox>
@@ -58,7 +58,7 @@ class Screenshots : public SetupPagesTest, public ::testing::WithParamInterface<
     SetLanguage(LanguageTable(), GetParam());
   }
   QString Name(const char* what) const {
-    return QString("setup2_%1_%2").arg(what).arg(GetParam() == cLANG_GERMAN ? "de" : "en");
+    return QString("setup_pages_%1_%2").arg(what).arg(GetParam() == cLANG_GERMAN ? "de" : "en");
   }
   void Shot(QWidget* w, const char* what) { EXPECT_TRUE(tz8::test::SaveScreenshot(w, Name(what))) << what; }
 };

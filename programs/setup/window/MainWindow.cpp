@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -174,8 +176,15 @@ void TfrmMain::CreateComponents() {
   SetupPages = new QTabWidget(central);
   SetupPages->setObjectName(QStringLiteral("SetupPages"));
   for (int i = 0; i < cPAGE_COUNT; ++i) {
+    // Each page scrolls inside its tab when the window is lower than the page, instead of squeezing its controls.
     FPages[size_t(i)] = new QWidget;
-    SetupPages->addTab(FPages[size_t(i)], QString());
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(FPages[size_t(i)]);
+    scroll->viewport()->setAutoFillBackground(false);
+    FPages[size_t(i)]->setAutoFillBackground(false);
+    SetupPages->addTab(scroll, QString());
   }
   CreateRecordPage(FPages[cPAGE_BASE]);
   CreateLimitsPage(FPages[cPAGE_LIMITS]);
@@ -257,7 +266,15 @@ void TfrmMain::ArrangeWindow() {
   cbxRecLevel->setCurrentIndex(0);
   for (QCheckBox* chk : chkLimit) chk->setChecked(false);
   FFilling = false;
-  resize(820, 720);
+  if (const QScreen* s = screen()) FitToScreen(s->availableGeometry());
+}
+
+void TfrmMain::FitToScreen(const QRect& available) {
+  // Room for the window frame and title bar that the desktop adds around the client area.
+  constexpr int cFRAME_ALLOWANCE = 40;
+  constexpr QSize cNATURAL(820, 908);
+  const QSize room(std::max(available.width() - 8, 320), std::max(available.height() - cFRAME_ALLOWANCE, 240));
+  resize(cNATURAL.boundedTo(room));
 }
 
 void TfrmMain::showEvent(QShowEvent* e) {
@@ -331,7 +348,7 @@ void TfrmMain::SetBusy(bool busy) {
 void TfrmMain::ShowStatus(const QString& text) { StatusBar1->showMessage(text); }
 
 void TfrmMain::btnReadClick() {
-  FForecast->hide();
+  FForecast->close();  // closing (not hiding) lets the next forecast rebuild its capacity list
   StartCommand(Text(rsStatusReading), cCMD_READ_INFO);
 }
 

@@ -31,7 +31,7 @@ std::vector<uint8_t> EntryNumbers(const QComboBox* a) {
 }
 }  // namespace
 
-TDisplayPage::TDisplayPage(QWidget* parent) : TSetupPage2(parent) {
+TDisplayPage::TDisplayPage(QWidget* parent) : TSetupPage(parent) {
   setObjectName("tabDisplay");
   auto* top = new QVBoxLayout(this);
   auto* stackHost = new QWidget(this);

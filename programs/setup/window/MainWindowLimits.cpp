@@ -191,12 +191,13 @@ void TfrmMain::LimitTableApplyRowHeights() {
 
 bool TfrmMain::LimitsToDevice() {
   LimitTableEndEdit(true);
-  // Only limits the table shows go to the logger. A channel without a row (the battery, or a channel that the
-  // logger read before did not have while the set-up is frozen) gets none: its values come from the settings or an
-  // earlier logger and were never seen.
+  // A channel whose row the table hides because the logger read did not have its sensor gets no limit (it can
+  // be enabled in the logger written while the set-up is frozen): its values come from the settings or an earlier
+  // logger and were never seen. A channel that never has a row (the battery) goes out with the limit the window
+  // holds for it, the logger's own after a read.
   TLimitsEdit shown = FLimits;
   for (int ch = 0; ch < cLIMIT_CHANNELS; ++ch)
-    if (LimitTable->isRowHidden(ch)) shown.RL_EXT[size_t(ch)] = shown.AL_EXT[size_t(ch)] = 0;
+    if (ChannelHasLimitRow(ch) && LimitTable->isRowHidden(ch)) shown.RL_EXT[size_t(ch)] = shown.AL_EXT[size_t(ch)] = 0;
   shown.ToDevice(*CurrentKelda, chkLimitEn->isChecked(), FLogs);
   return true;
 }

@@ -36,7 +36,7 @@ double FromDate(const QDate& d) { return double(cDAY_ZERO.daysTo(d)); }
 }  // namespace
 
 TGeneralPage::TGeneralPage(QWidget* parent)
-    : TSetupPage2(parent), FFormat(new TfrmChannelFormat(this)), FCal(new TfrmChannelCal(this)) {
+    : TSetupPage(parent), FFormat(new TfrmChannelFormat(this)), FCal(new TfrmChannelCal(this)) {
   setObjectName("tabSettings");
   auto* top = new QVBoxLayout(this);
   auto* stackHost = new QWidget(this);
@@ -277,7 +277,7 @@ void TGeneralPage::btnCfgShowClick() { EditFormat(1); }
 void TGeneralPage::btnCfgCalClick() {
   const int ch = SelectedChannel();
   if (ch < 0 || FKelda == nullptr || !CanCalibrate(*FKelda, ch)) return;
-  TChannelCalData data{FPort, ch};
+  TChannelCalData data{FPortSource ? FPortSource() : QString(), ch};
   FCal->SetKelda(FKelda);
   if (FCal->Execute(data)) UpdateChannelRow(lvwChannels->indexOfTopLevelItem(lvwChannels->currentItem()));
 }

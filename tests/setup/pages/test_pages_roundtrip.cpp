@@ -25,6 +25,7 @@
 #include "InternSettings.h"
 #include "KeldaProtocol.h"
 #include "PagesFixture.h"
+#include "SetupTexts.h"
 #include "ValidateEdit.h"
 
 using namespace tz8;
@@ -354,6 +355,37 @@ TEST_F(PagesRoundTrip, InternalBlock) {
   EXPECT_EQ(page.vedInternAccu->text(), "3000");
   EXPECT_EQ(page.Edit1->text(), "MyLogger");
   EXPECT_EQ(page.Edit2->text(), "M-2");
+}
+
+TEST_F(PagesRoundTrip, SerialNumberBeyondTheSerialWordIsRefused) {
+  // The serial word holds 32 bits: 4294967296 would become 0 and an empty field would write 0 as well.
+  TInternPage page;
+  Attach(page);
+  page.show();
+  TDialogAnswererScope scope(Script);
+  ASSERT_TRUE(Click(page.btnInternRead).Done(cCMD_READ_INTERNAL));
+  ASSERT_EQ(page.osfSN->text(), "1000001");
+  EXPECT_EQ(page.osfSN->Color(), clWhite);
+  for (const char* text : {"4294967296", "9999999999", ""}) {
+    SCOPED_TRACE(text);
+    page.osfSN->setText(QString::fromLatin1(text));
+    Script.ShownDialogs.clear();
+    Script.Answers = {TDialogAnswer::Confirm()};
+    EXPECT_EQ(Click(page.btnInternWrite).Messages.size(), 0u);
+    EXPECT_EQ(Requested.back(), cCMD_READ_INTERNAL);
+    EXPECT_EQ(page.osfSN->Color(), clRed);
+    ASSERT_EQ(Script.ShownDialogs.size(), 1u);
+    EXPECT_EQ(Script.ShownDialogs[0].Text, GetLanguageText(rsErrSerialNumber));
+  }
+  EXPECT_TRUE(GetLanguageText(rsErrSerialNumber).startsWith("Abbruch, da die Seriennummer"));
+  Logger([](TSimLogger& l) { EXPECT_EQ(l.dwSerial, 1000001u); });
+
+  // The largest number the word holds is written as typed.
+  page.osfSN->setText("4294967295");
+  ASSERT_TRUE(Click(page.btnInternWrite).Done(cCMD_WRITE_INTERNAL));
+  EXPECT_EQ(page.osfSN->Color(), clWhite);
+  Logger([](TSimLogger& l) { EXPECT_EQ(l.dwSerial, 4294967295u); });
+  EXPECT_EQ(CurrentKelda->SN, 4294967295u);
 }
 
 TEST_F(PagesRoundTrip, FormatRunsWithProgressToItsSuccessText) {

@@ -133,3 +133,20 @@ TEST(ShockLimits, TheAccelerationChannelsGetTheThreshold) {
 }
 
 }  // namespace
+
+TEST(InternSettings, SerialNumberFieldHoldsOnlyWhatTheSerialWordHolds) {
+  struct TCase {
+    const char* text;
+    bool valid;
+    uint32_t sn;
+  };
+  for (const TCase c :
+       {TCase{"0", true, 0}, TCase{"4711", true, 4711}, TCase{"0004711", true, 4711},
+        TCase{"4294967295", true, 4294967295u}, TCase{"4294967296", false, 0}, TCase{"9999999999", false, 0},
+        TCase{"18446744073709551617", false, 0}, TCase{"00000000001", false, 0}, TCase{"", false, 0},
+        TCase{"-1", false, 0}, TCase{"+5", false, 0}, TCase{" 5", false, 0}, TCase{"12a", false, 0}}) {
+    uint32_t sn = 0;
+    EXPECT_EQ(SerialNumberFromText(QString::fromLatin1(c.text), sn), c.valid) << c.text;
+    EXPECT_EQ(sn, c.sn) << c.text;
+  }
+}

@@ -2,7 +2,7 @@
 // Page "Intern" (internal mode only): the logger's service data: serial number, the sensors present in the
 // hardware and those active, the pressure-sensor options, the battery capacity and the device's own type name.
 // Commands 12 (read) and 13 (write). Its captions are fixed German texts.
-#include "SetupPage2.h"
+#include "SetupPage.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -19,7 +19,7 @@ namespace tz8::setup {
 
 struct TInternPageState;
 
-class TInternPage : public TSetupPage2 {
+class TInternPage : public TSetupPage {
   Q_OBJECT
  public:
   explicit TInternPage(QWidget* parent = nullptr);
@@ -30,10 +30,11 @@ class TInternPage : public TSetupPage2 {
   void btnInternReadClick();
   void btnInternWriteClick();
   void InternToPage();
-  // false (with the fixed message) when an active sensor has no hardware.
+  // false with a message when the serial number field holds no serial number (red) or an active sensor has no
+  // hardware.
   bool PageToIntern();
 
-  QLineEdit* osfSN;
+  TValidateEdit* osfSN;
   QRadioButton *rbnBaro, *rbn14;
   QCheckBox *chkInternTK, *chkInternNeg;
   QListWidget *clbChannelsActive, *clbChannelsHW;

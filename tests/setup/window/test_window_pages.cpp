@@ -82,7 +82,7 @@ class SetupWindowPages : public ::testing::TestWithParam<int> {
     return WaitFor([&] { return !form->Busy(); }, cWait);
   }
   void Shot(const char* what) {
-    const QString name = QString("setup2_window_%1_%2").arg(what).arg(GetParam() == cLANG_GERMAN ? "de" : "en");
+    const QString name = QString("setup_window_%1_%2").arg(what).arg(GetParam() == cLANG_GERMAN ? "de" : "en");
     EXPECT_TRUE(tz8::test::SaveScreenshot(form.get(), name));
   }
 

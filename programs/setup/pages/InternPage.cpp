@@ -27,7 +27,7 @@ constexpr int cTYPE_TEXT_LEN = 11;
 QString De(const char* text) { return QString::fromUtf8(text); }
 }  // namespace
 
-TInternPage::TInternPage(QWidget* parent) : TSetupPage2(parent) {
+TInternPage::TInternPage(QWidget* parent) : TSetupPage(parent) {
   setObjectName("tabIntern");
   auto* top = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
@@ -35,10 +35,16 @@ TInternPage::TInternPage(QWidget* parent) : TSetupPage2(parent) {
 
   auto* gbxGeneral = new QGroupBox(De("Allgemein"), this);
   auto* gl = new QHBoxLayout(gbxGeneral);
-  osfSN = new QLineEdit(gbxGeneral);
+  osfSN = new TValidateEdit(gbxGeneral);
   osfSN->setObjectName("osfSN");
+  osfSN->SetMode(vmUnsigned);
   osfSN->setMaxLength(11);
   osfSN->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,10}"), osfSN));
+  // Red for anything the logger's serial word cannot hold (or an empty field).
+  osfSN->SetOnValidInput([](QObject*, QString& text, bool&, bool& valid) {
+    uint32_t sn = 0;
+    valid = SerialNumberFromText(text, sn);
+  });
   gl->addWidget(new QLabel(De("SN:"), gbxGeneral));
   gl->addWidget(osfSN);
   grid->addWidget(gbxGeneral, 0, 0);
@@ -144,6 +150,7 @@ void TInternPage::InternToPage() {
   const TInternPageState p = setup::InternToPage(*FKelda);
   chkDefault->setChecked(false);
   osfSN->setText(QString::number(p.sn));
+  osfSN->IsValid();
   FillSensorList(clbChannelsActive, p.active);
   FillSensorList(clbChannelsHW, p.hw);
   (p.b14Bar ? rbn14 : rbnBaro)->setChecked(true);
@@ -157,7 +164,7 @@ void TInternPage::InternToPage() {
 
 TInternPageState TInternPage::State() const {
   TInternPageState p;
-  p.sn = osfSN->text().toUInt();
+  SerialNumberFromText(osfSN->text(), p.sn);
   for (int i = 0; i < cINTERN_SENSOR_ITEMS; ++i) {
     p.active[size_t(i)] = clbChannelsActive->item(i)->checkState() == Qt::Checked;
     p.hw[size_t(i)] = clbChannelsHW->item(i)->checkState() == Qt::Checked;
@@ -175,6 +182,11 @@ TInternPageState TInternPage::State() const {
 
 bool TInternPage::PageToIntern() {
   if (FKelda == nullptr) return false;
+  // The serial number goes out only as typed: a number the field does not hold is refused before anything is set.
+  if (!osfSN->IsValid()) {
+    KeldaDlg.ShowMsg(GetLanguageText(rsErrSerialNumber), mtInformation);
+    return false;
+  }
   if (setup::PageToIntern(State(), *FKelda)) return true;
   KeldaDlg.ShowMsg(De(cINTERN_SENSORS_MISSING), mtInformation);
   return false;

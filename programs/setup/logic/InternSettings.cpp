@@ -14,6 +14,16 @@ const std::array<TInternSensorItem, cINTERN_SENSOR_ITEMS>& InternSensorItems() {
   return items;
 }
 
+bool SerialNumberFromText(const QString& text, uint32_t& sn) {
+  if (text.isEmpty() || text.size() > 10) return false;
+  for (QChar c : text)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  const qulonglong value = text.toULongLong();
+  if (value > 0xFFFFFFFFull) return false;
+  sn = uint32_t(value);
+  return true;
+}
+
 TInternPageState InternToPage(const TKelda& k) {
   TInternPageState p;
   p.sn = k.SN;

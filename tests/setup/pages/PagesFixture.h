@@ -7,7 +7,7 @@
 #include "DialogScript.h"
 #include "GuiTestSupport.h"
 #include "LanguageTable.h"
-#include "SetupPage2.h"
+#include "SetupPage.h"
 #include "SetupThreadFixture.h"
 
 namespace tz8::testing {
@@ -15,7 +15,7 @@ namespace tz8::testing {
 // The window: records the messages and hands them to the page that asked for the command.
 class TPageWindow : public TMessageWindow {
  public:
-  setup::TSetupPage2* Page = nullptr;
+  setup::TSetupPage* Page = nullptr;
   int Cmd = 0;
   bool event(QEvent* e) override {
     if (e->type() != TWindowMessage::EventType()) return QObject::event(e);
@@ -43,9 +43,9 @@ class SetupPagesTest : public SetupThreadTest {
   }
 
   // Connects the page's command requests to command threads on the simulator.
-  void Attach(setup::TSetupPage2& page) {
+  void Attach(setup::TSetupPage& page) {
     page.SetKelda(CurrentKelda);
-    QObject::connect(&page, &setup::TSetupPage2::CommandRequested, &page, [this, &page](const QString&, int cmd) {
+    QObject::connect(&page, &setup::TSetupPage::CommandRequested, &page, [this, &page](const QString&, int cmd) {
       Requested.push_back(cmd);
       PageWindow.Page = &page;
       PageWindow.Cmd = cmd;

@@ -2,7 +2,7 @@
 // Page "Speicher formatieren" / "Format memory": erases the logger's recording memory with command 10 after a
 // warning and a confirmation, and shows the progress and the result. A failed or cancelled format is reported by
 // the window; the bar keeps its last position.
-#include "SetupPage2.h"
+#include "SetupPage.h"
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace tz8::setup {
 
-class TFormatPage : public TSetupPage2 {
+class TFormatPage : public TSetupPage {
   Q_OBJECT
  public:
   explicit TFormatPage(QWidget* parent = nullptr);

@@ -3,7 +3,7 @@
 // channel) and the four lines of each of the four group displays. Commands 6 (read) and 7 (write).
 #include <array>
 
-#include "SetupPage2.h"
+#include "SetupPage.h"
 
 class QComboBox;
 class QGroupBox;
@@ -14,7 +14,7 @@ class QTabWidget;
 
 namespace tz8::setup {
 
-class TDisplayPage : public TSetupPage2 {
+class TDisplayPage : public TSetupPage {
   Q_OBJECT
  public:
   explicit TDisplayPage(QWidget* parent = nullptr);

@@ -14,7 +14,7 @@
 
 namespace tz8::setup {
 
-TFormatPage::TFormatPage(QWidget* parent) : TSetupPage2(parent) {
+TFormatPage::TFormatPage(QWidget* parent) : TSetupPage(parent) {
   setObjectName("tabFormat");
   auto* top = new QVBoxLayout(this);
   Memo1 = new QPlainTextEdit(this);
