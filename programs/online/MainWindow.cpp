@@ -772,9 +772,9 @@ void TForm1::btnShowClick() {
 
 void TForm1::btnStartStopClick() {
   if (FStartStopTag == 1) {
+    SetStatus(QStringLiteral("?"));
     Timer1->stop();
-    ShowPage(cPAGE_ONLINE, 0);
-    SetStatus(QStringLiteral("?"));  // after the page change, which clears the status bar
+    ShowPage(cPAGE_ONLINE, 0);  // clears the status bar again: a stopped display shows no stale state
     // A poll in flight is cancelled; its report only ends the in-flight state.
     if (FCommThread && FCommCmd == cCMD_LIVE_VALUES) {
       FPollCancelled = true;

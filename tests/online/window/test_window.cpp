@@ -237,7 +237,7 @@ TEST_F(OnlineWindow, StopEndsAStuckPollAndStartWorksAgain) {
   EXPECT_FALSE(f.Polling());
   EXPECT_FALSE(f.Timer1->isActive());
   EXPECT_EQ(f.btnStartStop->text(), "&Continue");
-  EXPECT_EQ(f.StatusText(), "?");
+  EXPECT_EQ(f.StatusText(), "");  // neither "?" nor the record state of the last poll
   ASSERT_TRUE(WaitFor([&] { return !f.PollInFlight(); }, 5000));
   EXPECT_EQ(f.OvcNotebook1->currentIndex(), cPAGE_ONLINE);
   EXPECT_TRUE(script.ShownDialogs.isEmpty());
