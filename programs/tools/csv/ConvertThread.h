@@ -17,9 +17,9 @@
 #include "AnswerLink.h"
 #include "DataFile.h"
 #include "Format.h"
+#include "SaveFile.h"
 #include "FormatSettings.h"
 
-class QSaveFile;
 
 namespace tz8::csv {
 
@@ -101,7 +101,7 @@ class TConvertThread : public QThread {
 
  private:
   void Answer(uint32_t index, const QString& text);
-  void ConvertBlocks(TDataFile& df, QSaveFile& out);
+  void ConvertBlocks(TDataFile& df, TSaveFile& out);
   void WriteSection(TDataFile& df);
   void WriteCreator(const QByteArray& name, const QString& version);
   void WritePerChannelStrings(TDataFile& df, const char* header, const char* title);
@@ -133,7 +133,7 @@ class TConvertThread : public QThread {
   uint64_t FValueCount = 0;
 
   // State of one run.
-  QSaveFile* FOut = nullptr;
+  TSaveFile* FOut = nullptr;
   std::string FBuf;  // text not yet written
   char FSep = ';';
   int FExtraTimeColumns = 0;  // time columns of a record line beyond the first (time kinds 4 and 5)
