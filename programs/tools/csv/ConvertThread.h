@@ -17,9 +17,8 @@
 #include "AnswerLink.h"
 #include "DataFile.h"
 #include "Format.h"
-#include "SaveFile.h"
 #include "FormatSettings.h"
-
+#include "SaveFile.h"
 
 namespace tz8::csv {
 

@@ -19,7 +19,6 @@
 #include "QStringPrinter.h"
 #include "SaveFile.h"
 
-
 using namespace tz8;
 using namespace tz8::test;
 

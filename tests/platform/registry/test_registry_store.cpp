@@ -235,8 +235,9 @@ TEST_F(RegistryStoreTest, AWriterKilledMidwayLeavesAWholeStore) {
 // hive in front; a line break cannot stand in a key line, so such a key is refused and nothing changes.
 TEST_F(RegistryStoreTest, KeysThatLookLikeOtherLinesReadBackTheSame) {
   TRegistryStore store(fileName());
-  const QStringList keys{"-x",   "-",           "HKEY_CURRENT_USER", "hkey_current_user\\a", "HKEY_CURRENT_USERx",
-                         "[-y]", "a\\-b\\--c", " -z ",              "[",                   "]"};
+  const QStringList keys{
+      "-x", "-", "HKEY_CURRENT_USER", "hkey_current_user\\a", "HKEY_CURRENT_USERx", "[-y]", "a\\-b\\--c", " -z ",
+      "[",  "]"};
   for (const QString& key : keys) ASSERT_TRUE(store.WriteString(key, "v", key)) << key.toStdString();
   const QByteArray text = ReadAll(fileName());
   EXPECT_TRUE(text.contains("\n[HKEY_CURRENT_USER\\-x]\n")) << text.constData();
