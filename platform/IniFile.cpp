@@ -1,9 +1,9 @@
 #include "IniFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 
+#include "SaveFile.h"
 #include "Win1252.h"
 
 namespace tz8 {
@@ -233,13 +233,7 @@ void TIniFile::DeleteKey(const QString& section, const QString& ident) {
 bool TIniFile::UpdateFile() {
   if (FUnreadable) return false;
   const QByteArray bytes = ToBytes();
-  QSaveFile out(FFileName);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  if (out.write(bytes) != bytes.size()) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  return SaveWholeFile(FFileName, bytes);
 }
 
 }  // namespace tz8

@@ -3,16 +3,34 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "FileLock.h"
+#include "SaveFile.h"
 
 namespace tz8 {
 namespace {
 
 constexpr int kLockTimeoutMs = 10000;
 const char kHeader[] = "Windows Registry Editor Version 5.00";
+const QLatin1String kHive("HKEY_CURRENT_USER");
+
+// A key path is one line: a line break in it cannot be stored.
+bool StorableKey(const QString& path) { return !path.contains(QLatin1Char('\n')); }
+
+// "[<path>]"; a path that would read as something else carries the hive in front, as the registry editor writes
+// every key: one starting with "-" would read as the deletion of the key, one starting with the hive's name would
+// lose that name. Files without the hive read as before.
+QString KeyLine(const QString& path) {
+  QString line(QLatin1Char('['));
+  if (path.startsWith(QLatin1Char('-')) || path.startsWith(kHive, Qt::CaseInsensitive)) {
+    line += kHive;
+    line += QLatin1Char('\\');
+  }
+  line += path;
+  line += QLatin1Char(']');
+  return line;
+}
 
 QString Lower(const QString& s) { return s.toLower(); }
 
@@ -115,8 +133,7 @@ TRegistryData TRegistryData::Parse(const QByteArray& text) {
       current = -1;
       if (!line.endsWith(QLatin1Char(']')) || line.startsWith(QLatin1String("[-"))) continue;
       QString path = line.mid(1, line.size() - 2);
-      const QLatin1String hkcu("HKEY_CURRENT_USER");
-      if (path.startsWith(hkcu, Qt::CaseInsensitive)) path = path.mid(hkcu.size());
+      if (path.startsWith(kHive, Qt::CaseInsensitive)) path = path.mid(kHive.size());
       path = NormalizeKeyPath(path);
       if (path.isEmpty()) continue;
       current = data.IndexOf(path);
@@ -143,7 +160,9 @@ TRegistryData TRegistryData::Parse(const QByteArray& text) {
 QByteArray TRegistryData::Serialize() const {
   QString out = QLatin1String(kHeader) + QLatin1String("\n");
   for (const TKey& key : FKeys) {
-    out += QLatin1String("\n[") + key.Path + QLatin1String("]\n");
+    out += QLatin1Char('\n');
+    out += KeyLine(key.Path);
+    out += QLatin1Char('\n');
     for (const TRegValue& v : key.Values) {
       out += Quote(v.Name) + QLatin1Char('=');
       if (v.Type == TRegValueType::Integer)
@@ -212,6 +231,7 @@ QStringList TRegistryData::ValueNames(const QString& key) const {
 }
 
 void TRegistryData::CreateKey(const QString& key) {
+  if (!StorableKey(key)) return;
   const QStringList parts = NormalizeKeyPath(key).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
   QString path;
   for (const QString& part : parts) {
@@ -299,6 +319,8 @@ TRegistryData TRegistryStore::Load() const {
 
 bool TRegistryStore::Apply(const QList<TRegChange>& changes) const {
   if (changes.isEmpty()) return true;
+  for (const TRegChange& c : changes)
+    if (!StorableKey(c.Key)) return false;
   TFileLock lock;
   if (!lock.Lock(FFileName + QLatin1String(".lock"), kLockTimeoutMs)) return false;
 
@@ -330,13 +352,7 @@ bool TRegistryStore::Apply(const QList<TRegChange>& changes) const {
   if (after == before) return true;
 
   QDir().mkpath(QFileInfo(FFileName).absolutePath());
-  QSaveFile out(FFileName);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  if (out.write(after) != after.size()) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  return SaveWholeFile(FFileName, after);
 }
 
 bool TRegistryStore::CreateKey(const QString& key) const {

@@ -8,6 +8,10 @@
 //
 // Key paths and value names compare without case and keep the case they were created with. Integers are stored
 // as unsigned 32-bit hex and read back signed. A text never matches an integer read and the other way round.
+// Every key and value written reads back the same: names and texts escape \\, \", line feed (\n) and carriage
+// return (\r); a key path that starts with "-" (which would read as a deletion) or with the hive's name is written
+// with the hive in front, "[HKEY_CURRENT_USER\<path>]", as the registry editor writes every key. A key path with a
+// line break cannot stand in its line and is refused.
 //
 // The file is <config>/Tremalvix/registry.reg unless the environment variable TZ8_REGISTRY_FILE names another.
 // Several programs may write it at the same time: every change takes an exclusive lock (flock on "<file>.lock"),
@@ -49,7 +53,7 @@ class TRegistryData {
   QStringList SubKeyNames(const QString& key) const;  // immediate sub-keys, in file order
   QStringList ValueNames(const QString& key) const;   // in file order
 
-  void CreateKey(const QString& key);                         // with every missing parent
+  void CreateKey(const QString& key);                         // with every missing parent; none with a line break
   void SetValue(const QString& key, const TRegValue& value);  // creates the key; keeps an existing name's case
   bool DeleteValue(const QString& key, const QString& name);
   bool DeleteKey(const QString& key);  // the key and everything below it
@@ -89,8 +93,9 @@ class TRegistryStore {
   // The current contents; empty when the file is missing or unreadable.
   TRegistryData Load() const;
 
-  // Applies the changes in one locked read-change-replace step. False when the lock, the read or the atomic
-  // replace failed (nothing is changed then); callers that follow the registry's rules ignore it.
+  // Applies the changes in one locked read-change-replace step. False when a key path holds a line break, or the
+  // lock, the read or the atomic replace failed (nothing is changed then); callers that follow the registry's rules
+  // ignore it.
   bool Apply(const QList<TRegChange>& changes) const;
 
   // Single-change shortcuts.

@@ -7,8 +7,6 @@
 #include <zlib.h>
 
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -17,6 +15,7 @@
 #include <mutex>
 
 #include "KeldaRegSettings.h"
+#include "SaveFile.h"
 
 namespace tz8 {
 
@@ -48,16 +47,6 @@ int WriteAll(int fd, const uint8_t* p, size_t n) {
   return 0;
 }
 
-// Follows symbolic links, so the file that is replaced is the one the name leads to.
-QString ResolveTarget(const QString& sFileName) {
-  QFileInfo fi(sFileName);
-  if (fi.isSymLink() || fi.exists()) {
-    QString canonical = fi.canonicalFilePath();
-    if (!canonical.isEmpty()) return canonical;
-  }
-  return fi.absoluteFilePath();
-}
-
 std::mutex gHookMutex;
 TDefectMessageHook gDefectHook;
 
@@ -74,11 +63,10 @@ struct TDataFile::TImpl {
   bool ZReady = false;
   QString sFileName;  // as the caller named it, for messages
   QString sTarget;    // the resolved path that is written or read
-  int Fd = -1;        // reader: the file; writer: the temporary file
+  int Fd = -1;        // reader: the file; writer: the temporary file of Save
   int LockFd = -1;    // writer replacing a file: the old file, locked exclusively until the new file is in place
-  QByteArray TempPath;
-  TSaveName SaveName = TSaveName::Replace;
-  QString sCommitted;  // writer: the name the finished file was put under
+  std::unique_ptr<TSaveFile> Save;  // writer: the new content until it is in place
+  QString sCommitted;               // writer: the name the finished file was put under
   bool Closed = false;
   bool Failed = false;     // writer: a write failed; reader: damaged data or read error
   bool Ended = false;      // reader: no more decompressed data will come
@@ -102,10 +90,11 @@ struct TDataFile::TImpl {
         inflateEnd(&Z);
       ZReady = false;
     }
-    if (Fd >= 0) ::close(Fd);
+    if (Save)
+      Save.reset();  // drops the temporary file
+    else if (Fd >= 0)
+      ::close(Fd);
     Fd = -1;
-    if (!TempPath.isEmpty()) ::unlink(TempPath.constData());
-    TempPath.clear();
     ReleaseTarget();
   }
 
@@ -115,51 +104,15 @@ struct TDataFile::TImpl {
     LockFd = -1;
   }
 
-  // Writer: puts the finished temporary file under the target name, replacing an old file there.
-  void CommitReplacing() {
-    if (::rename(TempPath.constData(), NativePath(sTarget).constData()) != 0) {
-      Fail(errno);
+  // Writer: makes the content durable and puts it under its name (NextFree may move it on to a free one).
+  void Commit() {
+    Fd = -1;
+    if (!Save->Commit()) {
+      Fail(Save->Error());
       return;
     }
-    TempPath.clear();
-    sCommitted = sFileName;
-  }
-
-  // Writer: puts the finished temporary file under the target name or, when that name is taken (also in the
-  // meantime, by another program), under the next free one ("_1", "_2", ... before the extension). Taking the name
-  // and filling it is one step, so two writers never meet under one name.
-  void CommitUnderFreeName() {
-    const QByteArray temp = TempPath;
-    for (int n = 0; n < 100000; ++n) {
-      const QString candidate = n == 0 ? sFileName : NumberedFileName(sFileName, n);
-      const QByteArray path = NativePath(candidate);
-      int r = ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE);
-      if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        // A file system without that kind of rename: a new link is just as exclusive.
-        r = ::link(temp.constData(), path.constData());
-        if (r == 0) {
-          ::unlink(temp.constData());
-        } else if (errno == EPERM || errno == EOPNOTSUPP) {
-          // Nor links (some removable media): the best left is to look first, then rename.
-          struct stat st {};
-          if (::lstat(path.constData(), &st) == 0) {
-            errno = EEXIST;
-          } else {
-            r = ::rename(temp.constData(), path.constData());
-          }
-        }
-      }
-      if (r == 0) {
-        TempPath.clear();
-        sCommitted = candidate;
-        return;
-      }
-      if (errno != EEXIST) {
-        Fail(errno);
-        return;
-      }
-    }
-    Fail(EEXIST);
+    sCommitted = Save->FileName();
+    Save.reset();
   }
 
   // Writer: sends the compressed bytes in Out to the file.
@@ -259,10 +212,7 @@ std::unique_ptr<TDataFile> TDataFile::CreateSave(const QString& sFileName) {
 }
 
 QString TDataFile::NumberedFileName(const QString& sFileName, int n) {
-  const qsizetype slash = sFileName.lastIndexOf(u'/');
-  qsizetype dot = sFileName.lastIndexOf(u'.');
-  if (dot <= slash + 1) dot = sFileName.size();  // no extension (a leading dot starts the name, not an extension)
-  return sFileName.left(dot) + u'_' + QString::number(n) + sFileName.mid(dot);
+  return TSaveFile::NumberedFileName(sFileName, n);
 }
 
 QString TDataFile::FileName() const { return FImpl->sCommitted.isEmpty() ? FImpl->sFileName : FImpl->sCommitted; }
@@ -271,9 +221,8 @@ std::unique_ptr<TDataFile> TDataFile::CreateSave(const QString& sFileName, TSave
   std::unique_ptr<TDataFile> df(new TDataFile(true));
   TImpl& d = *df->FImpl;
   d.sFileName = sFileName;
-  d.SaveName = saveName;
-  // A free name is taken as it stands: a link under it makes it taken. A file to replace is the one a link leads to.
-  d.sTarget = saveName == TSaveName::NextFree ? QFileInfo(sFileName).absoluteFilePath() : ResolveTarget(sFileName);
+  d.Save = std::make_unique<TSaveFile>(sFileName, saveName);
+  d.sTarget = d.Save->TargetPath();
   const QByteArray target = NativePath(d.sTarget);
   auto fail = [&](const QString& why) {
     d.Discard();
@@ -295,19 +244,9 @@ std::unique_ptr<TDataFile> TDataFile::CreateSave(const QString& sFileName, TSave
     fail(ErrnoText(errno));
   }
 
-  // The new content goes to a temporary file in the same folder, renamed into place by Close().
-  for (int attempt = 0; attempt < 100 && d.Fd < 0; ++attempt) {
-    d.TempPath = target + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-    d.Fd = ::open(d.TempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (d.Fd < 0 && errno != EEXIST) break;
-  }
-  if (d.Fd < 0) {
-    const int err = errno;
-    d.TempPath.clear();
-    fail(ErrnoText(err));
-  }
-  if (d.LockFd >= 0 && ::fstat(d.LockFd, &st) == 0)
-    ::fchmod(d.Fd, st.st_mode & 07777);  // the new file keeps the old one's rights
+  // The new content goes to a temporary file in the same folder, put in place by Close().
+  if (!d.Save->open(QIODevice::WriteOnly)) fail(ErrnoText(d.Save->Error()));
+  d.Fd = d.Save->Handle();
 
   if (deflateInit2(&d.Z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) fail(QStringLiteral("out of memory"));
   d.ZReady = true;
@@ -361,18 +300,7 @@ void TDataFile::Close() {
   // A block that was filled but not emitted is dropped.
   FSize = FPos = 0;
   if (!d.Failed) d.Deflate(nullptr, 0, Z_FINISH);
-  if (!d.Failed && ::fsync(d.Fd) != 0) d.Fail(errno);
-  if (!d.Failed) {
-    const int fd = d.Fd;
-    d.Fd = -1;
-    if (::close(fd) != 0) d.Fail(errno);
-  }
-  if (!d.Failed) {
-    if (d.SaveName == TSaveName::NextFree)
-      d.CommitUnderFreeName();
-    else
-      d.CommitReplacing();
-  }
+  if (!d.Failed) d.Commit();
   if (d.Failed) {
     d.Discard();
     d.ThrowWrite();

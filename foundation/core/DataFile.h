@@ -8,8 +8,9 @@
 // file meet the same lock). A writer writes a temporary file beside the target and puts it under the target name
 // in Close(), which finishes the stream and reports every write error; until then nothing stands under the target
 // name but the old file, if any. Destroying a writer that was not closed discards everything it wrote and leaves
-// the old file untouched; a writer that is killed may leave its temporary file ("<name>.tmp<random>") behind,
-// never an empty or partial file under the target name.
+// the old file untouched. The temporary file is that of the shared save path (SaveFile.h, which also names the
+// ways a writer takes its name, TSaveName): unnamed where the file system allows, so a killed writer leaves
+// nothing; never an empty or partial file under the target name.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -20,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+
+#include "SaveFile.h"
 
 namespace tz8 {
 
@@ -43,11 +46,6 @@ inline constexpr char cDATAFILE_MAGIC[] = "TREMALVIX";
 inline constexpr char cDATAFILE_MAGIC_INTERNAL[] = "TALMERIXO";
 // The largest payload the length field can express.
 inline constexpr int cMAX_BLOCK_PAYLOAD = 65535;
-
-// How a writer takes its name in Close(): Replace puts the file under the name, replacing a file there (the
-// user named it); NextFree never replaces: when the name is taken by then, the file goes under the next free one
-// of "<name>_1<ext>", "<name>_2<ext>", ... (for names the program picks itself).
-enum class TSaveName { Replace, NextFree };
 
 class TDataFile {
  public:

@@ -6,11 +6,11 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "KeldaDlg.h"
 #include "PanelTexts.h"
+#include "SaveFile.h"
 #include "Win1252.h"
 
 namespace tz8::panel {
@@ -64,10 +64,7 @@ bool TfrmEditor::FinishEdit(bool ok) {
   // Display templates are 8-bit INI text with CRLF line ends, as the INI engine writes them.
   QString text = OvcTextFileEditor1->toPlainText();
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  QSaveFile f(FFileName);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(ToWin1252(text));
-  return f.commit();
+  return SaveWholeFile(FFileName, ToWin1252(text));
 }
 
 int TfrmEditor::ShowMseFile(const QString& sFilename) {

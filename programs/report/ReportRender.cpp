@@ -6,10 +6,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+
+#include "SaveFile.h"
 
 namespace tz8::report {
 
@@ -175,14 +176,16 @@ QString WritePdf(TReport& report, QIODevice& device, const QString& title) {
 }
 
 QString WritePdfFile(TReport& report, const QString& fileName, const QString& title) {
-  QSaveFile file(fileName);
+  TSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
   QString error = WritePdf(report, file, title);
+  // The PDF writer does not notice a write that failed: the file's own error counts as well.
+  if (error.isEmpty() && file.Error() != 0) error = file.errorString();
   if (!error.isEmpty()) {
-    file.cancelWriting();
+    file.Cancel();
     return error;
   }
-  if (!file.commit()) return file.errorString();
+  if (!file.Commit()) return file.errorString();
   return {};
 }
 

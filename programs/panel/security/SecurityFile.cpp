@@ -1,9 +1,9 @@
 #include "SecurityFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "RS232c.h"
+#include "SaveFile.h"
 
 namespace tz8::panel {
 
@@ -54,13 +54,8 @@ TResSF TSecurityFile::Save(const QString& sFilename) {
   content.append(char(FCrc & 0xFF));
   content.append(char(FCrc >> 8));
   FPosition = FData.size();
-  QSaveFile file(sFilename);
-  if (!file.open(QIODevice::WriteOnly)) return cSF_ERR_SAVE;
-  if (file.write(content) != content.size()) {
-    file.cancelWriting();
-    return cSF_ERR_SAVE;
-  }
-  return file.commit() ? cSF_OK : cSF_ERR_SAVE;
+  // Readable by the owner only, whatever the umask: the users file holds the password hashes.
+  return SaveWholeFile(sFilename, content, nullptr, cSF_FILE_MODE) ? cSF_OK : cSF_ERR_SAVE;
 }
 
 }  // namespace tz8::panel

@@ -17,6 +17,10 @@ enum TResSF {
   cSF_ERR_SAVE = 4   // the file cannot be written
 };
 
+// The rights of the users and audit files, and of the audit folder the panel makes: the owner's only.
+inline constexpr int cSF_FILE_MODE = 0600;
+inline constexpr int cSF_FOLDER_MODE = 0700;
+
 // The name of a result for logs and messages.
 const char* ResSFName(TResSF result);
 
@@ -25,7 +29,8 @@ class TSecurityFile {
   // Loads the file: with cSF_OK the payload replaces Data() and the position is 0; otherwise Data() is unchanged.
   TResSF Load(const QString& sFilename);
   // Writes the payload and its checksum to a temporary file that replaces sFilename only when it was written
-  // whole, so a failed save leaves the old file as it was. The position is at the end afterwards.
+  // whole, so a failed save leaves the old file as it was. The file gets the rights cSF_FILE_MODE. The position is
+  // at the end afterwards.
   TResSF Save(const QString& sFilename);
 
   QByteArray& Data() { return FData; }

@@ -1,6 +1,9 @@
 #include "SecurityLayer.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrintDialog>
@@ -26,13 +29,18 @@ QString UsersFileName(const QString& panelFolder) {
   return QDir(panelFolder).filePath(GetSuiteExeName(TSuiteProgram::Panel) + QStringLiteral(".mus"));
 }
 
+bool MakePrivateFolder(const QString& dir) {
+  // Made (or kept) for the owner only, whatever the umask.
+  return QDir().mkpath(dir) && ::chmod(QFile::encodeName(dir).constData(), cSF_FOLDER_MODE) == 0;
+}
+
 QString LoadAuditDir() {
   TKeldaRegistry reg;
   reg.OpenKeyRead(QString());
   QString dir = reg.ReadS(QStringLiteral("AuditDir"), QString());
   if (dir.isEmpty()) {
     dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tremalvix/audit");
-    QDir().mkpath(dir);
+    MakePrivateFolder(dir);
   }
   return dir;
 }

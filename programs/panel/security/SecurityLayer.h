@@ -31,8 +31,10 @@ constexpr int cSTATE_TRAIL_FAILED = -1, cSTATE_USERS_FAILED = -2, cSTATE_LOGIN_C
 // The users file: the panel's file name with ".mus", in its folder.
 QString UsersFileName(const QString& panelFolder);
 // The audit folder: the setting "AuditDir" (at the base key) when given, else "audit" in the user's application
-// data folder of the suite, which is created when missing.
+// data folder of the suite, which is created when missing and kept for the owner only (cSF_FOLDER_MODE).
 QString LoadAuditDir();
+// Makes the folder with its parents when missing and gives it the rights cSF_FOLDER_MODE; false when either fails.
+bool MakePrivateFolder(const QString& dir);
 
 class TSecurity : public QObject {
  public:

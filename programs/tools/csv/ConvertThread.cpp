@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -167,8 +166,7 @@ uint32_t TConvertThread::Execute() {
       FResult = cRESULT_OUTPUT_FAILED;
       return;
     }
-    QSaveFile out(FsOutFile);
-    out.setDirectWriteFallback(false);
+    TSaveFile out(FsOutFile);
     if (!out.open(QIODevice::WriteOnly)) {
       Answer(0, FormatText(rsOutputFailed, FsOutFile));
       FResult = cRESULT_OUTPUT_FAILED;
@@ -180,7 +178,7 @@ uint32_t TConvertThread::Execute() {
   return FResult;
 }
 
-void TConvertThread::ConvertBlocks(TDataFile& df, QSaveFile& out) {
+void TConvertThread::ConvertBlocks(TDataFile& df, TSaveFile& out) {
   FOut = &out;
   bool failed = false, writeFailed = false, aborted = false, damaged = false;
   try {
@@ -206,14 +204,13 @@ void TConvertThread::ConvertBlocks(TDataFile& df, QSaveFile& out) {
   if (!writeFailed) {
     try {
       Flush();
-      if (!out.commit()) writeFailed = true;
+      if (!out.Commit()) writeFailed = true;
     } catch (const EOutputWriteError&) {
       writeFailed = true;
     }
   }
   if (writeFailed) {
-    out.cancelWriting();
-    if (out.isOpen()) out.commit();
+    out.Cancel();
     Answer(0, FormatText(rsOutputFailed, FsOutFile));
     FResult = cRESULT_OUTPUT_FAILED;
   } else if (failed) {

@@ -20,8 +20,7 @@
 #include "DataFile.h"
 #include "Format.h"
 #include "FormatSettings.h"
-
-class QSaveFile;
+#include "SaveFile.h"
 
 namespace tz8::csv {
 
@@ -103,7 +102,7 @@ class TConvertThread : public QThread {
 
  private:
   void Answer(uint32_t index, const QString& text);
-  void ConvertBlocks(TDataFile& df, QSaveFile& out);
+  void ConvertBlocks(TDataFile& df, TSaveFile& out);
   void WriteSection(TDataFile& df);
   void WriteCreator(const QByteArray& name, const QString& version);
   void WritePerChannelStrings(TDataFile& df, const char* header, const char* title);
@@ -137,7 +136,7 @@ class TConvertThread : public QThread {
   uint64_t FValueCount = 0;
 
   // State of one run.
-  QSaveFile* FOut = nullptr;
+  TSaveFile* FOut = nullptr;
   std::string FBuf;  // text not yet written
   char FSep = ';';
   int FExtraTimeColumns = 0;  // time columns of a record line beyond the first (time kinds 4 and 5)

@@ -1,6 +1,7 @@
 #include "OutputCommands.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPrinter>
@@ -13,6 +14,7 @@
 #include "PrintLayout.h"
 #include "ProgramNames.h"
 #include "RecentFiles.h"
+#include "SaveFile.h"
 
 namespace tz8::viewer {
 
@@ -34,19 +36,29 @@ QString WithName(const TResString& text, const QString& name) {
   return GetLanguageText(text).replace(QLatin1String("%s"), name);
 }
 
+// The image is made in memory and written through the save path: Qt's image writers do not notice a write that
+// failed, and a file must never stand half written under its name.
+bool SaveImageFile(const QImage& image, const QString& fileName, const char* format, int quality) {
+  if (image.isNull()) return false;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  writer.setQuality(quality);
+  return writer.write(image) && SaveWholeFile(fileName, bytes);
+}
+
 }  // namespace
 
 bool SaveChartBmp(chart::TChartWidget& chart, const QString& fileName) {
   const QSize size = ChartSize(chart);
-  return chart.SaveImage(fileName, size.width(), size.height(), "BMP");
+  return SaveImageFile(chart.RenderImage(size.width(), size.height()), fileName, "BMP", -1);
 }
 
 bool SaveChartJpeg(chart::TChartWidget& chart, const QString& fileName) {
   const QSize size = ChartSize(chart);
   const QImage image = chart.RenderImage(size.width(), size.height()).convertToFormat(QImage::Format_RGB32);
-  QImageWriter writer(fileName, "JPEG");
-  writer.setQuality(100);
-  return writer.write(image);
+  return SaveImageFile(image, fileName, "JPEG", 100);
 }
 
 void GUI_FileExportBmp(TDataBase& db, chart::TChartWidget& chart) {

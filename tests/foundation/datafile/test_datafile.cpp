@@ -16,11 +16,15 @@
 #include "DataFileTestUtil.h"
 #include "FileSizeLimit.h"
 #include "KeldaRegSettings.h"
+#include "QStringPrinter.h"
+#include "SaveFile.h"
 
 using namespace tz8;
 using namespace tz8::test;
 
 namespace {
+
+void WriteNoise(TDataFile& df, int blocks);
 
 class DataFileTest : public ::testing::Test {
  protected:
@@ -401,25 +405,38 @@ TEST_F(DataFileTest, ReadersShareAWriterHoldsAlone) {
   }
 }
 
-// Nothing stands under the target name before the file is complete, not even when the writer is killed: only its
-// temporary file may stay behind.
-TEST_F(DataFileTest, KilledWriterLeavesNothingUnderTheName) {
-  const QString path = Path("LOG4711_240318_080000.qlg");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    auto df = TDataFile::CreateSave(path);
-    df->NewBlock(8);
-    df->WriteLongint(1);
-    df->WriteBlock();
-    ::raise(SIGKILL);
+// Nothing stands under the target name before the file is complete, not even when the writer is killed; where the
+// file system offers unnamed temporary files nothing at all stays behind, elsewhere only the named temporary file.
+TEST_F(DataFileTest, KilledWriterLeavesNothingBehind) {
+  for (const bool unnamed : {true, false}) {
+    TSaveFile::SetUnnamedAllowed(unnamed);
+    TSaveFile probe(Path("probe"));
+    if (unnamed && !(probe.open(QIODevice::WriteOnly) && probe.IsUnnamed())) continue;  // not offered here
+    probe.Cancel();
+    for (const TSaveName saveName : {TSaveName::Replace, TSaveName::NextFree}) {
+      const QString path = Path("LOG4711_240318_080000.qlg");
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        auto df = TDataFile::CreateSave(path, saveName);
+        WriteNoise(*df, 50);  // well past the compressor's buffer: the temporary file has grown
+        ::raise(SIGKILL);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status));
+      EXPECT_FALSE(QFile::exists(path));
+      const QStringList left = QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden);
+      if (unnamed) {
+        EXPECT_EQ(left, QStringList{});
+      } else {
+        ASSERT_EQ(left.size(), 1);
+        EXPECT_TRUE(left[0].startsWith("LOG4711_240318_080000.qlg.tmp")) << left[0].toStdString();
+        QFile::remove(Path(left[0]));
+      }
+    }
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status));
-  EXPECT_FALSE(QFile::exists(path));
-  for (const QString& name : QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden))
-    EXPECT_TRUE(name.startsWith("LOG4711_240318_080000.qlg.tmp")) << name.toStdString();
+  TSaveFile::SetUnnamedAllowed(true);
 }
 
 // A name the program picked itself is taken when the file is complete; when another writer or program has taken

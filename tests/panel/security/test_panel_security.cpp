@@ -1,6 +1,7 @@
 // The security layer without windows: the container and its checksum, the data packet, password hashes, the
 // user store and login rules, the audit trail, and the audit-log server with a second process as client.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "EventWait.h"
 #include "PasswordHash.h"
 #include "SecurityFile.h"
+#include "SecurityLayer.h"
 #include "TestApplication.h"
 #include "UserStore.h"
 
@@ -677,3 +679,48 @@ TEST_F(Server, PeerOfAnotherUserIsRefused) {
 }
 
 }  // namespace
+
+// ---- rights of the security files --------------------------------------------------------------------------------
+
+unsigned ModeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFF;
+}
+
+// The users file holds the password hashes and the audit trail who did what: both are the owner's only, and so is
+// the audit folder the panel makes, whatever the umask; a users file of earlier, readable rights is made private on
+// its next save.
+TEST(SecurityRights, UsersAndAuditFilesAndTheAuditFolderAreTheOwnersOnly) {
+  for (const mode_t mask : {mode_t(0), mode_t(022)}) {
+    const mode_t before = ::umask(mask);
+    QTemporaryDir dir;
+    TUserStore users(dir.filePath("LogTz8.mus"));
+    users.Master = {cMASTER_DEFAULT_NAME, HashPassword("PXT5817")};
+    ASSERT_TRUE(users.Open());
+    TUserData d;
+    d.Name = "hanna1";
+    d.NewPW = "Geheim1";
+    d.ValidDays = 30;
+    EXPECT_EQ(users.AddUser(d, cNOW), cSF_OK);
+    EXPECT_EQ(ModeOf(users.FileName()), 0600u) << "umask " << mask;
+    ASSERT_EQ(::chmod(QFile::encodeName(users.FileName()).constData(), 0644), 0);
+    d.Name = "anna.m";
+    EXPECT_EQ(users.AddUser(d, cNOW), cSF_OK);
+    EXPECT_EQ(ModeOf(users.FileName()), 0600u) << "umask " << mask;
+
+    TAuditTrail trail;
+    ASSERT_TRUE(trail.Open(dir.path(), cNOW));
+    EXPECT_EQ(trail.Add(cNOW, "hanna1", "LogTz8", QString(), "login"), cSF_OK);
+    EXPECT_EQ(ModeOf(trail.FileName()), 0600u) << "umask " << mask;
+
+    // The default audit folder, below the user's data folder.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath("data")));
+    const QString audit = LoadAuditDir();
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(audit.startsWith(dir.filePath("data"))) << audit.toStdString();
+    EXPECT_EQ(ModeOf(audit), 0700u) << "umask " << mask;
+    EXPECT_TRUE(MakePrivateFolder(dir.filePath("more/audit")));
+    EXPECT_EQ(ModeOf(dir.filePath("more/audit")), 0700u) << "umask " << mask;
+    ::umask(before);
+  }
+}

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <random>
 
 #include "RegistryStore.h"
 
@@ -228,4 +229,90 @@ TEST_F(RegistryStoreTest, AWriterKilledMidwayLeavesAWholeStore) {
   // The dead writer's lock is gone: the next write goes through at once.
   EXPECT_TRUE(store.WriteInteger(kKey, "after", 1));
   EXPECT_EQ(store.ReadInteger(kKey, "after"), 1);
+}
+
+// Key paths that would read as something else in a plain "[<path>]" line (a deletion, the hive's name) carry the
+// hive in front; a line break cannot stand in a key line, so such a key is refused and nothing changes.
+TEST_F(RegistryStoreTest, KeysThatLookLikeOtherLinesReadBackTheSame) {
+  TRegistryStore store(fileName());
+  const QStringList keys{
+      "-x", "-", "HKEY_CURRENT_USER", "hkey_current_user\\a", "HKEY_CURRENT_USERx", "[-y]", "a\\-b\\--c", " -z ",
+      "[",  "]"};
+  for (const QString& key : keys) ASSERT_TRUE(store.WriteString(key, "v", key)) << key.toStdString();
+  const QByteArray text = ReadAll(fileName());
+  EXPECT_TRUE(text.contains("\n[HKEY_CURRENT_USER\\-x]\n")) << text.constData();
+  EXPECT_TRUE(text.contains("\n[a\\-b\\--c]\n")) << "only a key line that needs it carries the hive";
+  const TRegistryData data = store.Load();
+  for (const QString& key : keys) {
+    const TRegValue* v = data.FindValue(key, "v");
+    ASSERT_NE(v, nullptr) << key.toStdString();
+    EXPECT_EQ(v->Text, key);
+  }
+  EXPECT_FALSE(store.WriteString("one\ntwo", "v", "x"));
+  EXPECT_FALSE(store.CreateKey("a\\b\nc"));
+  EXPECT_EQ(ReadAll(fileName()), text);
+  // Files as they were written before read as before: a "[-" line deletes, the hive is dropped.
+  WriteAll(fileName(), "[-x]\n\"a\"=\"1\"\n[HKEY_CURRENT_USER\\Software\\k]\n\"b\"=\"2\"\n[x]\n\"c\"=\"3\"\n");
+  const TRegistryData old = store.Load();
+  EXPECT_FALSE(old.KeyExists("-x"));
+  EXPECT_EQ(old.FindValue("Software\\k", "b")->Text, "2");
+  EXPECT_EQ(old.FindValue("x", "c")->Text, "3");
+  EXPECT_EQ(old.FindValue("x", "a"), nullptr);
+}
+
+// Random stores written and read back: every key and value that was written reads back the same, whatever
+// characters the key paths, names and texts hold.
+TEST_F(RegistryStoreTest, RandomStoresReadBackAsWritten) {
+  const QString alphabet = QString::fromUtf8("aB-[]\"\\= \t\r\n#;é€'x");
+  std::mt19937 random(28017);
+  auto pick = [&](int n) { return int(random() % unsigned(n)); };
+  auto text = [&](int maxLength, bool withLineBreaks) {
+    QString s;
+    for (int i = pick(maxLength + 1); i > 0; --i) {
+      QChar c = alphabet[pick(int(alphabet.size()))];
+      if (!withLineBreaks && c == u'\n') c = u'-';
+      s += c;
+    }
+    return s;
+  };
+  for (int round = 0; round < 40; ++round) {
+    QFile::remove(fileName());
+    TRegistryStore store(fileName());
+    QList<TRegChange> changes;
+    // The model: the last value of each name, by key path and name without case.
+    QHash<QString, QHash<QString, TRegValue>> model;
+    QHash<QString, QString> keyOf;
+    for (int i = 0; i < 30; ++i) {
+      QString key;
+      do {
+        key.clear();
+        for (int part = pick(3); part >= 0; --part) {
+          if (!key.isEmpty()) key += u'\\';
+          QString p = text(6, false).remove(u'\\');
+          key += p.isEmpty() ? QStringLiteral("-") : p;
+        }
+      } while (TRegistryData::NormalizeKeyPath(key).isEmpty());
+      const QString name = text(6, true);
+      TRegChange c = pick(3) == 0 ? TRegChange::MakeInteger(key, name, qint32(random()))
+                                  : TRegChange::MakeString(key, name, text(12, true));
+      changes << c;
+      const QString k = TRegistryData::NormalizeKeyPath(key).toLower();
+      keyOf.insert(k, key);
+      model[k][name.toLower()] = c.Value;
+    }
+    ASSERT_TRUE(store.Apply(changes));
+    const TRegistryData data = store.Load();
+    for (auto key = model.cbegin(); key != model.cend(); ++key) {
+      const QString path = keyOf[key.key()];
+      ASSERT_TRUE(data.KeyExists(path)) << "round " << round << ": " << path.toStdString();
+      EXPECT_EQ(data.ValueNames(path).size(), key.value().size()) << path.toStdString();
+      for (const TRegValue& want : key.value()) {
+        const TRegValue* got = data.FindValue(path, want.Name);
+        ASSERT_NE(got, nullptr) << path.toStdString() << " / " << want.Name.toStdString();
+        EXPECT_EQ(got->Type, want.Type);
+        EXPECT_EQ(got->Integer, want.Integer);
+        EXPECT_EQ(got->Text, want.Text);
+      }
+    }
+  }
 }

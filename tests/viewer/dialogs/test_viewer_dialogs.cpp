@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "CalcDlg.h"
 #include "ChartWidget.h"
 #include "DataBase.h"
+#include "FileSizeLimit.h"
 #include "GuiTestSupport.h"
 #include "KeldaDlg.h"
 #include "Language.h"
@@ -465,6 +467,44 @@ TEST_F(ViewerDialogs, ChartImages) {
   ASSERT_EQ(script.ShownDialogs.size(), 2);
   EXPECT_EQ(script.ShownDialogs[0].FileName, "file.jpg");
   EXPECT_TRUE(script.ShownDialogs[1].Text.contains("x.jpg"));
+}
+
+// A full disk (a file-size limit stands in for it): every file the viewer writes, the images, the display settings
+// of "Save time window as" and the report's PDF, is reported with an error box and leaves no file at all, neither
+// empty nor partial.
+TEST_F(ViewerDialogs, WritesToAFullDiskShowAnErrorAndLeaveNoFile) {
+  Load(Sample());
+  db.Axis_MinMaxSet(0, 0, 3600);
+  TDialogScript script;
+  TDialogAnswererScope scope(script);
+  const QString out = dir.filePath("out");
+  ASSERT_TRUE(QDir().mkpath(out));
+  auto starter = [](const QString&, const QStringList&) { return true; };
+  FileSizeLimit limit(1024);
+  ASSERT_TRUE(limit.Set());
+
+  script.Answers = {TDialogAnswer::ChooseFiles({out + "/chart.bmp"}), TDialogAnswer::Confirm()};
+  GUI_FileExportBmp(db, widget);
+  script.Answers = {TDialogAnswer::ChooseFiles({out + "/chart.jpg"}), TDialogAnswer::Confirm()};
+  GUI_FileExportJpeg(db, widget);
+  bool modified = true;
+  script.Answers = {TDialogAnswer::ChooseFiles({out + "/part.qlg"}), TDialogAnswer::Confirm()};
+  GUI_FileSaveAs(db, modified, starter);
+  EXPECT_TRUE(modified);
+  TfrmReport form;
+  form.Prepare(TReportType::repTable, &db, {});
+  form.show();
+  ASSERT_TRUE(WaitFor([&] { return form.Report() != nullptr; }));
+  script.Answers = {TDialogAnswer::ChooseFiles({out + "/table.pdf"}), TDialogAnswer::Confirm()};
+  form.btnPDFClick();
+
+  QStringList boxes;
+  for (const auto& shown : script.ShownDialogs)
+    if (shown.Kind == dkMessage) boxes << shown.Text;
+  ASSERT_EQ(boxes.size(), 4) << boxes.join(" | ").toStdString();
+  const char* names[] = {"chart.bmp", "chart.jpg", "part.mse", "table.pdf"};
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(boxes[i].contains(names[i])) << boxes[i].toStdString();
+  EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 TEST_F(ViewerDialogs, TimeWindowCommands) {
