@@ -55,11 +55,13 @@ void TViewCalcWindowBase::FitColumns() {
     ListView1->setColumnWidth(c, width);
     total += width;
   }
-  // The window grows to show all columns (up to its screen's width).
+  // The window grows to show all columns (up to its screen's width), and stays wholly on the screen.
   const int frame = ListView1->frameWidth() * 2 + ListView1->verticalScrollBar()->sizeHint().width();
-  int needed = total + frame;
-  if (const QScreen* s = screen()) needed = std::min(needed, s->availableGeometry().width());
-  if (width() < needed) resize(needed, height());
+  const QScreen* s = screen();
+  const int needed = s ? std::min(total + frame, s->availableGeometry().width()) : total + frame;
+  if (width() >= needed) return;
+  resize(needed, height());
+  if (s && isVisible()) move(OnScreenPosition(s->availableGeometry(), frameGeometry()));
 }
 
 void TViewCalcWindowBase::SetActive(bool bActive) {

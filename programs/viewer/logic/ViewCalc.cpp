@@ -16,10 +16,12 @@ bool VisibleIndexRange(const chart::TSeriesData& data, double xMin, double xMax,
 }
 
 QPoint ToolWindowPosition(const QRect& screen, const QRect& viewer, const QSize& window, int dx, int dy) {
-  const int x = viewer.left() + viewer.width() + dx;
-  const int y = viewer.top() + dy;
-  return {std::max(screen.left(), std::min(x, screen.left() + screen.width() - window.width())),
-          std::max(screen.top(), std::min(y, screen.top() + screen.height() - window.height()))};
+  return OnScreenPosition(screen, QRect(QPoint(viewer.left() + viewer.width() + dx, viewer.top() + dy), window));
+}
+
+QPoint OnScreenPosition(const QRect& screen, const QRect& window) {
+  return {std::max(screen.left(), std::min(window.left(), screen.left() + screen.width() - window.width())),
+          std::max(screen.top(), std::min(window.top(), screen.top() + screen.height() - window.height()))};
 }
 
 QString FormatDuration(double days) { return TDataBase::RelTimeStr(3, days); }

@@ -34,6 +34,8 @@ QString FormatDuration(double days);
 // viewer top + dy), moved left and up as far as needed to lie wholly on the screen's available area (at its left
 // and top edge when the window is larger than the area).
 QPoint ToolWindowPosition(const QRect& screen, const QRect& viewer, const QSize& window, int dx, int dy);
+// The position nearest to the window's own at which it lies wholly on the screen's available area (as above).
+QPoint OnScreenPosition(const QRect& screen, const QRect& window);
 
 class TViewCalcBase {
  public:

@@ -263,6 +263,9 @@ TEST(ToolWindowPosition, BesideTheViewerAndOnTheScreen) {
       EXPECT_TRUE(c.screen.contains(QRect(p, c.window))) << c.viewer.x();
     }
   }
+  // a window that grew beyond the screen's right edge moves back onto it; one on the screen stays
+  EXPECT_EQ(OnScreenPosition(screen, QRect(1300, 200, 410, 244)), QPoint(1190, 200));
+  EXPECT_EQ(OnScreenPosition(screen, QRect(700, 200, 410, 244)), QPoint(700, 200));
 }
 
 TEST(VisibleRange, BinarySearchBounds) {

@@ -220,6 +220,7 @@ TEST_F(ViewerDialogs, ToolWindowsOnTheScreenWithColumnsForTheirTexts) {
         EXPECT_EQ(list->item(3, 1)->text(), "Std.-Abweichung=");
         EXPECT_TRUE(SaveScreenshot(w, "viewer_statistics_window_german"));
       }
+      EXPECT_TRUE(area.contains(w->frameGeometry())) << language;  // still wholly on the screen when it grew
     }
   }
 }
@@ -243,12 +244,7 @@ TEST_F(ViewerDialogs, GraphReportChartReadableOnPaper) {
     if (axis.Kind() == TAxisKind::akBottom && db.XType() != 0) text = db.GetXValueStr(0, value);
   };
   db.Axis_MinMaxSet(0, 0, 3600);
-  TViewCalcStatistics stats;
-  stats.DataBase = &db;
-  stats.ReCalc();
-  TViewCalcLimit limits;
-  limits.DataBase = &db;
-  limits.ReCalc();
+  ComputeStatisticsAndLimits(db);
   widget.resize(1580, 900);  // a wide viewer
   widget.show();
   QCoreApplication::processEvents();

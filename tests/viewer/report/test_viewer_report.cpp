@@ -72,12 +72,7 @@ class ViewerReport : public ::testing::Test {
 TEST_F(ViewerReport, GraphReportPdf) {
   Load();
   db.Axis_MinMaxSet(0, 600, 6000);
-  TViewCalcStatistics stats;
-  stats.DataBase = &db;
-  stats.ReCalc();
-  TViewCalcLimit limits;
-  limits.DataBase = &db;
-  limits.ReCalc();
+  ComputeStatisticsAndLimits(db);
   chart.Series(6)->SetActive(false);
 
   QImage picture(800, 400, QImage::Format_RGB32);
