@@ -931,6 +931,22 @@ bool TChartWidget::SaveImage(const QString& fileName, int width, int height, con
   return !image.isNull() && image.save(fileName, format);
 }
 
+namespace {
+
+// Plays a picture back at the painter's origin in the painter's units: a picture otherwise plays back enlarged by the
+// ratio of the device's resolution to its own (a printer's 600 dpi against the screen's 96).
+void PlayPicture(QPainter* painter, const QPicture& picture) {
+  const QPaintDevice* device = painter->device();
+  const double sx = device && device->logicalDpiX() > 0 ? double(picture.logicalDpiX()) / device->logicalDpiX() : 1.0;
+  const double sy = device && device->logicalDpiY() > 0 ? double(picture.logicalDpiY()) / device->logicalDpiY() : 1.0;
+  painter->save();
+  painter->scale(sx, sy);
+  painter->drawPicture(0, 0, picture);
+  painter->restore();
+}
+
+}  // namespace
+
 void TChartWidget::Render(QPainter* painter, const QRect& target) {
   const QPicture picture = RenderPicture(target.width(), target.height());
   painter->save();
@@ -959,16 +975,6 @@ QPicture TChartWidget::RenderPicture(int width, int height) {
     FImpl->LastRect = widgetRect;
   }
   return picture;
-}
-
-void TChartWidget::PlayPicture(QPainter* painter, const QPicture& picture) {
-  const QPaintDevice* device = painter->device();
-  const double sx = device && device->logicalDpiX() > 0 ? double(picture.logicalDpiX()) / device->logicalDpiX() : 1.0;
-  const double sy = device && device->logicalDpiY() > 0 ? double(picture.logicalDpiY()) / device->logicalDpiY() : 1.0;
-  painter->save();
-  painter->scale(sx, sy);
-  painter->drawPicture(0, 0, picture);
-  painter->restore();
 }
 
 }  // namespace tz8::chart

@@ -46,11 +46,8 @@ class TChartWidget : public QWidget {
   void Render(QPainter* painter, const QRect& target);
   // The chart as vector drawing commands, laid out at width by height pixels of the picture's resolution
   // (QPicture::logicalDpiX(), in which the fonts' point sizes are measured), with labels placed for that size; the
-  // widget on screen keeps its layout. PlayPicture draws such a picture on any device.
+  // widget on screen keeps its layout.
   QPicture RenderPicture(int width, int height);
-  // Plays a picture back at the painter's origin in the painter's units: a picture otherwise plays back enlarged by
-  // the ratio of the device's resolution to its own (a printer's 600 dpi against the screen's 96).
-  static void PlayPicture(QPainter* painter, const QPicture& picture);
   // Where the legend shows a series' entry on the widget as last drawn (its check box at the left); empty when the
   // legend does not show it.
   QRect LegendEntryRect(int seriesIndex) const;
