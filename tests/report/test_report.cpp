@@ -159,14 +159,14 @@ TEST(ReportEngine, VectorPictureTurnedKeepsItsPointSizes) {
   ASSERT_FALSE(topLeft.isNull());
   ASSERT_FALSE(bottomRight.isNull());
   // a quarter turn counter-clockwise: the drawing's top edge lies along the box's left edge, its left edge along
-  // the box's bottom; a 10-point text is about 10 points thick across its turned line
+  // the box's bottom; a 10-point text is about 10 points thick across its turned line (its line box)
   EXPECT_NEAR(topLeft.left(), (0.5 + 0.5) * 72 - 10, 4);
   EXPECT_NEAR(topLeft.bottom(), (11.3 - 1.0) * 72, 4);
   EXPECT_NEAR(bottomRight.right(), (0.5 + 7.0) * 72, 4);
   EXPECT_NEAR(bottomRight.bottom(), (11.3 - 8.0) * 72, 4);
   EXPECT_GT(topLeft.height(), topLeft.width());
-  EXPECT_GE(topLeft.width(), 10.0);
-  EXPECT_LE(topLeft.width(), 13.0);
+  EXPECT_GE(topLeft.width(), 9.0);  // the line box of a 10-point font: 0.9 to 1.5 em, whatever font stands in
+  EXPECT_LE(topLeft.width(), 15.0);
 }
 
 TEST(ReportEngine, WrappedTextGrows) {
