@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 
 #include "ReportRender.h"
 
@@ -12,9 +13,11 @@ void TReportPicture::FittedRect(double& left, double& top, double& width, double
   top = Top;
   width = Width;
   height = Height;
-  if (Image.isNull() || Image.width() <= 0 || Image.height() <= 0 || Width <= 0 || Height <= 0) return;
-  const double w = Rotate ? Image.height() : Image.width();
-  const double h = Rotate ? Image.width() : Image.height();
+  const bool drawing = !Drawing.isNull();
+  const QSizeF size = drawing ? DrawingSize : QSizeF(Image.size());
+  if ((!drawing && Image.isNull()) || !(size.width() > 0) || !(size.height() > 0) || Width <= 0 || Height <= 0) return;
+  const double w = Rotate ? size.height() : size.width();
+  const double h = Rotate ? size.width() : size.height();
   const double scale = std::min(Width / w, Height / h);
   width = w * scale;
   height = h * scale;
@@ -55,6 +58,13 @@ QString TReportPage::PlainText() const {
 double LineHeight(const TReportFont& font) {
   const QFontMetricsF metrics(ReportQFont(font));
   return metrics.height() / cUnitsPerInch;
+}
+
+double FittingFontSize(const QString& text, const TReportFont& font, double width, double minSize) {
+  const double natural = QFontMetricsF(ReportQFont(font)).horizontalAdvance(text) / cUnitsPerInch;
+  if (natural <= width || natural <= 0) return font.Size;
+  // a little room for rounding of the glyphs' widths at the device's resolution
+  return std::max(minSize, std::floor(font.Size * width / natural * 0.98 * 10) / 10);
 }
 
 double TextBlockHeight(const QString& text, const TReportFont& font, double width) {

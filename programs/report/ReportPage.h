@@ -7,6 +7,7 @@
 // Reports are laid out for A4 portrait (8.2677 by 11.6929 inches). On a page of another size or orientation the
 // items keep their positions from the top left corner.
 #include <QImage>
+#include <QPicture>
 #include <QSizeF>
 #include <QString>
 #include <vector>
@@ -61,13 +62,16 @@ struct TReportBox {
 };
 
 // A picture scaled to fit inside its box with its proportions kept, centred in the box. Rotate turns it a quarter
-// turn counter-clockwise first (width and height exchanged).
+// turn counter-clockwise first (width and height exchanged). The picture is an image, or (when Drawing is not null)
+// vector drawing commands that cover DrawingSize in their own units (texts stay texts in a PDF file).
 struct TReportPicture {
   double Left = 0;
   double Top = 0;
   double Width = 0;
   double Height = 0;
   QImage Image;
+  QPicture Drawing;
+  QSizeF DrawingSize;
   bool Rotate = false;
   // The rectangle (inches) the picture takes inside its box.
   void FittedRect(double& left, double& top, double& width, double& height) const;
@@ -120,6 +124,9 @@ class TReportPage {
 double TextBlockHeight(const QString& text, const TReportFont& font, double width);
 // The height of one line of the font in inches.
 double LineHeight(const TReportFont& font);
+// The font's size, made smaller (down to minSize points) as far as needed for the text to fit on one line of that
+// width.
+double FittingFontSize(const QString& text, const TReportFont& font, double width, double minSize);
 
 // The shared page frame of the suite's reports: a box at the top with the company line (left) and the page title
 // (right), below them the date (left) and the page number "n/N" (right); a line at the bottom.

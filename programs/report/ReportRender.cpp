@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "SaveFile.h"
 
@@ -58,6 +59,31 @@ void DrawText(QPainter& painter, const TReportText& text) {
   }
 }
 
+// Vector drawing commands scaled into their fitted rectangle (turned when asked).
+void DrawVectorPicture(QPainter& painter, const TReportPicture& p) {
+  if (!(p.DrawingSize.width() > 0) || !(p.DrawingSize.height() > 0)) return;
+  double left = 0, top = 0, width = 0, height = 0;
+  p.FittedRect(left, top, width, height);
+  painter.save();
+  painter.setClipRect(QRectF(U(left), U(top), U(width), U(height)), Qt::IntersectClip);
+  painter.translate(U(left), U(top));
+  if (p.Rotate) {
+    // a quarter turn counter-clockwise: the drawing's top edge lies along the box's left edge
+    painter.translate(0, U(height));
+    painter.rotate(-90);
+    std::swap(width, height);
+  }
+  painter.scale(U(width) / p.DrawingSize.width(), U(height) / p.DrawingSize.height());
+  // A picture plays back enlarged by the ratio of the device's resolution to its own; that is taken back out.
+  const QPaintDevice* device = painter.device();
+  if (device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0) {
+    painter.scale(double(p.Drawing.logicalDpiX()) / device->logicalDpiX(),
+                  double(p.Drawing.logicalDpiY()) / device->logicalDpiY());
+  }
+  painter.drawPicture(0, 0, p.Drawing);
+  painter.restore();
+}
+
 }  // namespace
 
 QFont ReportQFont(const TReportFont& font) {
@@ -100,6 +126,10 @@ void RenderPage(QPainter& painter, const TReportPage& page, double dotsPerInch) 
       }
       case TReportPage::TItem::tiPicture: {
         const TReportPicture& p = page.Pictures()[item.Index];
+        if (!p.Drawing.isNull()) {
+          DrawVectorPicture(painter, p);
+          break;
+        }
         if (p.Image.isNull()) break;
         double left = 0, top = 0, width = 0, height = 0;
         p.FittedRect(left, top, width, height);

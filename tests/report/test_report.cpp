@@ -6,10 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <set>
+#include <utility>
 
 #include "GuiTestSupport.h"
 #include "KeldaDlg.h"
@@ -98,6 +102,71 @@ TEST(ReportEngine, PictureFitsWithProportions) {
     EXPECT_NEAR(w, c.width, 1e-9);
     EXPECT_NEAR(h, c.height, 1e-9);
   }
+}
+
+// A report of one given page.
+class TOnePage : public TReport {
+ public:
+  explicit TOnePage(TReportPage page) : FPage(std::move(page)) {}
+  int PageCount() override { return 1; }
+  TReportPage Page(int) override { return FPage; }
+
+ private:
+  TReportPage FPage;
+};
+
+// Vector drawing commands laid out for a box of 10.5 by 7.25 inches (at the picture's own resolution) and turned
+// into a 7.25 by 10.5 inch box: their texts stay texts in the PDF, at their point size, where the turn puts them.
+TEST(ReportEngine, VectorPictureTurnedKeepsItsPointSizes) {
+  EnsureApplication();
+  QPicture picture;
+  const double dpi = picture.logicalDpiX();
+  const QSizeF size(10.5 * dpi, 7.25 * dpi);
+  {
+    QPainter painter(&picture);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(10);
+    painter.setFont(font);
+    painter.drawText(QPointF(1.0 * dpi, 0.5 * dpi), QStringLiteral("TopLeft"));
+    painter.drawText(QPointF(8.0 * dpi, 7.0 * dpi), QStringLiteral("BottomRight"));
+    painter.drawRect(QRectF(QPointF(0, 0), size).adjusted(1, 1, -1, -1));
+  }
+  TReportPage page;
+  TReportPicture p;
+  p.Left = 0.5;
+  p.Top = 0.8;
+  p.Width = 7.25;
+  p.Height = 10.5;
+  p.Drawing = picture;
+  p.DrawingSize = size;
+  p.Rotate = true;
+  double l, t, w, h;
+  p.FittedRect(l, t, w, h);
+  EXPECT_NEAR(w, 7.25, 1e-9);  // laid out for the box: fills it
+  EXPECT_NEAR(h, 10.5, 1e-9);
+  page.AddPicture(p);
+  TOnePage report(page);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("vector.pdf");
+  ASSERT_EQ(WritePdfFile(report, pdf), "");
+  const std::vector<TPdfWord> words = PdfWords(pdf, 1);
+  auto find = [&](const char* text) {
+    const auto it = std::find_if(words.begin(), words.end(), [&](const TPdfWord& w) { return w.Text == text; });
+    return it == words.end() ? QRectF() : it->Box;
+  };
+  const QRectF topLeft = find("TopLeft");
+  const QRectF bottomRight = find("BottomRight");
+  ASSERT_FALSE(topLeft.isNull());
+  ASSERT_FALSE(bottomRight.isNull());
+  // a quarter turn counter-clockwise: the drawing's top edge lies along the box's left edge, its left edge along
+  // the box's bottom; a 10-point text is about 10 points thick across its turned line (its line box)
+  EXPECT_NEAR(topLeft.left(), (0.5 + 0.5) * 72 - 10, 4);
+  EXPECT_NEAR(topLeft.bottom(), (11.3 - 1.0) * 72, 4);
+  EXPECT_NEAR(bottomRight.right(), (0.5 + 7.0) * 72, 4);
+  EXPECT_NEAR(bottomRight.bottom(), (11.3 - 8.0) * 72, 4);
+  EXPECT_GT(topLeft.height(), topLeft.width());
+  EXPECT_GE(topLeft.width(), 9.0);  // the line box of a 10-point font: 0.9 to 1.5 em, whatever font stands in
+  EXPECT_LE(topLeft.width(), 15.0);
 }
 
 TEST(ReportEngine, WrappedTextGrows) {

@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace tz8::test {
 
@@ -29,6 +32,35 @@ inline int PdfPageCount(const QString& pdf) {
     if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
   }
   return -1;
+}
+
+// The words of one page (1-based) with their boxes in points from the page's top left corner (pdftotext -bbox);
+// empty when pdftotext fails. A turned word's box is turned with it: its thickness is then the box's width.
+struct TPdfWord {
+  QString Text;
+  QRectF Box;
+};
+inline std::vector<TPdfWord> PdfWords(const QString& pdf, int page) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                        QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+  std::vector<TPdfWord> words;
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return words;
+  static const QRegularExpression re(QStringLiteral(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re"));
+  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  for (auto it = re.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+    const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+    QString text = m.captured(5);
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+        .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    words.push_back({text, QRectF(topLeft, bottomRight)});
+  }
+  return words;
 }
 
 // Rasterises one page (1-based) at the resolution given into pngFile; true when the PNG exists afterwards.

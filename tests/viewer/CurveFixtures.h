@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "ViewCalc.h"
 #include "ViewerFixtures.h"
 
 namespace tz8::test {
@@ -65,6 +66,17 @@ inline bool LoadCurves(viewer::TDataBase& db, const QString& path) {
   db.Ini_Store(-1);
   db.Repaint(true);
   return true;
+}
+
+// Computes the statistics and the limit times of the shown curves over the visible range, as the statistics and
+// limit-time windows do before a report (their texts go into the display settings' curves).
+inline void ComputeStatisticsAndLimits(viewer::TDataBase& db) {
+  viewer::TViewCalcStatistics stats;
+  stats.DataBase = &db;
+  stats.ReCalc();
+  viewer::TViewCalcLimit limits;
+  limits.DataBase = &db;
+  limits.ReCalc();
 }
 
 }  // namespace tz8::test

@@ -931,29 +931,50 @@ bool TChartWidget::SaveImage(const QString& fileName, int width, int height, con
   return !image.isNull() && image.save(fileName, format);
 }
 
-void TChartWidget::Render(QPainter* painter, const QRect& target) {
-  FImpl->Rebuild();
-  {
-    // a first pass lays the chart out at the target size
-    QPicture scratch;
-    QCPPainter p(&scratch);
-    FImpl->Plot->toPainter(&p, target.width(), target.height());
-  }
-  QPicture picture;
-  {
-    QCPPainter p(&picture);
-    FImpl->Plot->toPainter(&p, target.width(), target.height());
-  }
-  // A picture plays back enlarged by the ratio of the device's resolution to its own (a printer's 600 dpi against
-  // the screen's 96); that is taken back out, so the chart fills exactly `target` on any device.
+namespace {
+
+// Plays a picture back at the painter's origin in the painter's units: a picture otherwise plays back enlarged by the
+// ratio of the device's resolution to its own (a printer's 600 dpi against the screen's 96).
+void PlayPicture(QPainter* painter, const QPicture& picture) {
   const QPaintDevice* device = painter->device();
   const double sx = device && device->logicalDpiX() > 0 ? double(picture.logicalDpiX()) / device->logicalDpiX() : 1.0;
   const double sy = device && device->logicalDpiY() > 0 ? double(picture.logicalDpiY()) / device->logicalDpiY() : 1.0;
   painter->save();
-  painter->translate(target.topLeft());
   painter->scale(sx, sy);
   painter->drawPicture(0, 0, picture);
   painter->restore();
+}
+
+}  // namespace
+
+void TChartWidget::Render(QPainter* painter, const QRect& target) {
+  const QPicture picture = RenderPicture(target.width(), target.height());
+  painter->save();
+  painter->translate(target.topLeft());
+  PlayPicture(painter, picture);
+  painter->restore();
+}
+
+QPicture TChartWidget::RenderPicture(int width, int height) {
+  FImpl->Rebuild();
+  const QRect widgetRect = FImpl->Plot->axisRect()->rect();
+  {
+    // a first pass lays the chart out at the target size
+    QPicture scratch;
+    QCPPainter p(&scratch);
+    FImpl->Plot->toPainter(&p, width, height);
+  }
+  QPicture picture;
+  {
+    QCPPainter p(&picture);
+    FImpl->Plot->toPainter(&p, width, height);
+  }
+  // Pixel positions go on referring to the widget on screen; a widget never drawn keeps those of the picture.
+  if (FImpl->Plot->isVisible() && !widgetRect.isEmpty()) {
+    FImpl->Chart->SetChartRect(widgetRect);
+    FImpl->LastRect = widgetRect;
+  }
+  return picture;
 }
 
 }  // namespace tz8::chart

@@ -5,6 +5,7 @@
 //
 // The drawing library stays inside this widget's source file, so windows that use the widget compile without it.
 #include <QImage>
+#include <QPicture>
 #include <QWidget>
 #include <memory>
 
@@ -43,6 +44,10 @@ class TChartWidget : public QWidget {
   bool SaveImage(const QString& fileName, int width, int height, const char* format = nullptr);
   // Draws the chart into a painter's rectangle (printing, reports).
   void Render(QPainter* painter, const QRect& target);
+  // The chart as vector drawing commands, laid out at width by height pixels of the picture's resolution
+  // (QPicture::logicalDpiX(), in which the fonts' point sizes are measured), with labels placed for that size; the
+  // widget on screen keeps its layout.
+  QPicture RenderPicture(int width, int height);
   // Where the legend shows a series' entry on the widget as last drawn (its check box at the left); empty when the
   // legend does not show it.
   QRect LegendEntryRect(int seriesIndex) const;

@@ -3,8 +3,11 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "LanguageText.h"
 
@@ -38,9 +41,27 @@ TViewCalcWindowBase::TViewCalcWindowBase(std::unique_ptr<TViewCalcBase> calc, QW
 void TViewCalcWindowBase::SetColumns(const QString& curve, int curveWidth, const QString& parameter, int parameterWidth,
                                      const QString& value, int valueWidth) {
   ListView1->setHorizontalHeaderLabels({curve, parameter, value});
-  ListView1->setColumnWidth(0, curveWidth);
-  ListView1->setColumnWidth(1, parameterWidth);
-  ListView1->setColumnWidth(2, valueWidth);
+  FColumnWidths = {curveWidth, parameterWidth, valueWidth};
+  FitColumns();
+}
+
+void TViewCalcWindowBase::FitColumns() {
+  // Each column keeps its designed width unless its heading or a cell needs more (long texts of some languages).
+  const QAbstractItemView* view = ListView1;  // the table view's own size hint is not public
+  int total = 0;
+  for (int c = 0; c < 3; ++c) {
+    const int width =
+        std::max({FColumnWidths[c], view->sizeHintForColumn(c), ListView1->horizontalHeader()->sectionSizeHint(c)});
+    ListView1->setColumnWidth(c, width);
+    total += width;
+  }
+  // The window grows to show all columns (up to its screen's width), and stays wholly on the screen.
+  const int frame = ListView1->frameWidth() * 2 + ListView1->verticalScrollBar()->sizeHint().width();
+  const QScreen* s = screen();
+  const int needed = s ? std::min(total + frame, s->availableGeometry().width()) : total + frame;
+  if (width() >= needed) return;
+  resize(needed, height());
+  if (s && isVisible()) move(OnScreenPosition(s->availableGeometry(), frameGeometry()));
 }
 
 void TViewCalcWindowBase::SetActive(bool bActive) {
@@ -73,6 +94,7 @@ void TViewCalcWindowBase::Fill() {
     ListView1->setItem(r, 1, new QTableWidgetItem(rows[r].Parameter));
     ListView1->setItem(r, 2, new QTableWidgetItem(rows[r].Value));
   }
+  FitColumns();
 }
 
 void TViewCalcWindowBase::closeEvent(QCloseEvent* event) {
@@ -112,8 +134,11 @@ void ShowToolWindow(TViewCalcWindowBase& window, QWidget* main, bool on, int dx,
   }
   window.SetActive(true);
   if (main) {
+    // Beside the main window, and wholly on its screen however wide the main window is.
     const QRect r = main->frameGeometry();
-    window.move(r.left() + r.width() + dx, r.top() + dy);
+    const QScreen* screen = main->screen();
+    const QRect area = screen ? screen->availableGeometry() : r;
+    window.move(ToolWindowPosition(area, r, window.frameGeometry().size(), dx, dy));
     main->activateWindow();
   }
 }

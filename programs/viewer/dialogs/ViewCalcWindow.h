@@ -3,6 +3,7 @@
 // on top beside the main window and list, per shown curve, the results over the visible part of the time axis
 // (rules in ViewCalc.h). They recompute only when the shown curves or the visible range changed.
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "ViewCalc.h"
@@ -46,9 +47,12 @@ class TViewCalcWindowBase : public QWidget {
 
  private:
   void Fill();
+  // Widens the columns whose heading or cells need more than their designed width, and the window with them.
+  void FitColumns();
 
   std::unique_ptr<TViewCalcBase> FCalc;
   bool FActive = false;
+  std::array<int, 3> FColumnWidths{150, 100, 100};
 };
 
 class TfrmViewCalc : public TViewCalcWindowBase {
@@ -68,7 +72,8 @@ class TfrmViewLimit : public TViewCalcWindowBase {
 };
 
 // Switching from the main window: on puts the window's top-left corner at (main left + width + dx, main top + dy)
-// (statistics -20, 40; limit times -10, 80) and gives the focus back to the main window.
+// (statistics -20, 40; limit times -10, 80), moved as far as needed to lie wholly on the main window's screen
+// (ToolWindowPosition), and gives the focus back to the main window.
 void ShowCalcWindow(TfrmViewCalc& window, QWidget* main, bool on);
 void ShowLimitWindow(TfrmViewLimit& window, QWidget* main, bool on);
 

@@ -1,5 +1,7 @@
 #include "ViewerReportWindow.h"
 
+#include <cmath>
+
 #include "ChartWidget.h"
 #include "DataBase.h"
 #include "KeldaRegSettings.h"
@@ -19,7 +21,7 @@ void TfrmReport::LoadLanguageRes() {
            GetLanguageText(rsReportPdf), GetLanguageText(rsBtnCancel), GetLanguageText(rsReportPdfFile));
 }
 
-void TfrmReport::Prepare(TReportType Report, TDataBase* db, std::function<QImage()> ChartPicture) {
+void TfrmReport::Prepare(TReportType Report, TDataBase* db, std::function<TGraphChart()> ChartPicture) {
   FReport = Report;
   FDataBase = db;
   FChartPicture = std::move(ChartPicture);
@@ -31,22 +33,28 @@ void TfrmReport::Prepare(TReportType Report, TDataBase* db, std::function<QImage
     if (FReport == TReportType::repTable) {
       return std::make_unique<TTableReport>(*FDataBase, head, FDataBase->Axis_MinGet(0), FDataBase->Axis_MaxGet(0));
     }
-    return std::make_unique<TGraphReport>(*FDataBase, head, FChartPicture ? FChartPicture() : QImage());
+    return std::make_unique<TGraphReport>(*FDataBase, head, FChartPicture ? FChartPicture() : TGraphChart());
   });
 }
 
-bool TfrmReport::Execute(const QRect& Rect, TReportType Report, TDataBase* db, std::function<QImage()> ChartPicture) {
+bool TfrmReport::Execute(const QRect& Rect, TReportType Report, TDataBase* db,
+                         std::function<TGraphChart()> ChartPicture) {
   Prepare(Report, db, std::move(ChartPicture));
   return report::TReportWindow::Execute(Rect);
 }
 
-QImage ReportChartPicture(chart::TChartWidget& chart) {
-  const QSize size = chart.size().isValid() && !chart.size().isEmpty() ? chart.size() : QSize(800, 500);
-  return chart.RenderImage(size.width() * 2, size.height() * 2);
+TGraphChart ReportChartPicture(chart::TChartWidget& chart) {
+  const double dpi = QPicture().logicalDpiX();
+  const QSize size(static_cast<int>(std::lround(TGraphReport::cChartWidth * dpi)),
+                   static_cast<int>(std::lround(TGraphReport::cChartHeight * dpi)));
+  TGraphChart result;
+  result.Drawing = chart.RenderPicture(size.width(), size.height());
+  result.DrawingSize = QSizeF(size);
+  return result;
 }
 
 void GUI_FilePrintReport(QWidget* main, TDataBase& db, bool tableView, TfrmViewCalc* viewCalc, TfrmViewLimit* viewLimit,
-                         std::function<QImage()> ChartPicture) {
+                         std::function<TGraphChart()> ChartPicture) {
   for (TViewCalcWindowBase* w :
        {static_cast<TViewCalcWindowBase*>(viewCalc), static_cast<TViewCalcWindowBase*>(viewLimit)}) {
     if (w && !w->isVisible()) {

@@ -1,5 +1,6 @@
 #include "ViewCalc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "DataBase.h"
@@ -12,6 +13,15 @@ bool VisibleIndexRange(const chart::TSeriesData& data, double xMin, double xMax,
   first = data.LowerBound(xMin);
   last = data.UpperBound(xMax) - 1;
   return first < data.Count() && last >= first;
+}
+
+QPoint ToolWindowPosition(const QRect& screen, const QRect& viewer, const QSize& window, int dx, int dy) {
+  return OnScreenPosition(screen, QRect(QPoint(viewer.left() + viewer.width() + dx, viewer.top() + dy), window));
+}
+
+QPoint OnScreenPosition(const QRect& screen, const QRect& window) {
+  return {std::max(screen.left(), std::min(window.left(), screen.left() + screen.width() - window.width())),
+          std::max(screen.top(), std::min(window.top(), screen.top() + screen.height() - window.height()))};
 }
 
 QString FormatDuration(double days) { return TDataBase::RelTimeStr(3, days); }
@@ -105,9 +115,9 @@ int TViewCalcStatistics::CalcCurve(int curve) {
   QString sMin, sMax, sAvg, sStd;
   if (result >= 1) {
     const QString format = DataBase->Curve_FormatGet(curve);
-    sMin = FormatFloat(format, min, u'.');
-    sMax = FormatFloat(format, max, u'.');
-    sAvg = FormatFloat(format, avg, u'.');
+    sMin = FormatSingleValue(format, min, u'.');
+    sMax = FormatSingleValue(format, max, u'.');
+    sAvg = FormatSingleValue(format, avg, u'.');
     if (result == 2) sStd = FormatFloat(QStringLiteral("0.00000E+00"), std, u'.');
   }
   if (cfg) {

@@ -6,6 +6,9 @@
 //
 // The visible points of a curve are found by binary search on its ascending x values, so a check costs a few
 // comparisons per curve whatever the file's size; only a real change walks the visible points.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -26,6 +29,13 @@ bool VisibleIndexRange(const chart::TSeriesData& data, double xMin, double xMax,
 
 // The duration text of a number of days: whole days, "+", and the time of day "HH:mm:ss" (0+01:30:00).
 QString FormatDuration(double days);
+
+// Where a tool window of the given size opens beside the viewer: its top-left corner at (viewer left + width + dx,
+// viewer top + dy), moved left and up as far as needed to lie wholly on the screen's available area (at its left
+// and top edge when the window is larger than the area).
+QPoint ToolWindowPosition(const QRect& screen, const QRect& viewer, const QSize& window, int dx, int dy);
+// The position nearest to the window's own at which it lies wholly on the screen's available area (as above).
+QPoint OnScreenPosition(const QRect& screen, const QRect& window);
 
 class TViewCalcBase {
  public:

@@ -99,7 +99,7 @@ bool NextCurveGroup(const TDataBase& db, int& next, std::array<int, 5>& group) {
 
 // ----- graph report -----
 
-TGraphReport::TGraphReport(const TDataBase& db, const TReportHead& head, QImage chart)
+TGraphReport::TGraphReport(const TDataBase& db, const TReportHead& head, TGraphChart chart)
     : FHead(head), FParams(SetGraphParams(db)), FRows(StatisticsRows(db)), FChart(std::move(chart)) {}
 
 int TGraphReport::PageCount() {
@@ -120,9 +120,11 @@ report::TReportPage TGraphReport::Page(int index) {
     report::TReportPicture picture;
     picture.Left = 0.5;
     picture.Top = 0.8;
-    picture.Width = 7.25;
-    picture.Height = 10.5;
-    picture.Image = FChart;
+    picture.Width = cChartHeight;
+    picture.Height = cChartWidth;
+    picture.Image = FChart.Image;
+    picture.Drawing = FChart.Drawing;
+    picture.DrawingSize = FChart.DrawingSize;
     picture.Rotate = true;
     page.AddPicture(picture);
     return page;
@@ -178,8 +180,13 @@ report::TReportPage TGraphReport::Page(int index) {
   page.AddText(cL + 0.1, top, 7.2, QStringLiteral("Statistics"), Font(12, true));
   static const char* headings[7] = {
       "Curve", "Minimum", "Maximum", "Average", "STDEF", "Out of limits time", "Within limits time"};
-  for (int k = 0; k < 7; ++k)
-    page.AddText(cL + colLeft[k], top + 0.3, colWidth(k), QString::fromLatin1(headings[k]), small);
+  for (int k = 0; k < 7; ++k) {
+    // A heading too wide for its column (a wide substitute font) is set a little smaller, never cut.
+    const QString text = QString::fromLatin1(headings[k]);
+    TReportFont font = small;
+    font.Size = report::FittingFontSize(text, small, colWidth(k), 6);
+    page.AddText(cL + colLeft[k], top + 0.3, colWidth(k), text, font);
+  }
   page.AddLine(cL, top + 0.5, cL + report::cContentWidth, top + 0.5);
   top += 0.5;
   const int end = std::min(static_cast<int>(FRows.size()), firstRow + rowCount);
@@ -360,7 +367,7 @@ report::TReportPage TTableReport::Page(int index) {
     page.AddText(cL + colLeft[0], top, colWidth(0), FDb.GetXValueStr(1, time), small);
     for (int k = 0; k < 5; ++k) {
       const QString value =
-          item[k] >= 0 ? FormatFloat(formats[k], chart.Series(group[k])->YValue(item[k]), u'.') : QString();
+          item[k] >= 0 ? FormatSingleValue(formats[k], chart.Series(group[k])->YValue(item[k]), u'.') : QString();
       page.AddText(cL + colLeft[k + 1], top, colWidth(k + 1), value, small);
     }
     top += 0.15;

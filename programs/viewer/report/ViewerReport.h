@@ -8,9 +8,12 @@
 // from two binary searches and a page's first row from its number; otherwise one merging pass over the sources of
 // times (a shared column of record times, or a curve's own times) counts the rows and keeps where each page starts.
 #include <QImage>
+#include <QPicture>
+#include <QSizeF>
 #include <QString>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ReportRender.h"
@@ -44,22 +47,36 @@ std::vector<std::array<QString, 7>> StatisticsRows(const TDataBase& db);
 // after the last curve examined; true when at least one entry was filled.
 bool NextCurveGroup(const TDataBase& db, int& next, std::array<int, 5>& group);
 
+// The chart of the graph report: vector drawing commands that cover DrawingSize in their own units (laid out for
+// the chart's box, see TGraphReport::cChartWidth), or else an image.
+struct TGraphChart {
+  QPicture Drawing;
+  QSizeF DrawingSize;
+  QImage Image;
+};
+
 class TGraphReport : public report::TReport {
  public:
   // chart: the chart's picture, turned a quarter turn counter-clockwise when it is placed.
-  TGraphReport(const TDataBase& db, const TReportHead& head, QImage chart);
+  TGraphReport(const TDataBase& db, const TReportHead& head, TGraphChart chart);
+  TGraphReport(const TDataBase& db, const TReportHead& head, QImage chart)
+      : TGraphReport(db, head, TGraphChart{QPicture(), QSizeF(), std::move(chart)}) {}
   int PageCount() override;
   report::TReportPage Page(int index) override;
 
   const TGraphParams& Params() const { return FParams; }
   static constexpr int cFirstPageRows = 36;  // statistics rows below the header band
   static constexpr int cMoreRows = 50;       // on a continued statistics page
+  // The chart's box on the second page (inches); the chart is turned, so it is laid out cChartWidth wide (the box's
+  // height) and cChartHeight high.
+  static constexpr double cChartWidth = 10.5;
+  static constexpr double cChartHeight = 7.25;
 
  private:
   TReportHead FHead;
   TGraphParams FParams;
   std::vector<std::array<QString, 7>> FRows;
-  QImage FChart;
+  TGraphChart FChart;
 };
 
 class TTableReport : public report::TReport {

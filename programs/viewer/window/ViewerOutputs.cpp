@@ -160,9 +160,9 @@ void TViewerOutputs::GUI_FilePrintReport() {
   viewer::GUI_FilePrintReport(FForm, FForm->DataBase(), FForm->onbView->currentIndex() == cVIEW_TABLE, frmViewCalc,
                               frmViewLimit, [chart, &crossHair] {
                                 crossHair.SetCursorPrintColor(true);
-                                QImage image = ReportChartPicture(*chart);
+                                TGraphChart picture = ReportChartPicture(*chart);
                                 crossHair.SetCursorPrintColor(false);
-                                return image;
+                                return picture;
                               });
   FPrintReport = false;
   FForm->SetBusy(true);

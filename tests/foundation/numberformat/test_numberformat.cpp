@@ -164,6 +164,47 @@ TEST(FloatToStrGeneral, FifteenSignificantDigits) {
   EXPECT_EQ(FloatToStrGeneral(-2.5, u','), "-2,5");
 }
 
+// Measured values: without a pattern, a value that is a single-precision number reads with the fewest digits that
+// give back the same single; other values keep the general form, and a pattern is used as it is.
+TEST(FormatSingleValue, ShortestTextOfSingles) {
+  struct Case {
+    const char* format;
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"", double(1013.6f), "1013.6"},
+      {"", double(std::nextafter(1013.6f, 2000.0f)), "1013.60004"},  // 1013.60003662109
+      {"", double(0.1f), "0.1"},
+      {"", double(-23.45f), "-23.45"},
+      {"", double(3.4028235e38f), "3.4028235E38"},
+      {"", double(1e-7f), "1E-7"},
+      {"", double(0.0001f), "0.0001"},
+      {"", double(16777216.0f), "16777216"},
+      {"", double(1e6f), "1000000"},
+      {"", double(1.17549435e-38f), "1.1754944E-38"},  // the smallest normal single
+      {"", 0.0, "0"},
+      {"", 2.5, "2.5"},
+      // not singles: the general form with 15 digits
+      {"", 1013.6, "1013.6"},
+      {"", 1.0 / 3.0, "0.333333333333333"},
+      {"", 20.45, "20.45"},
+      {"", double(1013.6f) + 1e-9, "1013.59997558694"},
+      {"", 1e300, "1E300"},
+      // a pattern is used as it is, also for singles
+      {"0.000", double(1013.6f), "1013.600"},
+      {"0.00000000000", double(1013.6f), "1013.59997558594"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatSingleValue(QString::fromLatin1(c.format), c.value, u'.'), QString::fromLatin1(c.text))
+        << c.format << " " << c.text;
+  }
+  EXPECT_EQ(FormatSingleValue(u"", double(1013.6f), u','), "1013,6");
+  EXPECT_EQ(FormatSingleValue(u"", std::numeric_limits<double>::quiet_NaN(), u'.'), "NAN");
+  // the general form of the same single keeps its float noise (the CSV converter's text)
+  EXPECT_EQ(FormatFloat(u"", double(1013.6f), u'.'), "1013.59997558594");
+}
+
 // Nothing depends on the user's locale: the same vectors under German settings.
 TEST(NumberTexts, GermanLocaleChangesNothing) {
   const QLocale saved;
@@ -193,10 +234,28 @@ TEST(FloatFormatter, SameTextAsFormatFloat) {
           << f.toStdString() << " " << c.value;
     }
   }
-  const char16_t* patterns[] = {u"",       u"0.000",     u"0.000000", u"0",   u"0.0",      u"#.##",
+  const char16_t* patterns[] = {u"",       u"0.000",     u"0.000000", u"0",        u"0.0",        u"#.##",
                                 u"000.0#", u"0.000E+00", u"0.0e-0",   u"#.#E+000", u"0.00##E+00", u"0.0 \"V\""};
-  std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.0625, -0.0625, 1e-7, 9.9995, 99999.6,
-                                0.0005, -0.0005, 1e15, 1e16, 123456789012345678.0, 5e-324, 1e300, -1e-300};
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.5,
+                                1.5,
+                                2.5,
+                                -2.5,
+                                0.125,
+                                0.0625,
+                                -0.0625,
+                                1e-7,
+                                9.9995,
+                                99999.6,
+                                0.0005,
+                                -0.0005,
+                                1e15,
+                                1e16,
+                                123456789012345678.0,
+                                5e-324,
+                                1e300,
+                                -1e-300};
   uint64_t seed = 0x9E3779B97F4A7C15ull;
   auto next = [&seed] {
     seed ^= seed << 13;
@@ -208,7 +267,7 @@ TEST(FloatFormatter, SameTextAsFormatFloat) {
     const int scale = int(next() % 30) - 15;
     const double mantissa = double(int64_t(next() % 2000001) - 1000000) / 1000.0;
     values.push_back(mantissa * std::pow(10.0, scale));
-    values.push_back(double(float(mantissa)));               // 32-bit samples as the data files hold them
+    values.push_back(double(float(mantissa)));                // 32-bit samples as the data files hold them
     values.push_back(double(int64_t(next() % 100000)) / 16);  // exact binary fractions: many halves
   }
   for (const char16_t* p : patterns) {
@@ -229,5 +288,7 @@ TEST(FloatFormatter, LiteralsAreWindows1252) {
   const TFloatFormatter fmt(QStringLiteral("0.0 \"°C\""), u'.');
   std::string out;
   fmt.Append(21.25, out);
-  EXPECT_EQ(out, "21.3 \xB0" "C");
+  EXPECT_EQ(out,
+            "21.3 \xB0"
+            "C");
 }

@@ -228,6 +228,46 @@ TEST(LimitTimes, DurationTexts) {
   EXPECT_EQ(FormatDuration(86399.9996 / 86400), "1+00:00:00");
 }
 
+// The statistics and limit-time windows open beside the viewer and wholly on the screen.
+TEST(ToolWindowPosition, BesideTheViewerAndOnTheScreen) {
+  struct Case {
+    QRect screen;
+    QRect viewer;
+    QSize window;
+    int dx, dy;
+    QPoint expected;
+  };
+  const QRect screen(0, 0, 1600, 1000);
+  const Case cases[] = {
+      // room beside the viewer: the designed place (right edge - 20, top + 40)
+      {screen, QRect(100, 100, 900, 600), QSize(360, 244), -20, 40, QPoint(980, 140)},
+      {screen, QRect(100, 100, 900, 600), QSize(360, 244), -10, 80, QPoint(990, 180)},
+      // a wide viewer: at the screen's right edge instead of at x = 1380
+      {screen, QRect(0, 0, 1400, 900), QSize(360, 244), -20, 40, QPoint(1240, 40)},
+      {screen, QRect(0, 0, 1600, 1000), QSize(360, 244), -10, 80, QPoint(1240, 80)},
+      // a viewer low on the screen: moved up
+      {screen, QRect(200, 850, 600, 140), QSize(360, 244), -20, 40, QPoint(780, 756)},
+      // a viewer partly beyond the right edge
+      {screen, QRect(1500, 100, 700, 500), QSize(360, 244), -20, 40, QPoint(1240, 140)},
+      // a second screen to the right of the first, with a taskbar at its top
+      {QRect(1600, 40, 1366, 728), QRect(1700, 60, 1200, 700), QSize(420, 300), -20, 40, QPoint(2546, 100)},
+      // a viewer beyond the left and top edge: the window still starts on the screen
+      {screen, QRect(-900, -200, 800, 300), QSize(360, 244), -20, 40, QPoint(0, 0)},
+      // a window larger than the screen: its top-left corner on the screen
+      {QRect(0, 0, 300, 200), QRect(0, 0, 300, 200), QSize(360, 244), -20, 40, QPoint(0, 0)},
+  };
+  for (const Case& c : cases) {
+    const QPoint p = ToolWindowPosition(c.screen, c.viewer, c.window, c.dx, c.dy);
+    EXPECT_EQ(p, c.expected) << c.viewer.x() << "," << c.viewer.y() << " " << c.viewer.width();
+    if (c.window.width() <= c.screen.width() && c.window.height() <= c.screen.height()) {
+      EXPECT_TRUE(c.screen.contains(QRect(p, c.window))) << c.viewer.x();
+    }
+  }
+  // a window that grew beyond the screen's right edge moves back onto it; one on the screen stays
+  EXPECT_EQ(OnScreenPosition(screen, QRect(1300, 200, 410, 244)), QPoint(1190, 200));
+  EXPECT_EQ(OnScreenPosition(screen, QRect(700, 200, 410, 244)), QPoint(700, 200));
+}
+
 TEST(VisibleRange, BinarySearchBounds) {
   const auto d = Points({{0, 0}, {10, 0}, {20, 0}, {30, 0}});
   struct TCase {

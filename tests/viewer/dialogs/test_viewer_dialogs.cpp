@@ -14,9 +14,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
 
 #include "../CurveFixtures.h"
 #include "CalcDlg.h"
@@ -174,6 +177,134 @@ TEST_F(ViewerDialogs, StatisticsAndLimitWindows) {
   EXPECT_EQ(calc.ListView1->rowCount(), 0);
   calc.ReCalc();
   EXPECT_EQ(calc.Cnt2(), 2);
+}
+
+// A viewer as wide as its screen: both windows open wholly on the screen, and in every language their columns are
+// wide enough for the longest heading, parameter and value (the German "Std.-Abweichung=" in a 100-pixel column).
+TEST_F(ViewerDialogs, ToolWindowsOnTheScreenWithColumnsForTheirTexts) {
+  Load(Sample());
+  db.Axis_MinMaxSet(0, 0, 3600);
+  QWidget main;
+  const QRect area = main.screen()->availableGeometry();
+  main.setGeometry(area.left(), area.top() + 20, area.width() - 20, area.height() - 100);
+  main.show();
+  TfrmViewCalc calc(&main);
+  TfrmViewLimit limit(&main);
+  calc.SetDataBase(&db);
+  limit.SetDataBase(&db);
+  ShowCalcWindow(calc, &main, true);
+  ShowLimitWindow(limit, &main, true);
+  for (TViewCalcWindowBase* w : {static_cast<TViewCalcWindowBase*>(&calc), static_cast<TViewCalcWindowBase*>(&limit)}) {
+    EXPECT_TRUE(area.contains(w->frameGeometry())) << w->objectName().toStdString();
+    EXPECT_GT(w->frameGeometry().right(), main.frameGeometry().right() - 400);  // beside the viewer's right edge
+  }
+  for (int language : {cLANG_GERMAN, cLANG_ENGLISH, cLANG_FRENCH}) {
+    SetLanguage({}, language);
+    for (TViewCalcWindowBase* w :
+         {static_cast<TViewCalcWindowBase*>(&calc), static_cast<TViewCalcWindowBase*>(&limit)}) {
+      w->LoadLanguageRes();
+      w->Clear();
+      w->ReCalc();
+      QTableWidget* list = w->ListView1;
+      ASSERT_GT(list->rowCount(), 0);
+      const QFontMetrics fm(list->font());
+      int total = 0;
+      for (int c = 0; c < 3; ++c) {
+        int longest = fm.horizontalAdvance(list->horizontalHeaderItem(c)->text());
+        for (int r = 0; r < list->rowCount(); ++r) {
+          if (list->item(r, c)) longest = std::max(longest, fm.horizontalAdvance(list->item(r, c)->text()));
+        }
+        EXPECT_GE(list->columnWidth(c), longest + 6) << language << " column " << c;
+        total += list->columnWidth(c);
+      }
+      EXPECT_LE(total, list->viewport()->width()) << language;  // no column cut by the window
+      if (language == cLANG_GERMAN && w == &calc) {
+        EXPECT_EQ(list->item(3, 1)->text(), "Std.-Abweichung=");
+        EXPECT_TRUE(SaveScreenshot(w, "viewer_statistics_window_german"));
+      }
+      EXPECT_TRUE(area.contains(w->frameGeometry())) << language;  // still wholly on the screen when it grew
+    }
+  }
+}
+
+// The graph report's chart is laid out for its box on the page: its texts stay texts in the PDF, at the point sizes
+// of the chart's fonts (at least 7 pt on paper), with labels spaced as on a screen of the box's size however large
+// the chart is on the screen; the statistics headings stay inside the frame.
+TEST_F(ViewerDialogs, GraphReportChartReadableOnPaper) {
+  Load(Sample());
+  // as the viewer shows it: humidity on the right axis, relative times on the bottom axis, axis titles and a title
+  db.Cfg_Curve_AxisSet(1, 2);
+  db.Cfg_Axis_XTypeSet(1);
+  db.Cfg_Axis_FormatSet(0, "3");
+  db.Cfg_Axis_NameSet(0, "Zeit");
+  db.Cfg_Axis_NameSet(1, "Temperatur");
+  db.Cfg_Axis_NameSet(2, "Feuchte");
+  db.Cfg_Axis_GridSet(1, true);
+  db.Cfg_General_TitleSet("\"Transport\"");
+  db.Ini_Update();
+  chart.OnGetAxisLabel = [this](const TChartAxis& axis, double value, QString& text) {
+    if (axis.Kind() == TAxisKind::akBottom && db.XType() != 0) text = db.GetXValueStr(0, value);
+  };
+  db.Axis_MinMaxSet(0, 0, 3600);
+  ComputeStatisticsAndLimits(db);
+  widget.resize(1580, 900);  // a wide viewer
+  widget.show();
+  QCoreApplication::processEvents();
+  const QRect screenRect = chart.ChartRect();
+  TGraphReport report(db, TReportHead{"Cold Chain Lab", "2026-12-12 18:00:00"}, ReportChartPicture(widget));
+  EXPECT_EQ(chart.ChartRect(), screenRect);  // the widget keeps its own layout
+  const QString pdf = dir.filePath("graph.pdf");
+  ASSERT_EQ(report::WritePdfFile(report, pdf), "");
+  ASSERT_EQ(PdfPageCount(pdf), 2);
+
+  // page 2: the chart's box is 0.5 .. 7.75 in across and 0.8 .. 11.3 in down; the chart is turned, so a word's
+  // thickness (the height of its letters) is its box's width
+  const QRectF chartBox(0.5 * 72, 0.8 * 72, 7.25 * 72, 10.5 * 72);
+  int labels = 0;
+  int words = 0;
+  bool legendSeen = false;
+  std::vector<double> timeLabels;  // where the bottom axis's labels stand down the page
+  for (const TPdfWord& w : PdfWords(pdf, 2)) {
+    if (!chartBox.adjusted(-1, -1, 1, 1).contains(w.Box)) continue;
+    ++words;
+    // the height of the letters: across a turned word, else down the page (vertical axis titles lie flat)
+    const double thickness =
+        w.Text.size() < 3 ? std::max(w.Box.width(), w.Box.height()) : std::min(w.Box.width(), w.Box.height());
+    EXPECT_GE(thickness, 7.0) << w.Text.toStdString();
+    bool number = false;
+    w.Text.toDouble(&number);
+    if (number || w.Text.contains(u':')) ++labels;
+    if (w.Text.startsWith("0+")) timeLabels.push_back(w.Box.center().y());
+    if (w.Text.contains("Temp")) legendSeen = true;
+  }
+  EXPECT_TRUE(legendSeen);
+  EXPECT_GE(labels, 6);
+  EXPECT_GT(words, labels);
+  // labels spaced as on a screen: there the time labels stand at least 88 pixels (0.92 in) apart
+  ASSERT_GE(timeLabels.size(), 4u);
+  std::sort(timeLabels.begin(), timeLabels.end());
+  for (size_t i = 1; i < timeLabels.size(); ++i) EXPECT_GE(timeLabels[i] - timeLabels[i - 1], 0.9 * 72) << i;
+
+  // page 1: every statistics heading lies inside the frame (0.5 .. 7.9 in) and within its column
+  const std::vector<TPdfWord> page1 = PdfWords(pdf, 1);
+  ASSERT_FALSE(page1.empty());
+  for (const TPdfWord& w : page1) {
+    EXPECT_LE(w.Box.right(), 7.9 * 72 + 0.5) << w.Text.toStdString();
+    EXPECT_GE(w.Box.left(), 0.5 * 72 - 0.5) << w.Text.toStdString();
+  }
+  for (const char* heading : {"Within", "Out"}) {
+    const auto it = std::find_if(page1.begin(), page1.end(), [&](const TPdfWord& w) { return w.Text == heading; });
+    ASSERT_NE(it, page1.end()) << heading;
+    const double columnLeft = (std::strcmp(heading, "Out") == 0 ? 5.9 : 6.9) * 72;
+    for (const TPdfWord& w : page1) {
+      if (std::abs(w.Box.top() - it->Box.top()) < 20 && w.Box.left() >= columnLeft - 0.5 &&
+          w.Box.left() < columnLeft + 0.95 * 72) {
+        EXPECT_LE(w.Box.right(), columnLeft + 0.95 * 72 + 0.5) << w.Text.toStdString();
+      }
+    }
+  }
+  EXPECT_TRUE(PdfPageToPng(pdf, 2, ScreenshotFolder() + "/viewer_report_page2.png", 100));
+  EXPECT_TRUE(PdfPageToPng(pdf, 1, ScreenshotFolder() + "/viewer_report_page1.png", 100));
 }
 
 TEST_F(ViewerDialogs, ReportCommandRecomputesHiddenWindows) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -99,7 +100,11 @@ TEST_F(ViewerOutputs, StatisticsWindowsFromTheMenu) {
   EXPECT_TRUE(form->DataBase().ViewCalc);
   EXPECT_TRUE(form->Modified());
   EXPECT_TRUE(calc.isVisible());
-  EXPECT_EQ(calc.pos(), QPoint(form->frameGeometry().right() + 1 - 20, form->frameGeometry().top() + 40));
+  // beside the main window's right edge (20 pixels in, 40 down), moved as far as needed to lie on the screen
+  const QRect area = form->screen()->availableGeometry();
+  EXPECT_EQ(calc.pos(), ToolWindowPosition(area, form->frameGeometry(), calc.frameGeometry().size(), -20, 40));
+  EXPECT_TRUE(area.contains(calc.frameGeometry()));
+  EXPECT_TRUE(area.contains(limit.frameGeometry()));
   form->AppIdle();
   EXPECT_EQ(calc.ListView1->rowCount(), 4);  // a new file shows its first curve
   EXPECT_EQ(limit.ListView1->rowCount(), 2);

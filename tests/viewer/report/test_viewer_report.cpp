@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 
 #include "../CurveFixtures.h"
+#include "CrossHair.h"
 #include "DataBase.h"
 #include "GuiTestSupport.h"
 #include "Language.h"
+#include "NumberFormat.h"
 #include "PdfTools.h"
 #include "QStringPrinter.h"
 #include "ViewCalc.h"
@@ -70,12 +72,7 @@ class ViewerReport : public ::testing::Test {
 TEST_F(ViewerReport, GraphReportPdf) {
   Load();
   db.Axis_MinMaxSet(0, 600, 6000);
-  TViewCalcStatistics stats;
-  stats.DataBase = &db;
-  stats.ReCalc();
-  TViewCalcLimit limits;
-  limits.DataBase = &db;
-  limits.ReCalc();
+  ComputeStatisticsAndLimits(db);
   chart.Series(6)->SetActive(false);
 
   QImage picture(800, 400, QImage::Format_RGB32);
@@ -238,6 +235,45 @@ TEST_F(ViewerReport, RowsAsTheModelTableSeparateTimes) {
   TTableReport report(db, head, 590, 11000);
   EXPECT_GT(report.RowCount(), TTableReport::cRowsPerPage);
   CompareWithModelTable(db, report, 590, 11000);
+}
+
+// A curve without a number format: the table, the statistics, the cursor readout and the table report show the
+// values stored in single precision with the fewest digits that give back the same single; a computed average that
+// is no single keeps the general form.
+TEST_F(ViewerReport, ValuesWithoutFormatHaveNoFloatNoise) {
+  EnsureApplication();
+  SetLanguage({}, cLANG_ENGLISH);
+  const QString path = dir.filePath("pressure.qlg");
+  TCurveData curve{"LOG9", "Pressure", "hPa", {{0, 1013.6}, {60, 1013.7}, {120, 0.1}, {180, -23.45}}};
+  WriteCurvesFile(path, {curve});
+  ASSERT_TRUE(LoadCurves(db, path));
+  ASSERT_EQ(db.Curve_FormatGet(0), "");
+  db.Axis_MinMaxSet(0, 0, 180);
+  const char* expected[4] = {"1013.6", "1013.7", "0.1", "-23.45"};
+  db.Table_SetFirstRow(0);
+  for (int r = 0; r < 4; ++r) {
+    db.Table_GetValue(0, 1);  // makes rows 0 and 1 of the window
+    EXPECT_EQ(db.Table_GetValue(0, 0), expected[r]) << r;
+    db.Table_MoveFirstRow(1);
+  }
+  TViewCalcStatistics stats;
+  stats.DataBase = &db;
+  stats.ReCalc();
+  const TMseSettingsCurve& cfg = *db.Settings().CurveList.Items(0);
+  EXPECT_EQ(cfg.SMin, "-23.45");
+  EXPECT_EQ(cfg.SMax, "1013.7");
+  EXPECT_EQ(cfg.SAvg, FloatToStrGeneral(cfg.Avg, u'.'));  // a double: the general form
+  ASSERT_GE(stats.Rows().size(), 2u);
+  EXPECT_EQ(stats.Rows()[0].Value, "-23.45");
+  db.Cursor_FormatSet(1, "");  // the cursor's Y readout without a number format
+  TCrossHair hair(&db);
+  hair.SetCursor(0, 0);
+  hair.Cursor(0)->SetXY(60, double(1013.6f));
+  EXPECT_EQ(hair.Label(1), "Y1=1013.6");
+  TTableReport report(db, head, 0, 180);
+  const QString text = report.Page(0).PlainText();
+  for (const char* v : expected) EXPECT_TRUE(text.contains(QStringLiteral("\n%1\n").arg(v))) << v;
+  EXPECT_FALSE(text.contains("1013.6000")) << text.toStdString();
 }
 
 }  // namespace
