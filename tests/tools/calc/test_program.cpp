@@ -14,10 +14,14 @@
 #include "MseSettings.h"
 #include "QStringPrinter.h"
 #include "WinTools.h"
+#include "ProgramSandbox.h"
 
 using namespace tz8;
 using namespace tz8::calc;
 using namespace tz8::calc::test;
+
+using tz8::test::MakeProgramSandbox;
+using tz8::test::ProgramSandboxEnvironment;
 
 namespace {
 
@@ -37,10 +41,7 @@ class CalcProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    QDir(dir.path()).mkpath("home/Documents");
-    QDir(dir.path()).mkpath("run");
-    QFile::setPermissions(dir.filePath("run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(MakeProgramSandbox(dir.path()));
     in = dir.filePath("in.qlg");
     out = dir.filePath("out.qlg");
     templ = dir.filePath("t.mse");
@@ -53,12 +54,7 @@ class CalcProgram : public ::testing::Test {
   // Runs the program to its end; the exit code (-1 when it had to be killed).
   int Run(const QStringList& args, int timeoutMs = 120000) {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("TZ8_REGISTRY_FILE", dir.filePath("registry.reg"));
-    env.insert("HOME", dir.filePath("home"));
-    env.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
-    env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+    QProcessEnvironment env = ProgramSandboxEnvironment(dir.path(), dir.filePath("registry.reg"));
     env.insert("TZ8_DIALOG_ANSWERS", dir.filePath("no-answers"));  // any box would be cancelled, never wait
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());

@@ -11,10 +11,14 @@
 #include "CsvTestUtil.h"
 #include "KeldaRegSettings.h"
 #include "WinTools.h"
+#include "ProgramSandbox.h"
 
 using namespace tz8;
 using namespace tz8::csv;
 using namespace tz8::csv::test;
+
+using tz8::test::MakeProgramSandbox;
+using tz8::test::ProgramSandboxEnvironment;
 
 namespace {
 
@@ -22,10 +26,7 @@ class CsvProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    QDir(dir.path()).mkpath("home/Documents");
-    QDir(dir.path()).mkpath("run");
-    QFile::setPermissions(dir.filePath("run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(MakeProgramSandbox(dir.path()));
     registry = dir.filePath("registry.reg");
     in = dir.filePath("in.qlg");
     out = dir.filePath("out.csv");
@@ -35,14 +36,7 @@ class CsvProgram : public ::testing::Test {
   // Runs the program to its end; the exit code as the system reports it.
   int Run(const QStringList& args) {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("TZ8_REGISTRY_FILE", registry);
-    env.insert("HOME", dir.filePath("home"));  // the data folder is made below this home, never the user's
-    env.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
-    env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
-    env.insert("LC_ALL", "C");
-    env.insert("LANG", "C");
+    const QProcessEnvironment env = ProgramSandboxEnvironment(dir.path(), registry);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
     p.start(QStringLiteral(TZ8CSV_PROGRAM), args);

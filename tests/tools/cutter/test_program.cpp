@@ -11,10 +11,14 @@
 #include "ChildFiles.h"
 #include "CutterTestUtil.h"
 #include "KeldaRegSettings.h"
+#include "ProgramSandbox.h"
 
 using namespace tz8;
 using namespace tz8::cutter;
 using namespace tz8::cutter::test;
+
+using tz8::test::MakeProgramSandbox;
+using tz8::test::ProgramSandboxEnvironment;
 
 namespace {
 
@@ -40,10 +44,7 @@ class CutterProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    QDir(dir.path()).mkpath("home/Documents");
-    QDir(dir.path()).mkpath("run");
-    QFile::setPermissions(dir.filePath("run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(MakeProgramSandbox(dir.path()));
     registry = dir.filePath("registry.reg");
     in = dir.filePath("in.qlg");
     WriteProgramFile(in);
@@ -53,15 +54,8 @@ class CutterProgram : public ::testing::Test {
   int Run(const QString& program, const QStringList& args, const QString& dialogAnswers = QString(),
           int timeoutMs = 120000) {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = ProgramSandboxEnvironment(dir.path(), registry);
     if (!dialogAnswers.isEmpty()) env.insert("TZ8_DIALOG_ANSWERS", dialogAnswers);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("TZ8_REGISTRY_FILE", registry);
-    env.insert("HOME", dir.filePath("home"));
-    env.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
-    env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
-    env.insert("LC_ALL", "C");
-    env.insert("LANG", "C");
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
     // The converter the cutter starts inherits its output streams: they must outlive the cutter.

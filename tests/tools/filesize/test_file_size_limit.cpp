@@ -12,9 +12,13 @@
 
 #include "../calc/CalcTestUtil.h"
 #include "QStringPrinter.h"
+#include "ProgramSandbox.h"
 
 using namespace tz8;
 using tz8::test::TRecord;
+
+using tz8::test::MakeProgramSandbox;
+using tz8::test::ProgramSandboxEnvironment;
 
 namespace {
 
@@ -24,11 +28,8 @@ class ToolsUnderFileSizeLimit : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    QDir(dir.path()).mkpath("home/Documents");
-    QDir(dir.path()).mkpath("run");
+    ASSERT_TRUE(MakeProgramSandbox(dir.path()));
     QDir(dir.path()).mkpath("out");
-    QFile::setPermissions(dir.filePath("run"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     in = dir.filePath("in.qlg");
     // Values that compress badly: every output of them is far beyond the limit.
     std::vector<TRecord> records;
@@ -47,15 +48,8 @@ class ToolsUnderFileSizeLimit : public ::testing::Test {
   // Runs the program to its end under the limit; the exit status and code as the system reports them.
   std::pair<QProcess::ExitStatus, int> Run(const QString& program, const QStringList& args) {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("TZ8_REGISTRY_FILE", dir.filePath("registry.reg"));
-    env.insert("HOME", dir.filePath("home"));
-    env.insert("XDG_CONFIG_HOME", dir.filePath("home/.config"));
-    env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+    QProcessEnvironment env = ProgramSandboxEnvironment(dir.path(), dir.filePath("registry.reg"));
     env.insert("TZ8_DIALOG_ANSWERS", dir.filePath("no-answers"));  // any box would be cancelled, never wait
-    env.insert("LC_ALL", "C");
-    env.insert("LANG", "C");
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
     p.setStandardOutputFile(QProcess::nullDevice());
