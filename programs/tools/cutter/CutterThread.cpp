@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <cmath>
+#include <stdexcept>
 
 #include "CutterTexts.h"
 #include "DataBlocks.h"
@@ -281,6 +282,10 @@ void TCutterThread::CutBlock(TDataFile& in, TDataFile& out, int nBlock) {
           const QByteArray s = in.ReadString();
           if (flag) out.WriteString(s);
         }
+        // A channel list of another length than the file's channels (a wrong count on the command line) would
+        // read every record row out of step and write values under the wrong channels: such a cut fails. A list
+        // that is too long already fails on the missing module names.
+        if (HasChannelItem(in)) throw std::runtime_error("the channel count does not match the input");
       }
       out.WriteBlock();
       return;

@@ -338,6 +338,20 @@ TEST_F(CutterTest, WindowWithoutRecords) {
   }
 }
 
+// A channel list of another length than the file's channels (a wrong count on the command line) fails the cut
+// instead of writing values under the wrong channels; nothing is written under the output name.
+TEST_F(CutterTest, ChannelCountThatDoesNotMatchTheInputFails) {
+  WriteEveryBlockFile(in);
+  for (const TChannelFlags& flags : {TChannelFlags{1, 1}, TChannelFlags{1}, TChannelFlags{1, 1, 1, 1}}) {
+    SCOPED_TRACE(flags.size());
+    const TRun run = RunJob(CutJob(in, out, 0, 100, flags));
+    EXPECT_EQ(run.Result, cRESULT_NONE);
+    EXPECT_EQ(run.Status.last(), "FEHLER !");
+    EXPECT_FALSE(QFile::exists(out));
+  }
+  EXPECT_EQ(RunJob(CutJob(in, out, 0, 100, TChannelFlags{1, 1, 1})).Result, cRESULT_CUT);
+}
+
 TEST_F(CutterTest, NoChannelSelected) {
   WriteEveryBlockFile(in);
   const TRun run = RunJob(CutJob(in, out, 0, 100, TChannelFlags{0, 0, 0}));
