@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   model.SN = model.FM_SN = sn;
   CurrentKelda = &model;
   {
-    TFuzzSetupThread thread(nullptr, [](const QString&) {}, port);
+    TFuzzSetupThread thread(
+        nullptr, [](const QString&) {}, port);
     thread.SetFreeOnTerminate(false);
     thread.SetNowFunction([] { return 46000.5; });
     thread.TaskMask = taskMask;

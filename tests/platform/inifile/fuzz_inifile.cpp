@@ -40,8 +40,8 @@ void CheckSameReads(const TIniFile& memory, const TIniFile& reloaded) {
   for (const QString& section : memory.ReadSections()) {
     fuzz::CheckProperty(memory.ReadSection(section) == reloaded.ReadSection(section), "keys read back",
                         Describe(memory, reloaded));
-    fuzz::CheckProperty(memory.ReadSectionValues(section) == reloaded.ReadSectionValues(section),
-                        "values read back", Describe(memory, reloaded));
+    fuzz::CheckProperty(memory.ReadSectionValues(section) == reloaded.ReadSectionValues(section), "values read back",
+                        Describe(memory, reloaded));
   }
 }
 

@@ -115,10 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TRegistryData reread = TRegistryData::Parse(store.Serialize());
     if (kind % 4 < 2 && !TRegistryData::NormalizeKeyPath(key).isEmpty() && IsCheckedKey(key)) {
       const TRegValue* found = reread.FindValue(key, name);
-      fuzz::CheckProperty(found != nullptr && found->Type == change.Value.Type &&
-                              (found->Type == TRegValueType::Integer ? qint32(found->Integer) == number
-                                                                     : found->Text == value),
-                          "a written value reads back", store.Serialize());
+      fuzz::CheckProperty(
+          found != nullptr && found->Type == change.Value.Type &&
+              (found->Type == TRegValueType::Integer ? qint32(found->Integer) == number : found->Text == value),
+          "a written value reads back", store.Serialize());
       CheckValuesKept(before, reread, "a write leaves the other values alone", key, name);
     }
     CheckValuesKept(store, reread, "the changed store reads back the same");

@@ -29,7 +29,8 @@ class TFuzzPageReader : public TPageReader {
   std::span<const uint8_t> ReadPage(uint16_t txPageNo, uint16_t length) override {
     FBuffer.assign(length, cERASED);
     const auto it = Pages.find(txPageNo);
-    if (it != Pages.end()) std::copy_n(it->second.begin(), std::min<size_t>(length, it->second.size()), FBuffer.begin());
+    if (it != Pages.end())
+      std::copy_n(it->second.begin(), std::min<size_t>(length, it->second.size()), FBuffer.begin());
     return FBuffer;
   }
 
@@ -67,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < modul.Count(); ++i) {
     const TRecord& rec = *modul.GetItem(i);
     const auto inRing = [](int page) { return page >= 0 && page <= cMEMORY_END_PAGE; };
-    fuzz::CheckProperty(inRing(rec.FirstPage()) && inRing(rec.LastPage()),
-                        "a recording lies inside the ring");
+    fuzz::CheckProperty(inRing(rec.FirstPage()) && inRing(rec.LastPage()), "a recording lies inside the ring");
     modul.GetItem(i)->SetSelected(modul.GetPageCount(i) <= cMAX_READ_PAGES);
   }
   ReadRecordPages(modul, pages, [](bool) {});

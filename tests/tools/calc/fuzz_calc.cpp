@@ -1,8 +1,8 @@
 // Fuzz entry point of the calculated channels' formula language. The input: a byte with the number of variable
-// values that follow (each 8 bytes, a Double as stored; no-numbers become 1), then the formula text (8-bit). The formula is parsed; a
-// rejected one must leave no tree. An accepted one is evaluated with the given values (a step without a finite
-// result raises ECalcMath, any other result is finite), and evaluated again with the same values: the same result
-// (formulas without "togglesign", whose state alternates by design).
+// values that follow (each 8 bytes, a Double as stored; no-numbers become 1), then the formula text (8-bit). The
+// formula is parsed; a rejected one must leave no tree. An accepted one is evaluated with the given values (a step
+// without a finite result raises ECalcMath, any other result is finite), and evaluated again with the same values: the
+// same result (formulas without "togglesign", whose state alternates by design).
 #include <QString>
 #include <cmath>
 #include <cstddef>
@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (first) tz8::fuzz::CheckProperty(std::isfinite(*first), "a result is finite", text);
   if (!text.toLower().contains("togglesign")) {
     const std::optional<double> second = Evaluate(expr);
-    tz8::fuzz::CheckProperty(first.has_value() == second.has_value() &&
-                                 (!first || std::memcmp(&*first, &*second, sizeof(double)) == 0),
-                             "an evaluation gives the same result again", text);
+    tz8::fuzz::CheckProperty(
+        first.has_value() == second.has_value() && (!first || std::memcmp(&*first, &*second, sizeof(double)) == 0),
+        "an evaluation gives the same result again", text);
   }
   return 0;
 }
