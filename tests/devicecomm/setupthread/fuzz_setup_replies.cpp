@@ -94,15 +94,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     replies.emplace_back(reply);
   }
 
-  TProtocolClock::SetScale(0);
-  TProtocolClock::SetTimeoutScale(0.02);
   loggersim::TSimPty pty;
   if (!pty.Open(QString(), nullptr)) return 0;
   TComHandle port = OpenComPort(pty.PortName(), GetBaudRate(0), 1);
   if (port == INVALID_HANDLE_VALUE) return 0;
 
+  // No fixed waits, short time-outs (the same every run; the previous wait scale and model are restored).
+  const double previousScale = TProtocolClock::Scale();
+  TProtocolClock::SetScale(0);
+  TProtocolClock::SetTimeoutScale(0.02);
   TKelda model;
   model.SN = model.FM_SN = sn;
+  TKelda* const previousModel = CurrentKelda;
   CurrentKelda = &model;
   {
     TFuzzSetupThread thread(
@@ -124,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stop = true;
     responder.join();
   }
-  CurrentKelda = nullptr;
+  CurrentKelda = previousModel;
+  TProtocolClock::SetScale(previousScale);
   CloseComPort(port);
   return 0;
 }
