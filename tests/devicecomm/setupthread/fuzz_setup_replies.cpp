@@ -1,9 +1,10 @@
 // Fuzz entry point of the set-up command thread's reply parsing: one command runs over a real pseudo-terminal
 // against a responder that answers every request with the next reply of the input. The input: the command (byte),
-// its flags (byte: bit 0 bFreeze), the measuring task mask (word), the serial number of the model (long), then the
-// replies, each a control byte and 7 bytes: control 0xFF is no answer at all (a time-out; at most three per run),
-// an odd control byte gets the correct CRC-8 as 8th byte, an even one the next input byte. When the replies run
-// out the command is cancelled. Wake-ups and the restart request get no reply, as on the line.
+// its flags (byte: bit 0 bFreeze, bit 1 the edition without QuentrixEdition), the measuring task mask (word), the
+// serial number of the model (long), then the replies, each a control byte and 7 bytes: control 0xFF is no answer at
+// all (a time-out; at most three per run), an odd control byte gets the correct CRC-8 as 8th byte, an even one the next
+// input byte. When the replies run out the command is cancelled. Wake-ups and the restart request get no reply, as on
+// the line.
 #include <poll.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 
 #include "FuzzSupport.h"
 #include "KeldaProtocol.h"
+#include "KeldaRegSettings.h"
 #include "KeldaT9.h"
 #include "ProtocolClock.h"
 #include "RS232c.h"
@@ -107,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   model.SN = model.FM_SN = sn;
   TKelda* const previousModel = CurrentKelda;
   CurrentKelda = &model;
+  const bool previousEdition = QuentrixEdition;
+  QuentrixEdition = (flags & 2) == 0;
   {
     TFuzzSetupThread thread(
         nullptr, [](const QString&) {}, port);
@@ -128,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     responder.join();
   }
   CurrentKelda = previousModel;
+  QuentrixEdition = previousEdition;
   TProtocolClock::SetScale(previousScale);
   CloseComPort(port);
   return 0;
