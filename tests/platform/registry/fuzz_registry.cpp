@@ -58,7 +58,7 @@ void CheckValuesKept(const TRegistryData& expected, const TRegistryData& actual,
     if (!IsCheckedKey(key)) continue;
     fuzz::CheckProperty(actual.KeyExists(key), what, ("key " + key).toUtf8() + "\n" + actual.Serialize());
     for (const QString& name : expected.ValueNames(key)) {
-      if (!skipName.isNull() && key.compare(skipKey, Qt::CaseInsensitive) == 0 &&
+      if (!skipName.isNull() && key.compare(TRegistryData::NormalizeKeyPath(skipKey), Qt::CaseInsensitive) == 0 &&
           name.compare(skipName, Qt::CaseInsensitive) == 0)
         continue;
       fuzz::CheckProperty(SameValue(expected.FindValue(key, name), actual.FindValue(key, name)), what,
