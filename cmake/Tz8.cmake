@@ -66,6 +66,37 @@ function(tz8_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ8_REGISTRY_FILE=${CMAKE_CURRENT_BINARY_DIR}/${name}.registry.reg;${ARG_ENV}")
 endfunction()
 
+# Fuzz entry points (LLVMFuzzerTestOneInput). tz8_add_fuzz(<name> LABEL <label> CORPUS <dir> SOURCES <files...>
+# LINK <libs...>) replays the committed corpus in <dir> through the entry point as an ordinary test (every build,
+# GCC too); with clang the entry point is also built for libFuzzer as <name>_libfuzzer. TZ8_FUZZ=ON (clang only;
+# scripts/fuzz) instruments the whole build for libFuzzer with ASan and UBSan; target tz8_fuzz builds them all.
+option(TZ8_FUZZ "Instrument the build for libFuzzer with ASan and UBSan (clang only)" OFF)
+if(TZ8_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TZ8_FUZZ needs clang")
+  endif()
+  set(TZ8_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link ${TZ8_SANITIZERS})
+  add_link_options(${TZ8_SANITIZERS})
+endif()
+if(NOT TARGET tz8_fuzz)
+  add_custom_target(tz8_fuzz)
+endif()
+
+function(tz8_add_fuzz name)
+  cmake_parse_arguments(ARG "" "LABEL;CORPUS" "SOURCES;LINK" ${ARGN})
+  tz8_add_test(${name} LABEL ${ARG_LABEL} SOURCES ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplay.cpp
+               LINK ${ARG_LINK})
+  target_compile_definitions(${name} PRIVATE TZ8_FUZZ_CORPUS="${ARG_CORPUS}")
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${name}_libfuzzer ${ARG_SOURCES})
+    target_compile_options(${name}_libfuzzer PRIVATE ${TZ8_WARNINGS} -fsanitize=fuzzer)
+    target_link_options(${name}_libfuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name}_libfuzzer PRIVATE ${ARG_LINK} tz8_test_support)
+    add_dependencies(tz8_fuzz ${name}_libfuzzer)
+  endif()
+endfunction()
+
 # tz8_add_bench(<name> SOURCES <files...> LINK <libs...>): a Google Benchmark executable bin/bench_<name>.
 function(tz8_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})

@@ -1,17 +1,14 @@
 // Fuzz entry point of the data-file reader. The input is a file's bytes; when its first byte is odd, the rest is
 // taken as the decompressed block stream and compressed first, so the fuzzer reaches the block and item parsing
 // without having to find valid deflate data. Every block is read the way the suite's readers read it.
-#include <zlib.h>
-
 #include <QByteArray>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "DataBlocks.h"
 #include "DataFile.h"
+#include "FuzzSupport.h"
 
 using namespace tz8;
 
@@ -104,30 +101,13 @@ void ReadItems(TDataFile& df, int& channels) {
   }
 }
 
-const QString& FuzzFilePath() {
-  static QTemporaryDir dir;
-  static const QString path = dir.filePath("fuzz.qlg");
-  return path;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  QByteArray file;
-  if (size > 0 && (data[0] & 1)) {
-    uLongf packedSize = compressBound(static_cast<uLong>(size - 1));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, data + 1, static_cast<uLong>(size - 1), 1) != Z_OK) return 0;
-    file = QByteArray(reinterpret_cast<const char*>(packed.data()), static_cast<qsizetype>(packedSize));
-  } else {
-    file = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  }
-  {
-    QFile f(FuzzFilePath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(file) != file.size()) return 0;
-  }
+  const QString path = fuzz::FuzzFilePath(QStringLiteral("fuzz.qlg"));
+  if (!fuzz::WriteFuzzFile(path, fuzz::DataFileBytes(data, size))) return 0;
   DefectMessageArmed = false;
-  auto df = TDataFile::CreateLoad(FuzzFilePath());
+  auto df = TDataFile::CreateLoad(path);
   if (!df->IsLoadOk(true)) return 0;
   int channels = 0;
   while (df->ReadBlock()) {
