@@ -15,18 +15,11 @@ using namespace tz8;
 
 namespace {
 
-// Key paths beginning with "-" are lost on the next save (the store's text takes "[-..." for a deletion line). A
-// fix is under way; until it lands the read-back checks leave such keys out. Switch this on with that fix (the
-// reproducer is kept outside the committed corpus).
-constexpr bool cCheckKeysBeginningWithDash = false;
-
-// Key paths are the programs' own constants: the read-back checks take paths as those are (no line break, not
-// beginning with the root's name, which a reader strips).
+// Every key path the store can write is checked; only a path with a line break cannot stand in the store's text
+// (the store refuses to write one).
 bool IsCheckedKey(const QString& path) {
   const QString key = TRegistryData::NormalizeKeyPath(path);
-  if (key.contains(QLatin1Char('\n')) || key.contains(QLatin1Char('\r'))) return false;
-  if (key.startsWith(QLatin1String("HKEY_CURRENT_USER"), Qt::CaseInsensitive)) return false;
-  return cCheckKeysBeginningWithDash || !key.startsWith(QLatin1Char('-'));
+  return !key.contains(QLatin1Char('\n')) && !key.contains(QLatin1Char('\r'));
 }
 
 // Every key below `key` (depth first, file order), with its full path.
