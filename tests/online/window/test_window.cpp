@@ -32,6 +32,7 @@
 #include "OnlineTestSupport.h"
 #include "ProtocolClock.h"
 #include "ValidateEdit.h"
+#include "SimulatedPortList.h"
 
 using namespace tz8;
 using namespace tz8::online;
@@ -66,12 +67,8 @@ class OnlineWindow : public ::testing::Test {
       l.Setup.Live.SetConstant(6, 213);
     });
     ASSERT_TRUE(sim.Start(&error)) << error.toStdString();
-    qputenv("TZ8_NO_SYSTEM_PORTS", "1");
-    qputenv("TZ8_EXTRA_PORTS", sim.PortName().toLocal8Bit());
     ASSERT_FALSE(PortSearchRunning);
-    PortSearchDone = false;
-    LastPort = sim.PortName();
-    LastPortText = QStringLiteral("Simulated logger");
+    tz8::test::UseOnlySimulatedPort(sim.PortName());
     RegOnline = TRegOnline{};
     RegOnline.ScreenFull = false;
     RegGeneral.sRegFileDir = dir.path() + "/";

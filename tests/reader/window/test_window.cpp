@@ -19,6 +19,7 @@
 #include "ReaderTexts.h"
 #include "SaveTestSupport.h"
 #include "WizardTestSupport.h"
+#include "SimulatedPortList.h"
 
 using namespace tz8;
 using namespace tz8::reader;
@@ -36,12 +37,8 @@ class Window : public ::testing::Test {
     session = std::make_unique<TReaderSession>();
     ASSERT_TRUE(logger.Start());
     // The port list: the simulated logger only, searched anew by each window.
-    qputenv("TZ8_NO_SYSTEM_PORTS", "1");
-    qputenv("TZ8_EXTRA_PORTS", logger.Port().toLocal8Bit());
     ASSERT_FALSE(PortSearchRunning);
-    PortSearchDone = false;
-    LastPort = logger.Port();
-    LastPortText = QStringLiteral("Simulated logger");
+    tz8::test::UseOnlySimulatedPort(logger.Port());
     RegReader.FileMode = 1;
   }
   void TearDown() override {

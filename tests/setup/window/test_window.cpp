@@ -40,6 +40,7 @@
 #include "SetupTexts.h"
 #include "SimRecording.h"
 #include "ValidateEdit.h"
+#include "SimulatedPortList.h"
 
 using namespace tz8;
 using namespace tz8::setup;
@@ -87,13 +88,8 @@ class SetupWindow : public ::testing::Test {
       l.bState = cSTATE_INACTIVE;
     });
     for (auto* sim : {&simA, &simB}) ASSERT_TRUE(sim->Start(&error)) << error.toStdString();
-    qputenv("TZ8_NO_SYSTEM_PORTS", "1");
-    qputenv("TZ8_EXTRA_PORTS", simA.PortName().toLocal8Bit());
     ASSERT_FALSE(PortSearchRunning);
-    PortSearchDone = false;
-    FoundPorts.Clear();
-    LastPort = simA.PortName();
-    LastPortText = QStringLiteral("Simulated logger");
+    tz8::test::UseOnlySimulatedPort(simA.PortName());
     KeldaList.Clear();
     DemoMode = false;
     RegSetup = TRegSetup{};

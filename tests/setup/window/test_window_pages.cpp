@@ -27,6 +27,7 @@
 #include "SetupTexts.h"
 #include "ShockDialog.h"
 #include "ValidateEdit.h"
+#include "SimulatedPortList.h"
 
 using namespace tz8;
 using namespace tz8::setup;
@@ -56,12 +57,7 @@ class SetupWindowPages : public ::testing::TestWithParam<int> {
       l.Setup.PollsUntilReady = 1;
     });
     ASSERT_TRUE(sim.Start(&error)) << error.toStdString();
-    qputenv("TZ8_NO_SYSTEM_PORTS", "1");
-    qputenv("TZ8_EXTRA_PORTS", sim.PortName().toLocal8Bit());
-    PortSearchDone = false;
-    FoundPorts.Clear();
-    LastPort = sim.PortName();
-    LastPortText = QStringLiteral("Simulated logger");
+    tz8::test::UseOnlySimulatedPort(sim.PortName());
     KeldaList.Clear();
     DemoMode = false;
     RegSetup = TRegSetup{};
