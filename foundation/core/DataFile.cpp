@@ -54,8 +54,8 @@ TDefectMessageHook gDefectHook;
 
 std::atomic<bool> DefectMessageArmed{false};
 
-EDataFileError::EDataFileError(TKind kind, const QString& message)
-    : std::runtime_error(message.toStdString()), FKind(kind) {}
+EDataFileError::EDataFileError(TKind kind, const QString& message, const QString& cause)
+    : std::runtime_error(message.toStdString()), FKind(kind), FCause(cause) {}
 
 struct TDataFile::TImpl {
   bool Writer = false;
@@ -74,6 +74,7 @@ struct TDataFile::TImpl {
   bool Damaged = false;    // reader: reading stopped before the clean end of the data
   bool InputEof = false;
   QString sError;
+  QString sCause;  // the cause of sError alone
   std::unique_ptr<uint8_t[]> In;   // compressed bytes
   std::unique_ptr<uint8_t[]> Out;  // writer: compressed output; reader: decompressed window
   int OutBegin = 0;                // reader: first unread byte of the window
@@ -127,10 +128,11 @@ struct TDataFile::TImpl {
 
   void Fail(int err) {
     Failed = true;
-    sError = QStringLiteral("Cannot write file \"%1\": %2").arg(sFileName, ErrnoText(err));
+    sCause = ErrnoText(err);
+    sError = QStringLiteral("Cannot write file \"%1\": %2").arg(sFileName, sCause);
   }
 
-  [[noreturn]] void ThrowWrite() const { throw EDataFileError(EDataFileError::TKind::Write, sError); }
+  [[noreturn]] void ThrowWrite() const { throw EDataFileError(EDataFileError::TKind::Write, sError, sCause); }
 
   // Writer: compresses n bytes (flush Z_NO_FLUSH) or finishes the stream (Z_FINISH).
   void Deflate(const uint8_t* p, size_t n, int flush) {
@@ -140,7 +142,8 @@ struct TDataFile::TImpl {
       int r = deflate(&Z, flush);
       if (r == Z_STREAM_ERROR) {
         Failed = true;
-        sError = QStringLiteral("Cannot write file \"%1\": compression failed").arg(sFileName);
+        sCause = QStringLiteral("compression failed");
+        sError = QStringLiteral("Cannot write file \"%1\": %2").arg(sFileName, sCause);
         return;
       }
       if (Z.avail_out == 0) FlushOut();

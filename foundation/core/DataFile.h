@@ -33,12 +33,15 @@ static_assert(std::endian::native == std::endian::little, "data-file items are s
 class EDataFileError : public std::runtime_error {
  public:
   enum class TKind { Create, Open, Read, Write, BlockTooLong, State };
-  EDataFileError(TKind kind, const QString& message);
+  EDataFileError(TKind kind, const QString& message, const QString& cause = QString());
   TKind Kind() const { return FKind; }
   QString Message() const { return QString::fromUtf8(what()); }
+  // A failed write: the cause alone, without the file's name (the system's text, "No space left on device").
+  const QString& Cause() const { return FCause; }
 
  private:
   TKind FKind;
+  QString FCause;
 };
 
 // The magic of the header block, and the one accepted in addition in the internal mode.

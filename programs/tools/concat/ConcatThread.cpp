@@ -86,14 +86,11 @@ void TConcatThread::CheckTerminated() const {
   throw EKelda(cERR_CONCAT, ConcatErrorText(kind, file >= 0 && file < files.size() ? files[file] : QString()));
 }
 
-// A failed write of the output: the text names the file and the system's cause ("No space left on device"), which
-// the data-file layer gives after the file's name.
+// A failed write of the output: the text names the file and the system's cause ("No space left on device").
 [[noreturn]] static void RaiseWriteError(const EDataFileError& e, const QStringList& files) {
   ConcatErrors.nKind = ceWriteFailed;
   ConcatErrors.nFile = 0;
-  const QString prefix = QStringLiteral("Cannot write file \"%1\": ").arg(files[0]);
-  QString cause = e.Message();
-  if (cause.startsWith(prefix)) cause = cause.mid(prefix.size());
+  const QString cause = e.Cause().isEmpty() ? e.Message() : e.Cause();
   throw EKelda(cERR_CONCAT, FormatText(rsWriteFailed, files[0]) + QStringLiteral(" (") + cause + u')');
 }
 
