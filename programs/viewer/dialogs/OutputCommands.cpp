@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include "ChartWidget.h"
+#include "CutterTexts.h"
 #include "DataBase.h"
 #include "Files.h"
 #include "KeldaDlg.h"
@@ -140,6 +141,12 @@ void HandOver(TDataBase& db, const QString& output, bool csv, bool* modified, co
 void GUI_FileSaveAs(TDataBase& db, bool& modified, const TProgramStarter& start) {
   QString file;
   if (!KeldaDlg.SaveKeldaFile(db.sFilename(), false, file)) return;
+  // the cutter never writes over the file it reads (under any spelling of its name): the viewer refuses such an
+  // output with the cutter's own text and writes no display settings, so the window stays modified
+  if (IsSameFile(db.sFilename(), file)) {
+    KeldaDlg.ShowErrMsg(GetLanguageText(cutter::rsSameFiles));
+    return;
+  }
   HandOver(db, file, false, &modified, start);
 }
 

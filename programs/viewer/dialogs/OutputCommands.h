@@ -47,7 +47,8 @@ bool ExportTextAvailable();
 
 // The time-window commands: the save dialog (data file name preset / ".csv" proposal), then the hand-over to the
 // cutter beside the viewer. A cutter that cannot be started is reported and nothing is written. GUI_FileSaveAs
-// clears modified once the cutter runs and the display settings of the new file are written.
+// refuses the open file itself as output (any spelling of its name) with the cutter's text for it, starts nothing
+// and writes nothing; it clears modified once the cutter runs and the display settings of the new file are written.
 void GUI_FileSaveAs(TDataBase& db, bool& modified, const TProgramStarter& start = DefaultProgramStarter());
 void GUI_FileExportText(TDataBase& db, const TProgramStarter& start = DefaultProgramStarter());
 

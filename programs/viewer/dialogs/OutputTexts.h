@@ -1,6 +1,7 @@
 #pragma once
 // Texts of the viewer's output commands that report failures (German built in); ViewerOutputTexts() lists their
-// entries for the viewer's language table.
+// entries for the viewer's language table, followed by the cutter's entry of cutter::rsSameFiles (an output that
+// is the open file itself).
 #include <span>
 
 #include "Language.h"

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -725,7 +726,9 @@ void TForm1::OpenDataFile(const QString& sFileName) {
   // the notes series goes with the previous curves
   if (FMarksTool) FMarksTool->SetSeries(nullptr);
   FMarks = nullptr;
-  FDataBase->SetsFilename(sFileName);
+  // the model holds the full name (a name from the command line may be relative to the folder the viewer was
+  // started in): the caption and the recent files show it, and it still names the file from any other folder
+  FDataBase->SetsFilename(sFileName.isEmpty() ? sFileName : QDir::cleanPath(QFileInfo(sFileName).absoluteFilePath()));
   FThreadStart = true;
   FFileThread = new TFileThread(
       FDataBase.get(), [this](int nIndex, const QString& sText) { FileThreadAnswer(nIndex, sText); }, this);
@@ -768,7 +771,7 @@ void TForm1::FileThreadAnswer(int nIndex, const QString& sText) {
       SetCaptionFile(QString());
       FDataBase->Table_SetFirstRow(0);
       FDataBase->Repaint(true);
-      ShowWorkPage(cWORK_MAIN);
+      ShowChartAfterLoad();
       SetModified(false);
       emit FileLoaded(false);
       break;
@@ -805,12 +808,21 @@ void TForm1::FileLoadedSteps() {
   UpdateGridButtons();
   db.Table_SetFirstRow(0);
   db.Repaint(true);
-  // a table or configuration view left showing takes the new file's times or settings
-  if (FViewPage == cVIEW_TABLE) pagTable->ResetScrollRange();
-  if (FViewPage == cVIEW_CFG) pagCfg->Cfg_OnChange();
-  ShowWorkPage(cWORK_MAIN);
+  ShowChartAfterLoad();
   SetModified(FModified);
   ResetTextButtons();
+}
+
+void TForm1::ShowChartAfterLoad() {
+  // A load ends on the main page with the chart, whichever view showed before. The fields of a configuration view
+  // left showing belong to the file before (its unsaved changes were asked for when the load began): they are
+  // dropped, never taken over into the new file; the table and configuration views fill afresh when entered.
+  if (FViewPage != cVIEW_GRAPH) {
+    FViewPage = cVIEW_GRAPH;
+    onbView->setCurrentIndex(cVIEW_GRAPH);
+    ViewPageChanged(cVIEW_GRAPH);
+  }
+  ShowWorkPage(cWORK_MAIN);
 }
 
 void TForm1::GUI_FileCancel() {

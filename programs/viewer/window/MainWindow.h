@@ -194,6 +194,8 @@ class TForm1 : public QMainWindow {
   void SetCaptionFile(const QString& sName);
   void FileThreadAnswer(int nIndex, const QString& sText);
   void FileLoadedSteps();
+  // The end of every load: the main page with the chart view.
+  void ShowChartAfterLoad();
   void ProgressStart();
   void ProgressStep();
   void SetViewMode(int nMode);

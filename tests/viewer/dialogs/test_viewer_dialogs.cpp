@@ -681,6 +681,25 @@ TEST_F(ViewerDialogs, TimeWindowCommands) {
   EXPECT_EQ(started[1].size(), 7);
   EXPECT_EQ(started[1].last(), "csv");
   EXPECT_FALSE(QFile::exists(dir.filePath("file.mse")));
+
+  // the open file itself as the time window's output, under any spelling of its name: the cutter's refusal in a
+  // box, the cutter not started, no display settings, still modified
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("sub")));
+  ASSERT_TRUE(QFile::link(db.sFilename(), dir.filePath("link.qlg")));
+  for (const QString& same : {db.sFilename(), dir.path() + "/./file.qlg", dir.path() + "/sub/../file.qlg",
+                              dir.filePath("link.qlg")}) {
+    SCOPED_TRACE(same.toStdString());
+    modified = true;
+    script.ShownDialogs.clear();
+    script.Answers = {TDialogAnswer::ChooseFiles({same}), TDialogAnswer::Confirm()};
+    GUI_FileSaveAs(db, modified, starter);
+    ASSERT_EQ(script.ShownDialogs.size(), 2);
+    EXPECT_EQ(script.ShownDialogs[1].Text, "FEHLER: Eingabe- und Ausgabedatei müssen verschieden sein !");
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(started.size(), 2);
+    EXPECT_FALSE(QFile::exists(dir.filePath("file.mse")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("link.mse")));
+  }
 }
 
 }  // namespace

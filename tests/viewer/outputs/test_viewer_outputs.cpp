@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -155,6 +156,51 @@ TEST_F(ViewerOutputs, StatisticsWindowsFromTheMenu) {
   auto again = Open();
   EXPECT_FALSE(again->Outputs().ViewCalc()->Active());
   EXPECT_TRUE(again->Outputs().ViewLimit()->Active());
+}
+
+// "Save time window as" onto the open file itself, under any spelling of its name (its own name as the dialog
+// proposes it, "." or ".." in the path, a link to it): the cutter would refuse to write over the file it reads, so
+// the window refuses it first with the cutter's text in the viewer's language, writes no display settings and stays
+// modified.
+TEST_F(ViewerOutputs, SavingTheTimeWindowOntoTheOpenFileIsRefused) {
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("sub")));
+  ASSERT_TRUE(QFile::link(file, dir.filePath("link.qlg")));
+  auto form = Open();
+  form->menGraphGridBottom->trigger();
+  ASSERT_TRUE(form->Modified());
+  const QString title = form->windowTitle();
+  ASSERT_TRUE(title.endsWith("box.qlg*]")) << title.toStdString();
+  struct Case {
+    const char* name;
+    TDialogAnswer answer;
+    int language;
+    const char* text;
+  };
+  const char* german = "FEHLER: Eingabe- und Ausgabedatei müssen verschieden sein !";
+  const Case cases[] = {
+      {"the proposed name", TDialogAnswer::Confirm(), cLANG_GERMAN, german},
+      {"with ./", TDialogAnswer::ChooseFiles({dir.path() + "/./box.qlg"}), cLANG_GERMAN, german},
+      {"with ..", TDialogAnswer::ChooseFiles({dir.path() + "/sub/../box.qlg"}), cLANG_GERMAN, german},
+      {"a link to it", TDialogAnswer::ChooseFiles({dir.filePath("link.qlg")}), cLANG_GERMAN, german},
+      {"in English", TDialogAnswer::Confirm(), cLANG_ENGLISH, "ERROR: Input and output files must be different!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLanguage(LanguageTable(), LanguageLastIndex(), c.language);
+    script.ShownDialogs.clear();
+    script.Answers = {c.answer, TDialogAnswer::Confirm()};
+    form->Outputs().GUI_FileSaveAs();
+    ASSERT_EQ(script.ShownDialogs.size(), 2);
+    EXPECT_EQ(script.ShownDialogs[0].Kind, dkSaveFile);
+    EXPECT_EQ(script.ShownDialogs[0].FileName, "box.qlg");
+    EXPECT_EQ(script.ShownDialogs[1].Kind, dkMessage);
+    EXPECT_EQ(script.ShownDialogs[1].Text, QString::fromUtf8(c.text));
+    EXPECT_TRUE(form->Modified());
+    EXPECT_EQ(form->windowTitle(), title);
+    EXPECT_TRUE(form->spbFileSave->isEnabled());
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.mse"}, QDir::Files), QStringList{});
+  }
+  SetLanguage(LanguageTable(), LanguageLastIndex(), cLANG_GERMAN);
 }
 
 TEST_F(ViewerOutputs, ReportHidesTheToolWindows) {

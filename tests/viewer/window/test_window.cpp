@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -284,6 +285,30 @@ TEST_F(ViewerWindow, RecentFilesTable) {
   EXPECT_EQ(RegViewer.sRegViewerFiles[0], file15);
   EXPECT_EQ(RegViewer.sRegViewerFiles[1], stored[0]);
   EXPECT_TRUE(RegViewer.sRegViewerFiles[9].isEmpty());
+}
+
+// A file named on the command line relative to the folder the viewer starts in is held by its full name: the caption
+// and the recent files show it (the name that still finds the file from any other folder), as for a file chosen in
+// the Open dialog.
+TEST_F(ViewerWindow, ARelativeNameFromTheCommandLineBecomesTheFullName) {
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("sub")));
+  struct TCurrentFolderBack {
+    QString before = QDir::currentPath();
+    ~TCurrentFolderBack() { QDir::setCurrent(before); }
+  } back;
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  for (const char* typed : {"fifteen.qlg", "./fifteen.qlg", "sub/../fifteen.qlg"}) {
+    SCOPED_TRACE(typed);
+    auto form = Open(typed);
+    EXPECT_EQ(form->DataBase().Curve_Count(), 15);
+    EXPECT_EQ(form->DataBase().sFilename(), file15);
+    EXPECT_TRUE(form->windowTitle().endsWith(" [" + file15 + "]")) << form->windowTitle().toStdString();
+    ASSERT_GE(form->RecentFiles().Count(), 1);
+    EXPECT_EQ(form->RecentFiles().Items().front(), file15);
+    EXPECT_EQ(form->menFileOpenAgain->actions()[0]->data().toString(), file15);
+  }
+  EXPECT_EQ(RegViewer.sRegViewerFiles[0], file15);
+  EXPECT_TRUE(RegViewer.sRegViewerFiles[1].isEmpty());
 }
 
 TEST_F(ViewerWindow, DisplaySettingsPrecedence) {

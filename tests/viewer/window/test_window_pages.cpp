@@ -51,6 +51,23 @@ class ViewerWindowPages : public viewer::test::TViewerWindowTest {
 
   static double Ms(double seconds) { return std::round(seconds * 1000) / 1000; }
 
+  // The main page with the chart view, its button and menu item, its buttons and menu.
+  static void ExpectChartPage(TForm1& form) {
+    EXPECT_EQ(form.onbWork->currentIndex(), cWORK_MAIN);
+    EXPECT_EQ(form.MenuMode(), 0);
+    EXPECT_EQ(form.onbView->currentIndex(), cVIEW_GRAPH);
+    EXPECT_TRUE(form.spbViewGraph->isChecked());
+    EXPECT_FALSE(form.spbViewCfg->isChecked());
+    EXPECT_FALSE(form.spbViewTable->isChecked());
+    EXPECT_TRUE(form.menViewGraph->isChecked());
+    EXPECT_TRUE(form.menGraph->isEnabled());
+    EXPECT_FALSE(form.menCfg->isEnabled());
+    EXPECT_FALSE(form.menTable->isEnabled());
+    EXPECT_TRUE(form.panSpeedButtonsGraph->isVisible());
+    EXPECT_FALSE(form.panSpeedButtonsCfg->isVisible());
+    EXPECT_FALSE(form.panSpeedButtonsTable->isVisible());
+  }
+
   QString file;
 };
 
@@ -223,7 +240,9 @@ TEST_F(ViewerWindowPages, ClosingOnTheConfigurationViewWithAnInvalidFieldIsRefus
   EXPECT_FALSE(QFile::exists(dir.filePath("count.mse")));
 }
 
-TEST_F(ViewerWindowPages, SecondFileOpenedOnTheConfigurationViewShowsItsOwnSettings) {
+// A load ends on the main page with the chart, whichever view showed before; the configuration fields of the file
+// before are dropped, and the configuration view shows the new file's own settings when it is entered again.
+TEST_F(ViewerWindowPages, SecondFileOpenedOnTheConfigurationViewEndsOnTheChartWithItsOwnSettings) {
   auto form = Open(file);
   form->spbViewCfg->click();
   TConfigPage& page = *form->CfgPage();
@@ -234,10 +253,27 @@ TEST_F(ViewerWindowPages, SecondFileOpenedOnTheConfigurationViewShowsItsOwnSetti
   form->OpenDataFile(second);
   ASSERT_TRUE(WaitFor([&] { return !form->Loading(); }, 60000));
   QCoreApplication::processEvents();
-  EXPECT_NE(page.edtCfgAxisName[1]->text(), "Erste");
-  form->spbViewGraph->click();
+  ExpectChartPage(*form);
   EXPECT_NE(form->DataBase().Axis_NameGet(1), "Erste");
   EXPECT_EQ(form->DataBase().Curve_Count(), 5);
+  form->spbViewCfg->click();
+  ASSERT_EQ(form->onbView->currentWidget(), form->CfgPage());
+  page.pclCfg->setCurrentIndex(3);
+  EXPECT_EQ(page.edtCfgAxisName[1]->text(), form->DataBase().Axis_NameGet(1));
+  form->spbViewGraph->click();
+  EXPECT_NE(form->DataBase().Axis_NameGet(1), "Erste");
+
+  // the same after a load that fails: the empty main page with the chart
+  const QString broken = dir.filePath("broken.qlg");
+  ASSERT_TRUE(WriteBytes(broken, "no data file"));
+  form->spbViewCfg->click();
+  ASSERT_EQ(form->onbView->currentWidget(), form->CfgPage());
+  script.Answers = {TDialogAnswer::Confirm()};
+  form->OpenDataFile(broken);
+  ASSERT_TRUE(WaitFor([&] { return !form->Loading(); }, 60000));
+  QCoreApplication::processEvents();
+  ExpectChartPage(*form);
+  EXPECT_EQ(form->DataBase().Curve_Count(), 0);
 }
 
 TEST_F(ViewerWindowPages, TimeWindowCommandsTakeTheConfigurationViewOverFirst) {
@@ -270,7 +306,7 @@ TEST_F(ViewerWindowPages, TimeWindowCommandsTakeTheConfigurationViewOverFirst) {
   }
 }
 
-TEST_F(ViewerWindowPages, SecondFileOpenedOnTheTableViewScrollsOverItsOwnTimes) {
+TEST_F(ViewerWindowPages, SecondFileOpenedOnTheTableViewEndsOnTheChartAndScrollsOverItsOwnTimes) {
   auto form = Open(file);  // 0 .. 9990 s
   TDataBase& db = form->DataBase();
   form->spbViewTable->click();
@@ -281,6 +317,8 @@ TEST_F(ViewerWindowPages, SecondFileOpenedOnTheTableViewScrollsOverItsOwnTimes) 
   form->OpenDataFile(longer);
   ASSERT_TRUE(WaitFor([&] { return !form->Loading(); }, 60000));
   QCoreApplication::processEvents();
+  ExpectChartPage(*form);
+  form->spbViewTable->click();
   ASSERT_EQ(form->onbView->currentWidget(), form->TablePage());
   EXPECT_EQ(page.scbTable->value(), 0);
   EXPECT_EQ(page.ScrollTime(0), 0);
