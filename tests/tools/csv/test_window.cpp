@@ -233,6 +233,43 @@ TEST_F(CsvWindow, SameColumnAndDecimalSeparatorIsRefused) {
   EXPECT_EQ(DataLines(ReadAll(dir.filePath("in.csv"))).value(1), "120,000000;21,500;40,000");
 }
 
+// Stored choices that clash start no automatic run: the status holds the window's text, the status window of the
+// two-name form shows it in a box as well, and the window closes with 1000 without writing.
+TEST_F(CsvWindow, AutomaticRunRefusesSameColumnAndDecimalSeparator) {
+  const QString in = dir.filePath("in.qlg");
+  WriteSampleFile(in);
+  const QString out = dir.filePath("out.csv");
+  RegCsv.iListSeparator = 3;     // ","
+  RegCsv.iDecimalSeparator = 2;  // ","
+  const QString message = "Spaltentrennzeichen und Dezimaltrennzeichen müssen verschieden sein !";
+  const struct {
+    QStringList args;
+    bool box;
+  } cases[] = {{{in, out}, true}, {{"q:y", in, out}, false}, {{"q:n", in, out}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    LastAnswer = 0;
+    TDialogScript script;
+    script.Answers << TDialogAnswer::Confirm();
+    TDialogAnswererScope scope(script);
+    const TCommandLine cl = ParseCommandLine(c.args);
+    TForm1 form(cl);
+    QSignalSpy closed(&form, &TForm1::Closed);
+    if (!cl.bHidden) form.show();
+    EXPECT_FALSE(form.IsConverting());
+    EXPECT_EQ(form.Edit1->text(), message);
+    ASSERT_TRUE(tz8::test::WaitFor([&] { return closed.count() > 0; }, 60000));
+    EXPECT_EQ(LastAnswer, cRESULT_NONE);
+    ASSERT_EQ(script.ShownDialogs.size(), c.box ? 1 : 0);
+    if (c.box) {
+      EXPECT_EQ(script.ShownDialogs[0].Kind, dkMessage);
+      EXPECT_EQ(script.ShownDialogs[0].Text, message);
+    }
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(RegCsv.iListSeparator, 3);  // nothing applied or stored
+  }
+}
+
 // A run never leaves the text of an earlier one standing: after a successful run, an input that is no data file
 // shows its own message in the status field.
 TEST_F(CsvWindow, StatusFieldShowsOnlyTheLatestRun) {
