@@ -199,9 +199,10 @@ void TConvertThread::ConvertBlocks(TDataFile& df, TSaveFile& out) {
   // Reading stopped at damage (cut off, a broken block): what could be read is kept, but the run is no success.
   if (!failed && !writeFailed && !aborted) damaged = df.IsDamaged();
   df.Close();
-  // The text written so far is kept after an abort or a failure inside the blocks; a write that failed leaves no
-  // output at all, since its text would be incomplete.
-  if (!writeFailed) {
+  // The text written so far is kept after a failure inside the blocks or at damage in the input. A stopped run and a
+  // write that failed leave no output at all (an older file of that name stays as it was): a text cut short there
+  // ends on a whole line, so nothing in it would show that it is incomplete.
+  if (!writeFailed && !aborted) {
     try {
       Flush();
       if (!out.Commit()) writeFailed = true;
@@ -213,12 +214,13 @@ void TConvertThread::ConvertBlocks(TDataFile& df, TSaveFile& out) {
     out.Cancel();
     Answer(0, FormatText(rsOutputFailed, FsOutFile));
     FResult = cRESULT_OUTPUT_FAILED;
+  } else if (aborted) {
+    out.Cancel();
+    Answer(0, GetLanguageText(rsAborted));
+    FResult = cRESULT_ABORTED;
   } else if (failed) {
     Answer(0, GetLanguageText(rsFailed));
     FResult = cRESULT_NONE;
-  } else if (aborted) {
-    Answer(0, GetLanguageText(rsAborted));
-    FResult = cRESULT_ABORTED;
   } else if (damaged) {
     Answer(0, FormatText(rsInputDamaged, FsInpFile));
     FResult = cRESULT_NONE;

@@ -87,7 +87,8 @@ class TConvertThread : public QThread {
   // The whole run; returns the result code (also given in the last answer).
   uint32_t Execute();
 
-  // Asks the run to stop before its next block.
+  // Asks the run to stop before its next block. A stopped run writes no output: an older file of the output's name
+  // stays as it was.
   void Terminate() { FTerminated = true; }
   bool Terminated() const { return FTerminated; }
 

@@ -80,6 +80,10 @@ TForm1::TForm1(const TCommandLine& commandLine, QWidget* parent) : QWidget(paren
       SetStatusOnlyLayout();
     else
       SetFullLayout();
+    if (SeparatorsClash(ReadChoices())) {
+      RefuseAutomaticRun(commandLine.bStatusOnly);
+      return;
+    }
     ApplySettings(ReadChoices());
     StartConversion(commandLine.sInput, commandLine.sOutput);
   } else {
@@ -267,6 +271,19 @@ bool TForm1::CheckSeparators() {
   if (!SeparatorsClash(ReadChoices())) return true;
   KeldaDlg.ShowErrMsg(GetLanguageText(rsSameSeparators));
   return false;
+}
+
+void TForm1::RefuseAutomaticRun(bool bShowMessage) {
+  // Stored choices that write one character between columns and inside numbers start no run: the status says why
+  // (the status window also in a box, since it closes at once), and the program ends with 1000, so whoever
+  // started it goes on.
+  const QString message = GetLanguageText(rsSameSeparators);
+  Edit1->setText(message);
+  QTimer::singleShot(0, this, [this, message, bShowMessage] {
+    if (bShowMessage) KeldaDlg.ShowErrMsg(message);
+    LastAnswer = cRESULT_NONE;
+    close();
+  });
 }
 
 void TForm1::btnSaveClick() {

@@ -66,6 +66,9 @@ class TForm1 : public QWidget {
   void btnSaveClick();
   // Refuses (with a message) choices that write one character between columns and inside numbers.
   bool CheckSeparators();
+  // An automatic run whose stored choices clash starts no conversion: the text in the status (and, when asked, in a
+  // message box), then the window closes with 1000.
+  void RefuseAutomaticRun(bool bShowMessage);
 
   bool FAutoExit = false;
   bool FClosingAgain = false;  // the exit timer's close, never refused

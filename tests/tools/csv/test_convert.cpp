@@ -616,15 +616,30 @@ TEST_F(ConvertTest, FailedWriteIsResult1003) {
   EXPECT_TRUE(QDir(dir.path()).entryList({"out.csv*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
-// Asked to stop, the run ends before its next block with "Abbruch.." and 2; the text so far is kept.
+// Asked to stop, the run ends before its next block with "Abbruch.." and 2. The text so far is not kept: no output
+// appears, and an older file of the output's name stays byte for byte as it was.
 TEST_F(ConvertTest, TerminatedRun) {
   WriteSampleFile(in);
-  const TRun run = Convert(in, out, BaseSetup(), [](TConvertThread& t, const QString& status) {
-    if (status == "Block 3 gelesen ..") t.Terminate();
-  });
-  EXPECT_EQ(run.Result, cRESULT_ABORTED);
-  EXPECT_EQ(run.Status.last(), "Abbruch..");
-  EXPECT_EQ(run.Text, QByteArray(cGolden).left(QByteArray(cGolden).indexOf("ID;")));
+  for (const bool withOlder : {false, true}) {
+    SCOPED_TRACE(withOlder ? "an older output" : "no older output");
+    QFile::remove(out);
+    const QByteArray older = "*CREATOR\r\nan older conversion\r\n";
+    if (withOlder) {
+      QFile o(out);
+      ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+      o.write(older);
+    }
+    const TRun run = Convert(in, out, BaseSetup(), [](TConvertThread& t, const QString& status) {
+      if (status == "Block 3 gelesen ..") t.Terminate();
+    });
+    EXPECT_EQ(run.Result, cRESULT_ABORTED);
+    EXPECT_EQ(run.Status.last(), "Abbruch..");
+    EXPECT_EQ(run.FinalAnswers, std::vector<uint32_t>{cRESULT_ABORTED});
+    EXPECT_EQ(run.OutputExists, withOlder);
+    EXPECT_EQ(run.Text, withOlder ? older : QByteArray());
+    EXPECT_EQ(QDir(QFileInfo(out).path()).entryList(QDir::Files | QDir::Hidden),
+              withOlder ? QStringList({"in.qlg", "out.csv"}) : QStringList({"in.qlg"}));
+  }
 }
 
 // A failure inside the blocks ends with "FEHLER !" and 1000: more channel names than modules with formats by

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "ChildFiles.h"
 #include "CsvTestUtil.h"
 #include "KeldaRegSettings.h"
 #include "WinTools.h"
@@ -33,15 +34,20 @@ class CsvProgram : public ::testing::Test {
     WriteSampleFile(in);
   }
 
-  // Runs the program to its end; the exit code as the system reports it.
-  int Run(const QStringList& args) {
+  // Runs the program to its end; the exit code as the system reports it. Dialogs take their answers from the file
+  // dialogAnswers when one is named; what the program wrote to its error stream is kept in errorText.
+  int Run(const QStringList& args, const QString& dialogAnswers = QString()) {
     QProcess p;
-    const QProcessEnvironment env = ProgramSandboxEnvironment(dir.path(), registry);
+    QProcessEnvironment env = ProgramSandboxEnvironment(dir.path(), registry);
+    if (!dialogAnswers.isEmpty()) env.insert("TZ8_DIALOG_ANSWERS", dialogAnswers);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
     p.start(QStringLiteral(TZ8CSV_PROGRAM), args);
     EXPECT_TRUE(p.waitForStarted(30000));
-    EXPECT_TRUE(p.waitForFinished(120000)) << args.join(' ').toStdString();
+    const bool finished = tz8::test::WaitForEndOrKill(p, 120000);
+    EXPECT_TRUE(finished) << args.join(' ').toStdString();
+    errorText = p.readAllStandardError();
+    if (!finished) return -1;
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     return p.exitCode();
   }
@@ -53,6 +59,7 @@ class CsvProgram : public ::testing::Test {
 
   QTemporaryDir dir;
   QString registry, in, out;
+  QByteArray errorText;
 };
 
 }  // namespace
@@ -115,4 +122,52 @@ TEST_F(CsvProgram, ExitCodesOfFailures) {
     EXPECT_EQ(Run(c.args), int(c.result & 0xFF));
   }
   EXPECT_EQ(Output(in), original);  // the input survives every attempt to write it
+}
+
+// Stored options (written by hand or by an older version) with "," between columns and "," inside numbers would
+// split every value in two. The automatic modes refuse them as the window's Start does: no CSV is written, an older
+// output stays as it was, the status holds the window's text and the program ends with 1000. The status window of
+// the two-name form shows the text in a box; "q:y" shows nothing.
+TEST_F(CsvProgram, AutomaticModesRefuseSameColumnAndDecimalSeparator) {
+  qputenv("TZ8_REGISTRY_FILE", registry.toLocal8Bit());
+  SetDefaultSettings();
+  RegCsv.iListSeparator = 3;     // ","
+  RegCsv.iDecimalSeparator = 2;  // ","
+  RegCsv.iNumberFormat = 1;      // "0.000"
+  SaveSettings(QString::fromLatin1(cKEY_CSV));
+  const QString answers = dir.filePath("answers.txt");
+  QFile f(answers);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("{\"confirm\": true}\n");
+  f.close();
+  const QByteArray message = "Column separator and decimal separator must be different!";  // the default language
+  const struct {
+    const char* name;
+    QStringList args;
+    bool box;
+  } cases[] = {
+      {"two names", {in, out}, true},
+      {"q:y", {"q:y", in, out}, false},
+      {"q:n", {"q:n", in, out}, false},
+  };
+  const QByteArray older = "older output\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool withOlder : {false, true}) {
+      SCOPED_TRACE(withOlder ? "an older output" : "no older output");
+      QFile::remove(out);
+      if (withOlder) {
+        QFile o(out);
+        ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+        o.write(older);
+        o.close();
+      }
+      EXPECT_EQ(Run(c.args, answers), int(cRESULT_NONE & 0xFF));
+      EXPECT_EQ(Output(out), withOlder ? older : QByteArray());
+      EXPECT_EQ(QDir(dir.path()).entryList({"out*"}, QDir::Files | QDir::Hidden),
+                withOlder ? QStringList({"out.csv"}) : QStringList());
+      EXPECT_EQ(errorText.count("tz8-dialog "), c.box ? 1 : 0) << errorText.toStdString();
+      EXPECT_EQ(errorText.contains(message), c.box) << errorText.toStdString();
+    }
+  }
 }

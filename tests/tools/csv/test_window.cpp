@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -232,6 +233,43 @@ TEST_F(CsvWindow, SameColumnAndDecimalSeparatorIsRefused) {
   EXPECT_EQ(DataLines(ReadAll(dir.filePath("in.csv"))).value(1), "120,000000;21,500;40,000");
 }
 
+// Stored choices that clash start no automatic run: the status holds the window's text, the status window of the
+// two-name form shows it in a box as well, and the window closes with 1000 without writing.
+TEST_F(CsvWindow, AutomaticRunRefusesSameColumnAndDecimalSeparator) {
+  const QString in = dir.filePath("in.qlg");
+  WriteSampleFile(in);
+  const QString out = dir.filePath("out.csv");
+  RegCsv.iListSeparator = 3;     // ","
+  RegCsv.iDecimalSeparator = 2;  // ","
+  const QString message = "Spaltentrennzeichen und Dezimaltrennzeichen müssen verschieden sein !";
+  const struct {
+    QStringList args;
+    bool box;
+  } cases[] = {{{in, out}, true}, {{"q:y", in, out}, false}, {{"q:n", in, out}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    LastAnswer = 0;
+    TDialogScript script;
+    script.Answers << TDialogAnswer::Confirm();
+    TDialogAnswererScope scope(script);
+    const TCommandLine cl = ParseCommandLine(c.args);
+    TForm1 form(cl);
+    QSignalSpy closed(&form, &TForm1::Closed);
+    if (!cl.bHidden) form.show();
+    EXPECT_FALSE(form.IsConverting());
+    EXPECT_EQ(form.Edit1->text(), message);
+    ASSERT_TRUE(tz8::test::WaitFor([&] { return closed.count() > 0; }, 60000));
+    EXPECT_EQ(LastAnswer, cRESULT_NONE);
+    ASSERT_EQ(script.ShownDialogs.size(), c.box ? 1 : 0);
+    if (c.box) {
+      EXPECT_EQ(script.ShownDialogs[0].Kind, dkMessage);
+      EXPECT_EQ(script.ShownDialogs[0].Text, message);
+    }
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_EQ(RegCsv.iListSeparator, 3);  // nothing applied or stored
+  }
+}
+
 // A run never leaves the text of an earlier one standing: after a successful run, an input that is no data file
 // shows its own message in the status field.
 TEST_F(CsvWindow, StatusFieldShowsOnlyTheLatestRun) {
@@ -306,7 +344,10 @@ TEST_F(CsvWindow, DecimalSeparatorChoiceLastsUntilTheProgramEnds) {
 }
 
 // Closing while a conversion runs: the close is refused, the conversion is asked to stop, and the window closes
-// once the final answer is in or a second later; the exit code is the abort.
+// once the final answer is in or a second later; the exit code is the abort. The text converted so far (megabytes
+// of whole lines) never takes the output's name: an older output stays byte for byte, and nothing else is left.
+// The window is closed from its status field when it shows block 300, while the worker waits for that answer, so
+// the run is always stopped in the middle.
 TEST_F(CsvWindow, CloseDuringAConversion) {
   const QString in = dir.filePath("big.qlg");
   WriteDataFile(in, [](TDataFile& df) {
@@ -319,27 +360,39 @@ TEST_F(CsvWindow, CloseDuringAConversion) {
     }
     w.Finish();
   });
+  const QByteArray older = "*CREATOR\r\nan older conversion\r\n";
   for (const bool automatic : {false, true}) {
     SCOPED_TRACE(automatic ? "automatic" : "interactive");
     LastAnswer = 0;
-    const QString out = dir.filePath(automatic ? "auto.csv" : "inter.csv");
+    const QString out = dir.filePath(automatic ? "big.csv" : "big.inter");
+    QFile o(out);
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.write(older);
+    o.close();
     TForm1 form(automatic ? ParseCommandLine({in, out}) : TCommandLine());
     QSignalSpy closed(&form, &TForm1::Closed);
+    QStringList statusTexts;
+    QObject::connect(form.Edit1, &QLineEdit::textChanged, &form, [&](const QString& text) {
+      statusTexts << text;
+      if (text == "Block 300 gelesen ..") form.close();
+    });
     form.show();
     if (!automatic) {
       TDialogScript script;
       script.Answers << TDialogAnswer::ChooseFiles({in});
       TDialogAnswererScope scope(script);
-      form.cbxFileExt->setEditText(automatic ? "csv" : "inter");
+      form.cbxFileExt->setEditText("inter");
       form.btnStart->click();
     }
     ASSERT_TRUE(form.IsConverting());
-    form.close();  // the worker is still at its first blocks
-    EXPECT_EQ(closed.count(), 0);
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(form.ExitTimer->isActive());
-    ASSERT_TRUE(tz8::test::WaitFor([&] { return closed.count() > 0; }, 60000));
+    ASSERT_TRUE(tz8::test::WaitFor([&] { return closed.count() > 0; }, 120000));
+    EXPECT_TRUE(statusTexts.contains("Block 300 gelesen .."));
+    EXPECT_FALSE(statusTexts.contains("Block 301 gelesen .."));  // stopped before its next block
+    EXPECT_EQ(statusTexts.value(statusTexts.size() - 1), "Abbruch..");
     EXPECT_EQ(LastAnswer, cRESULT_ABORTED);
     EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(ReadAll(out), older);
+    EXPECT_EQ(QDir(dir.path()).entryList({"big*"}, QDir::Files | QDir::Hidden),
+              automatic ? QStringList({"big.csv", "big.inter", "big.qlg"}) : QStringList({"big.inter", "big.qlg"}));
   }
 }

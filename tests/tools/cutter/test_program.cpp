@@ -3,9 +3,11 @@
 // converter is started only after a cut that succeeded.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include "ChildFiles.h"
@@ -51,8 +53,9 @@ class CutterProgram : public ::testing::Test {
   }
 
   // Runs the program to its end; the exit code as the system reports it (-1 when it had to be killed).
+  // The error streams (also the converter's, with its dialog records) go to errorFile when one is named.
   int Run(const QString& program, const QStringList& args, const QString& dialogAnswers = QString(),
-          int timeoutMs = 120000) {
+          int timeoutMs = 120000, const QString& errorFile = QString()) {
     QProcess p;
     QProcessEnvironment env = ProgramSandboxEnvironment(dir.path(), registry);
     if (!dialogAnswers.isEmpty()) env.insert("TZ8_DIALOG_ANSWERS", dialogAnswers);
@@ -60,7 +63,7 @@ class CutterProgram : public ::testing::Test {
     p.setWorkingDirectory(dir.path());
     // The converter the cutter starts inherits its output streams: they must outlive the cutter.
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
+    p.setStandardErrorFile(errorFile.isEmpty() ? QProcess::nullDevice() : errorFile);
     p.start(program, args);
     EXPECT_TRUE(p.waitForStarted(30000));
     const bool finished = tz8::test::WaitForEndOrKill(p, timeoutMs);
@@ -74,6 +77,22 @@ class CutterProgram : public ::testing::Test {
   QTemporaryDir dir;
   QString registry, in;
 };
+
+// Waits until no process runs with the argument (the converter the cutter started, named by a path in the test's
+// own folder); false when the time runs out.
+bool WaitUntilNoProcessHasArgument(const QByteArray& argument, int timeoutMs = 60000) {
+  QDeadlineTimer deadline(timeoutMs);
+  for (;;) {
+    bool running = false;
+    for (const QString& pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
+      const QList<QByteArray> args = ReadAll("/proc/" + pid + "/cmdline").split('\0');
+      if (args.contains(argument)) running = true;
+    }
+    if (!running) return true;
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(20);
+  }
+}
 
 QByteArray ModuleBlock(const QString& path) {
   for (const TBlock& b : ReadBlocks(path))
@@ -136,6 +155,38 @@ TEST_F(CutterProgram, CsvHandOverEndToEnd) {
   EXPECT_EQ(csv.mid(at + 7), "10.000000;2.000;102.000\r\n15.000000;3.000;103.000\r\n20.000000;4.000;104.000\r\n");
   // The temporary file stays beside the output, a cut of its own.
   EXPECT_EQ(ModuleBlock(dir.filePath("_temp_.qlg")), TBytes().S("LOG1").S("LOG1").b);
+}
+
+// The converter's stored options with "," between columns and "," inside numbers: the cut is handed over as
+// always, and the converter refuses the options as its window's Start does. Its status window shows the text in a
+// box, it ends without writing, and an older output stays byte for byte.
+TEST_F(CutterProgram, CsvHandOverRefusesSameColumnAndDecimalSeparator) {
+  qputenv("TZ8_REGISTRY_FILE", registry.toLocal8Bit());
+  SetDefaultSettings();
+  RegCsv.iListSeparator = 3;     // ","
+  RegCsv.iDecimalSeparator = 2;  // ","
+  RegCsv.iNumberFormat = 1;      // "0.000"
+  SaveSettings(QString::fromLatin1(cKEY_CSV));
+  const QString answers = dir.filePath("answers.txt");
+  QFile f(answers);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("{\"confirm\": true}\n");
+  f.close();
+  const QString out = dir.filePath("out.csv");
+  const QByteArray older = "older output\r\n";
+  QFile o(out);
+  ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+  o.write(older);
+  o.close();
+  const QString errors = dir.filePath("errors.txt");
+  EXPECT_EQ(Run(QStringLiteral(TZ8_CUTTER_PROGRAM), {in, out, "10", "20", "4", "5", "csv"}, answers, 120000, errors),
+            int(cRESULT_CUT));
+  ASSERT_TRUE(tz8::test::WaitForText(errors, "\"text\":\"Column separator and decimal separator must be different!\""))
+      << ReadAll(errors).toStdString();
+  ASSERT_TRUE(WaitUntilNoProcessHasArgument(QFile::encodeName(dir.filePath("_temp_.qlg"))));
+  EXPECT_EQ(ReadAll(out), older);
+  EXPECT_EQ(QDir(dir.path()).entryList({"out*"}, QDir::Files | QDir::Hidden), QStringList{"out.csv"});
+  EXPECT_EQ(ReadAll(errors).count("tz8-dialog "), 1);
 }
 
 // Mend: the converter is started only after a cut that succeeded, never on an old temporary file; and never when its
