@@ -263,9 +263,8 @@ TEST_F(ViewerReport, ValuesWithoutFormatHaveNoFloatNoise) {
   ASSERT_TRUE(LoadCurves(db, path));
   for (int c = 0; c < 3; ++c) ASSERT_EQ(db.Curve_FormatGet(c), "") << c;
   db.Axis_MinMaxSet(0, 0, 180);
-  const char* expected[3][4] = {{"1013.6", "1023.1", "1017.4", "1017.3"},
-                                {"21.8", "45.1", "-21.8", "30"},
-                                {"0.408", "0.409", "1", "0.407"}};
+  const char* expected[3][4] = {
+      {"1013.6", "1023.1", "1017.4", "1017.3"}, {"21.8", "45.1", "-21.8", "30"}, {"0.408", "0.409", "1", "0.407"}};
   db.Table_SetFirstRow(0);
   for (int r = 0; r < 4; ++r) {
     db.Table_GetValue(0, 1);  // makes rows 0 and 1 of the window
@@ -278,7 +277,7 @@ TEST_F(ViewerReport, ValuesWithoutFormatHaveNoFloatNoise) {
   const TMseSettingsCurve& cfg = *db.Settings().CurveList.Items(0);
   EXPECT_EQ(cfg.SMin, "1013.6");
   EXPECT_EQ(cfg.SMax, "1023.1");
-  EXPECT_EQ(cfg.SAvg, "1017.85");  // 1017.85001754761
+  EXPECT_EQ(cfg.SAvg, "1017.85");      // 1017.85001754761
   EXPECT_EQ(cfg.SStd, "3.92131E+00");  // the standard deviation keeps its pattern
   const TMseSettingsCurve& cfg1 = *db.Settings().CurveList.Items(1);
   EXPECT_EQ(cfg1.SMin, "-21.8");
@@ -352,8 +351,7 @@ TEST_F(ViewerReport, GraphReportStatisticsCellsHoldTheirTexts) {
     int k = 6;
     while (k > 0 && left < colLeft[k] - 0.01) --k;
     const double right = colLeft[k] + (k == 0 ? 1.25 : 0.95);
-    EXPECT_LE(inches(w.Box.right()) - report::cContentLeft, right + 0.01)
-        << w.Text.toStdString() << " in column " << k;
+    EXPECT_LE(inches(w.Box.right()) - report::cContentLeft, right + 0.01) << w.Text.toStdString() << " in column " << k;
     ++cellWords;
     texts << w.Text;
   }

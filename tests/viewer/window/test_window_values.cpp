@@ -1,7 +1,7 @@
 // Values of a curve without a number format in the viewer's main window, on a file whose values a logger made as
 // counts times a step in single precision (10136 * 0.1f is the single 1013.6000366..., whose shortest text is
 // "1013.60004"): the statistics window, the cursor readout and the table view show at most 7 significant digits.
-// A screenshot of the statistics window goes to build/screenshots/.
+// Screenshots of the statistics window and the table view go to build/screenshots/.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -76,6 +76,8 @@ TEST_F(ViewerWindowValues, CurveValuesWithoutFormatShowSevenDigits) {
   QAbstractItemModel* table = form->TablePage()->otbTable->model();
   const char* expected[4] = {"1013.6", "1023.1", "1017.4", "1017.3"};
   for (int r = 0; r < 4; ++r) EXPECT_EQ(table->data(table->index(r + 1, 1)).toString(), expected[r]) << r;
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(SaveScreenshot(form.get(), "viewer_table_seven_digits"));
 }
 
 }  // namespace
