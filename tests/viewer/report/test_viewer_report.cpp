@@ -277,7 +277,7 @@ TEST_F(ViewerReport, ValuesWithoutFormatHaveNoFloatNoise) {
   const TMseSettingsCurve& cfg = *db.Settings().CurveList.Items(0);
   EXPECT_EQ(cfg.SMin, "1013.6");
   EXPECT_EQ(cfg.SMax, "1023.1");
-  EXPECT_EQ(cfg.SAvg, "1017.85");      // 1017.85001754761
+  EXPECT_EQ(cfg.SAvg, "1017.85");      // 1017.8500213623
   EXPECT_EQ(cfg.SStd, "3.92131E+00");  // the standard deviation keeps its pattern
   const TMseSettingsCurve& cfg1 = *db.Settings().CurveList.Items(1);
   EXPECT_EQ(cfg1.SMin, "-21.8");
