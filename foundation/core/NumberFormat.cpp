@@ -338,19 +338,9 @@ QString FormatFloat(QStringView format, double value, QChar decimalSeparator) {
   return text;
 }
 
-QString FormatSingleValue(QStringView format, double value, QChar decimalSeparator) {
-  if (!format.isEmpty() || !std::isfinite(value)) return FormatFloat(format, value, decimalSeparator);
-  const auto single = static_cast<float>(value);
-  if (!std::isfinite(single) || static_cast<double>(single) != value) {
-    return FloatToStrGeneral(value, decimalSeparator);
-  }
-  // The shortest text that reads back as the single names the decimal value it stands for; that decimal, read as a
-  // double, has the same digits in the general form.
-  char buffer[64];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, single, std::chars_format::scientific);
-  double shortest = value;
-  std::from_chars(buffer, written.ptr, shortest, std::chars_format::scientific);
-  return FloatToStrGeneral(shortest, decimalSeparator);
+QString FormatCurveValue(QStringView format, double value, QChar decimalSeparator) {
+  if (!format.isEmpty()) return FormatFloat(format, value, decimalSeparator);
+  return FloatToStrGeneral(value, decimalSeparator, cCurveValueDigits);
 }
 
 void FloatToRegText(const QString& fallback, QString& text, double value) {

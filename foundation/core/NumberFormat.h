@@ -22,10 +22,13 @@ namespace tz8 {
 // The value with a pattern as above; "NAN", "INF" and "-INF" for values that are no finite number.
 QString FormatFloat(QStringView format, double value, QChar decimalSeparator);
 
-// A measured value with its curve's pattern. Without a pattern, a value that is exactly a single-precision number
-// (as the data files store values) is written with the fewest significant digits that read back as the same single,
-// in the general form (1013.6, not 1013.60003662109); any other value in the general form with 15 digits.
-QString FormatSingleValue(QStringView format, double value, QChar decimalSeparator);
+// A value of a curve (a measured value, or a minimum, maximum or average computed from them) with its curve's
+// pattern. Without a pattern the general form with at most 7 significant digits (cCurveValueDigits): a single-
+// precision value shows as the decimal it stands for, without the noise of its binary form (1013.6, not
+// 1013.60004), and a computed average shows as 1018.008, not 1018.00754114099; the exponent form only below 0.0001
+// and from 10^7 on (1E-9, 1.234568E7).
+inline constexpr int cCurveValueDigits = 7;
+QString FormatCurveValue(QStringView format, double value, QChar decimalSeparator);
 
 // The general form: up to `precision` significant digits, no trailing zeros, fixed notation for magnitudes from
 // 0.0001 up to 10^precision, otherwise "1.5E-7" / "1E20". 0 gives "0".

@@ -10,7 +10,7 @@ using namespace tz8::chart;
 
 namespace {
 
-QString FormatY(const QString& format, double value) { return FormatSingleValue(format, value, u'.'); }
+QString FormatY(const QString& format, double value) { return FormatCurveValue(format, value, u'.'); }
 
 }  // namespace
 

@@ -203,7 +203,7 @@ bool TDataBase::Table_RowValue(int Curve, int Row, double& value) {
 QString TDataBase::Table_GetValue(int Curve, int Row) {
   double value = 0;
   if (!Table_RowValue(Curve, Row, value)) return {};
-  return FormatSingleValue(Curve_FormatGet(Curve), value, u'.');
+  return FormatCurveValue(Curve_FormatGet(Curve), value, u'.');
 }
 
 bool TDataBase::Table_IsAlarm(int Curve, int Row) {

@@ -115,9 +115,9 @@ int TViewCalcStatistics::CalcCurve(int curve) {
   QString sMin, sMax, sAvg, sStd;
   if (result >= 1) {
     const QString format = DataBase->Curve_FormatGet(curve);
-    sMin = FormatSingleValue(format, min, u'.');
-    sMax = FormatSingleValue(format, max, u'.');
-    sAvg = FormatSingleValue(format, avg, u'.');
+    sMin = FormatCurveValue(format, min, u'.');
+    sMax = FormatCurveValue(format, max, u'.');
+    sAvg = FormatCurveValue(format, avg, u'.');
     if (result == 2) sStd = FormatFloat(QStringLiteral("0.00000E+00"), std, u'.');
   }
   if (cfg) {

@@ -191,7 +191,13 @@ report::TReportPage TGraphReport::Page(int index) {
   top += 0.5;
   const int end = std::min(static_cast<int>(FRows.size()), firstRow + rowCount);
   for (int r = firstRow; r < end; ++r) {
-    for (int k = 0; k < 7; ++k) page.AddText(cL + colLeft[k], top + 0.02, colWidth(k), FRows[r][k], small);
+    for (int k = 0; k < 7; ++k) {
+      // A cell holds its text whole: a text too wide for its column (a long curve name, a long pattern's number) is
+      // set a little smaller, as the headings are.
+      TReportFont font = small;
+      font.Size = report::FittingFontSize(FRows[r][k], small, colWidth(k), 6);
+      page.AddText(cL + colLeft[k], top + 0.02, colWidth(k), FRows[r][k], font);
+    }
     page.AddLine(cL, top + 0.2, cL + report::cContentWidth, top + 0.2, 1, TReportLineStyle::rlDot);
     top += 0.2;
   }
@@ -367,7 +373,7 @@ report::TReportPage TTableReport::Page(int index) {
     page.AddText(cL + colLeft[0], top, colWidth(0), FDb.GetXValueStr(1, time), small);
     for (int k = 0; k < 5; ++k) {
       const QString value =
-          item[k] >= 0 ? FormatSingleValue(formats[k], chart.Series(group[k])->YValue(item[k]), u'.') : QString();
+          item[k] >= 0 ? FormatCurveValue(formats[k], chart.Series(group[k])->YValue(item[k]), u'.') : QString();
       page.AddText(cL + colLeft[k + 1], top, colWidth(k + 1), value, small);
     }
     top += 0.15;

@@ -164,44 +164,79 @@ TEST(FloatToStrGeneral, FifteenSignificantDigits) {
   EXPECT_EQ(FloatToStrGeneral(-2.5, u','), "-2,5");
 }
 
-// Measured values: without a pattern, a value that is a single-precision number reads with the fewest digits that
-// give back the same single; other values keep the general form, and a pattern is used as it is.
-TEST(FormatSingleValue, ShortestTextOfSingles) {
-  struct Case {
-    const char* format;
-    double value;
-    const char* text;
-  };
-  const Case cases[] = {
-      {"", double(1013.6f), "1013.6"},
-      {"", double(std::nextafter(1013.6f, 2000.0f)), "1013.60004"},  // 1013.60003662109
-      {"", double(0.1f), "0.1"},
-      {"", double(-23.45f), "-23.45"},
-      {"", double(3.4028235e38f), "3.4028235E38"},
-      {"", double(1e-7f), "1E-7"},
-      {"", double(0.0001f), "0.0001"},
-      {"", double(16777216.0f), "16777216"},
-      {"", double(1e6f), "1000000"},
-      {"", double(1.17549435e-38f), "1.1754944E-38"},  // the smallest normal single
-      {"", 0.0, "0"},
-      {"", 2.5, "2.5"},
-      // not singles: the general form with 15 digits
-      {"", 1013.6, "1013.6"},
-      {"", 1.0 / 3.0, "0.333333333333333"},
-      {"", 20.45, "20.45"},
-      {"", double(1013.6f) + 1e-9, "1013.59997558694"},
-      {"", 1e300, "1E300"},
-      // a pattern is used as it is, also for singles
-      {"0.000", double(1013.6f), "1013.600"},
-      {"0.00000000000", double(1013.6f), "1013.59997558594"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(FormatSingleValue(QString::fromLatin1(c.format), c.value, u'.'), QString::fromLatin1(c.text))
-        << c.format << " " << c.text;
+// Values of a curve. Without a pattern: at most 7 significant digits, no trailing zeros or point, the exponent form
+// only below 0.0001 and from 10^7 on. A logger keeps its values as counts times a step in single precision
+// (10136 * 0.1f is the single 1013.6000366..., whose shortest text is "1013.60004"): they read as the decimal they
+// stand for. With a pattern the value takes the pattern as FormatFloat writes it.
+struct CurveValueCase {
+  const char* format;
+  double value;
+  const char* text;
+};
+
+const CurveValueCase cCurveValueCases[] = {
+    {"", double(10136 * 0.1f), "1013.6"},  // shortest text 1013.60004
+    {"", double(218 * 0.1f), "21.8"},      // 21.800001
+    {"", double(408 * 0.001f), "0.408"},   // 0.40800002
+    {"", double(451 * 0.1f), "45.1"},      // 45.100002
+    {"", double(10231 * 0.1f), "1023.1"},  // 1023.10004
+    {"", double(1013.6f), "1013.6"},
+    {"", double(21.8f), "21.8"},
+    {"", double(0.408f), "0.408"},
+    {"", double(45.1f), "45.1"},
+    {"", double(1023.1f), "1023.1"},
+    {"", 1018.00754114099, "1018.008"},  // a computed average
+    {"", 0.0, "0"},
+    {"", -0.0, "0"},
+    {"", double(-218 * 0.1f), "-21.8"},
+    {"", double(-23.45f), "-23.45"},
+    {"", -1018.00754114099, "-1018.008"},
+    {"", 1e-9, "1E-9"},
+    {"", double(1e-9f), "1E-9"},
+    {"", 0.0001, "0.0001"},
+    {"", 0.00012345678, "0.0001234568"},
+    {"", 0.000099999999, "0.0001"},  // rounds up into the plain form
+    {"", 0.00001234567, "1.234567E-5"},
+    {"", 1.5e12, "1.5E12"},
+    {"", 1234567.8, "1234568"},
+    {"", 12345678, "1.234568E7"},
+    {"", double(16777216.0f), "1.677722E7"},
+    {"", 9999999.4, "9999999"},
+    {"", 9999999.9, "1E7"},  // rounds up into the exponent form
+    {"", 9.9999999, "10"},
+    {"", -9.9999999, "-10"},
+    {"", 0.99999999, "1"},
+    {"", 1.00000049, "1"},
+    {"", 2.5, "2.5"},
+    {"", 100.0, "100"},
+    {"", 1.0 / 3.0, "0.3333333"},
+    {"", double(3.4028235e38f), "3.402823E38"},
+    {"", -1.25e300, "-1.25E300"},
+    {"", std::numeric_limits<double>::quiet_NaN(), "NAN"},
+    {"", -std::numeric_limits<double>::infinity(), "-INF"},
+    // a pattern is used as it is
+    {"0.000", double(10136 * 0.1f), "1013.600"},
+    {"0.0", 1018.00754114099, "1018.0"},
+    {"0.00000000000", double(1013.6f), "1013.59997558594"},
+    {"0.000E+00", 12345678, "1.235E+07"},
+    {"#.#", 0.0, ""},
+};
+
+void ExpectCurveValueVectors() {
+  for (const auto& c : cCurveValueCases) {
+    const QString format = QString::fromLatin1(c.format);
+    EXPECT_EQ(FormatCurveValue(format, c.value, u'.'), QString::fromLatin1(c.text)) << c.format << " " << c.text;
+    if (!format.isEmpty()) {
+      EXPECT_EQ(FormatCurveValue(format, c.value, u'.'), FormatFloat(format, c.value, u'.'));
+    }
   }
-  EXPECT_EQ(FormatSingleValue(u"", double(1013.6f), u','), "1013,6");
-  EXPECT_EQ(FormatSingleValue(u"", std::numeric_limits<double>::quiet_NaN(), u'.'), "NAN");
-  // the general form of the same single keeps its float noise (the CSV converter's text)
+}
+
+TEST(FormatCurveValue, SevenSignificantDigitsWithoutPattern) {
+  ExpectCurveValueVectors();
+  EXPECT_EQ(FormatCurveValue(u"", double(10136 * 0.1f), u','), "1013,6");
+  EXPECT_EQ(FormatCurveValue(u"", 1.5e12, u','), "1,5E12");
+  // the general form without a pattern keeps 15 digits (the CSV converter's text)
   EXPECT_EQ(FormatFloat(u"", double(1013.6f), u'.'), "1013.59997558594");
 }
 
@@ -215,6 +250,7 @@ TEST(NumberTexts, GermanLocaleChangesNothing) {
   for (const auto& c : cFmtCases)
     EXPECT_EQ(FormatFloat(QString::fromUtf16(c.format), c.value, u'.'), QString::fromUtf16(c.dot));
   EXPECT_EQ(FloatToStrGeneral(1234.5, u'.'), "1234.5");
+  ExpectCurveValueVectors();
   EXPECT_EQ(RegTextToFloat(u" 1.50000000000000E+0000", 0), 1.5);
   std::setlocale(LC_ALL, savedC.c_str());
   QLocale::setDefault(saved);

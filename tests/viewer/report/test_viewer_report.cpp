@@ -237,43 +237,129 @@ TEST_F(ViewerReport, RowsAsTheModelTableSeparateTimes) {
   CompareWithModelTable(db, report, 590, 11000);
 }
 
-// A curve without a number format: the table, the statistics, the cursor readout and the table report show the
-// values stored in single precision with the fewest digits that give back the same single; a computed average that
-// is no single keeps the general form.
+// Curves without a number format whose values a logger made as counts times a step in single precision
+// (10136 * 0.1f is the single 1013.6000366..., whose shortest text is "1013.60004"): the table, the statistics, the
+// cursor readout and both reports show at most 7 significant digits.
+std::vector<TCurveData> LoggerCurves() {
+  TCurveData pressure{"LOG9", "Pressure", "hPa", {}};
+  TCurveData temperature{"LOG9", "Temperature", "°C", {}};
+  TCurveData humidity{"LOG9", "Humidity", "%", {}};
+  const int pressureCounts[4] = {10136, 10231, 10174, 10173};
+  const int temperatureCounts[4] = {218, 451, -218, 300};
+  const int humidityCounts[4] = {408, 409, 1000, 407};
+  for (int i = 0; i < 4; ++i) {
+    pressure.Points.push_back({i * 60.0, double(pressureCounts[i] * 0.1f)});
+    temperature.Points.push_back({i * 60.0, double(temperatureCounts[i] * 0.1f)});
+    humidity.Points.push_back({i * 60.0, double(humidityCounts[i] * 0.001f)});
+  }
+  return {pressure, temperature, humidity};
+}
+
 TEST_F(ViewerReport, ValuesWithoutFormatHaveNoFloatNoise) {
   EnsureApplication();
   SetLanguage({}, cLANG_ENGLISH);
   const QString path = dir.filePath("pressure.qlg");
-  TCurveData curve{"LOG9", "Pressure", "hPa", {{0, 1013.6}, {60, 1013.7}, {120, 0.1}, {180, -23.45}}};
-  WriteCurvesFile(path, {curve});
+  WriteCurvesFile(path, LoggerCurves());
   ASSERT_TRUE(LoadCurves(db, path));
-  ASSERT_EQ(db.Curve_FormatGet(0), "");
+  for (int c = 0; c < 3; ++c) ASSERT_EQ(db.Curve_FormatGet(c), "") << c;
   db.Axis_MinMaxSet(0, 0, 180);
-  const char* expected[4] = {"1013.6", "1013.7", "0.1", "-23.45"};
+  const char* expected[3][4] = {
+      {"1013.6", "1023.1", "1017.4", "1017.3"}, {"21.8", "45.1", "-21.8", "30"}, {"0.408", "0.409", "1", "0.407"}};
   db.Table_SetFirstRow(0);
   for (int r = 0; r < 4; ++r) {
     db.Table_GetValue(0, 1);  // makes rows 0 and 1 of the window
-    EXPECT_EQ(db.Table_GetValue(0, 0), expected[r]) << r;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(db.Table_GetValue(c, 0), expected[c][r]) << c << " " << r;
     db.Table_MoveFirstRow(1);
   }
   TViewCalcStatistics stats;
   stats.DataBase = &db;
   stats.ReCalc();
   const TMseSettingsCurve& cfg = *db.Settings().CurveList.Items(0);
-  EXPECT_EQ(cfg.SMin, "-23.45");
-  EXPECT_EQ(cfg.SMax, "1013.7");
-  EXPECT_EQ(cfg.SAvg, FloatToStrGeneral(cfg.Avg, u'.'));  // a double: the general form
-  ASSERT_GE(stats.Rows().size(), 2u);
-  EXPECT_EQ(stats.Rows()[0].Value, "-23.45");
+  EXPECT_EQ(cfg.SMin, "1013.6");
+  EXPECT_EQ(cfg.SMax, "1023.1");
+  EXPECT_EQ(cfg.SAvg, "1017.85");      // 1017.8500213623
+  EXPECT_EQ(cfg.SStd, "3.92131E+00");  // the standard deviation keeps its pattern
+  const TMseSettingsCurve& cfg1 = *db.Settings().CurveList.Items(1);
+  EXPECT_EQ(cfg1.SMin, "-21.8");
+  EXPECT_EQ(cfg1.SMax, "45.1");
+  EXPECT_EQ(cfg1.SAvg, "18.775");  // 18.7750005722046
+  ASSERT_GE(stats.Rows().size(), 3u);
+  EXPECT_EQ(stats.Rows()[0].Value, "1013.6");
+  EXPECT_EQ(stats.Rows()[1].Value, "1023.1");
+  EXPECT_EQ(stats.Rows()[2].Value, "1017.85");
   db.Cursor_FormatSet(1, "");  // the cursor's Y readout without a number format
   TCrossHair hair(&db);
   hair.SetCursor(0, 0);
-  hair.Cursor(0)->SetXY(60, double(1013.6f));
+  hair.Cursor(0)->SetXY(60, double(10136 * 0.1f));
   EXPECT_EQ(hair.Label(1), "Y1=1013.6");
+  hair.Cursor(0)->SetXY(60, 1018.00754114099);
+  EXPECT_EQ(hair.Label(1), "Y1=1018.008");
   TTableReport report(db, head, 0, 180);
   const QString text = report.Page(0).PlainText();
-  for (const char* v : expected) EXPECT_TRUE(text.contains(QStringLiteral("\n%1\n").arg(v))) << v;
-  EXPECT_FALSE(text.contains("1013.6000")) << text.toStdString();
+  for (const auto& curve : expected) {
+    for (const char* v : curve) EXPECT_TRUE(text.contains(QStringLiteral("\n%1\n").arg(v))) << v;
+  }
+  for (const char* noise : {"1013.6000", "21.80000", "0.40800", "45.10000", "1023.1000"})
+    EXPECT_FALSE(text.contains(noise)) << noise << "\n" << text.toStdString();
+}
+
+// Every statistics cell of the graph report holds its text whole: read back from the PDF, no word of a row's cell
+// reaches past its column (nor into the next one), with averages of many digits, long curve names and a long
+// pattern.
+TEST_F(ViewerReport, GraphReportStatisticsCellsHoldTheirTexts) {
+  EnsureApplication();
+  SetLanguage({}, cLANG_ENGLISH);
+  std::vector<TCurveData> curves = LoggerCurves();
+  curves[2].Channel = "Humidity in the cold room";
+  curves[2].Limit = {2, 0, 0.408f, 0};
+  TCurveData counter{"LOG9", "Counter", "", {}};
+  for (int i = 0; i < 4; ++i) counter.Points.push_back({i * 60.0, 12345678.0 + i * 3});
+  curves.push_back(counter);
+  TCurveData pressure2 = curves[0];
+  pressure2.Channel = "Pressure 2";
+  curves.push_back(pressure2);
+  const QString path = dir.filePath("cells.qlg");
+  WriteCurvesFile(path, curves);
+  ASSERT_TRUE(LoadCurves(db, path));
+  db.Curve_FormatSet(1, "0.000");          // with a pattern exactly as the pattern says
+  db.Curve_FormatSet(4, "0.00000000000");  // a long pattern's numbers are set a little smaller
+  ComputeStatisticsAndLimits(db);
+  const TMseSettingsCurve& cfg0 = *db.Settings().CurveList.Items(0);
+  EXPECT_EQ(cfg0.SAvg, "1017.85");
+  EXPECT_EQ(db.Settings().CurveList.Items(1)->SMax, "45.100");
+  EXPECT_EQ(db.Settings().CurveList.Items(4)->SMax, "1023.10003662109");
+  EXPECT_EQ(db.Settings().CurveList.Items(3)->SMax, "1.234569E7");
+
+  TGraphReport report(db, head, QImage(200, 100, QImage::Format_RGB32));
+  const QString pdf = dir.filePath("cells.pdf");
+  ASSERT_EQ(WritePdfFile(report, pdf), "");
+  const std::vector<TPdfWord> words = PdfWords(pdf, 1);
+  ASSERT_FALSE(words.empty());
+  // the rows lie below the headings' line
+  double headingsBottom = -1;
+  for (const TPdfWord& w : words) {
+    if (w.Text == "Minimum") headingsBottom = w.Box.bottom();
+  }
+  ASSERT_GT(headingsBottom, 0);
+  static const double colLeft[7] = {0.1, 1.4, 2.4, 3.4, 4.4, 5.4, 6.4};
+  auto inches = [](double points) { return points / 72.0; };
+  int cellWords = 0;
+  QStringList texts;
+  for (const TPdfWord& w : words) {
+    if (w.Box.top() <= headingsBottom) continue;
+    const double left = inches(w.Box.left()) - report::cContentLeft;
+    int k = 6;
+    while (k > 0 && left < colLeft[k] - 0.01) --k;
+    const double right = colLeft[k] + (k == 0 ? 1.25 : 0.95);
+    EXPECT_LE(inches(w.Box.right()) - report::cContentLeft, right + 0.01) << w.Text.toStdString() << " in column " << k;
+    ++cellWords;
+    texts << w.Text;
+  }
+  EXPECT_GE(cellWords, 5 * 5) << texts.join(u' ').toStdString();
+  for (const QString& t : {QString("1013.6"), QString("1023.1"), QString("1017.85"), QString("45.100"),
+                           QString("1023.10003662109"), QString("1.234569E7"), QString("0+00:03:00")})
+    EXPECT_TRUE(texts.contains(t)) << t.toStdString() << "\n" << texts.join(u' ').toStdString();
+  EXPECT_TRUE(PdfPageToPng(pdf, 1, Screens() + "/viewer_report_statistics_cells.png", 100));
 }
 
 }  // namespace
