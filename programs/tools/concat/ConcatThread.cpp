@@ -136,10 +136,13 @@ bool TConcatThread::ReadInputFile(int i) {
   bool names = false, firstData = true;
   QString keldaName, keldaSN, keldaRev;
   std::vector<float> values;
+  TChannelCountCheck channelCount;
   try {
     while (true) {
       CheckTerminated();
       if (!df->ReadBlock()) break;
+      // Records before any module block cannot be taken apart: the input is damaged.
+      if (!channelCount.Block(df->BlockType())) RaiseConcatError(ceDamaged, i, FFiles);
       switch (df->BlockType()) {
         case cBLOCK_STARTTIME:
           fileStart = df->ReadDouble();

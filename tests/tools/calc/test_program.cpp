@@ -119,6 +119,17 @@ TEST_F(CalcProgram, LiteralTooSmallForADoubleKeepsTheCurve) {
   }
 }
 
+// A file of 1000 records that come without a module block is damaged: the automatic run ends with 0, shows no box
+// and writes nothing (the window test checks the text it shows).
+TEST_F(CalcProgram, FileWithoutModuleBlockWritesNothing) {
+  const QString noModul = dir.filePath("nomodul.qlg");
+  tz8::test::WriteFileWithoutModulBlock(noModul, 1000, 2);
+  WriteTemplate(templ, {"=A"});
+  EXPECT_EQ(Run({"-i:" + noModul, "-o:" + out, "-t:" + templ}), 0);
+  EXPECT_FALSE(QFile::exists(out));
+  EXPECT_FALSE(stderrText.contains("tz8-dialog")) << "an automatic run shows no box";
+}
+
 TEST_F(CalcProgram, FailuresExitWithZeroAndLeaveNoOutput) {
   // Without "-o:": the output cannot be created.
   EXPECT_EQ(Run({"-i:" + in, "-t:" + templ}), 0);

@@ -98,7 +98,7 @@ TEST_F(ConcatThreadTest, FailuresLeaveNoOutputAndNameTheFile) {
   touching.start = early.start;
   touching.records = Records(5, 3, 49 * 60, 60, 0);
 
-  enum TFix { fNone, fCut, fShortRecord, fText, fMissing, fNoFolder };
+  enum TFix { fNone, fCut, fShortRecord, fText, fMissing, fNoFolder, fNoModul };
   struct TCase {
     const char* name;
     std::vector<TInputSpec> inputs;
@@ -142,6 +142,13 @@ TEST_F(ConcatThreadTest, FailuresLeaveNoOutputAndNameTheFile) {
        "Datei [%0] kann nicht geöffnet werden !"},
       {"an input cut off", {early, late}, fCut, 2, ceDamaged, 2, "FEHLER: Datei [%2] ist beschädigt !"},
       {"a record cut short", {early, late}, fShortRecord, 1, ceDamaged, 1, "FEHLER: Datei [%1] ist beschädigt !"},
+      {"records without a module block",
+       {early, late},
+       fNoModul,
+       2,
+       ceDamaged,
+       2,
+       "FEHLER: Datei [%2] ist beschädigt !"},
   };
   const QByteArray old = "an older file under the output name";
   for (const TCase& k : cases) {
@@ -192,6 +199,9 @@ TEST_F(ConcatThreadTest, FailuresLeaveNoOutputAndNameTheFile) {
         break;
       case fNoFolder:
         files[0] = dir.filePath("gone/out.qlg");
+        break;
+      case fNoModul:
+        tz8::test::WriteFileWithoutModulBlock(target, 1000, 3);
         break;
       case fNone:
         break;
