@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <numbers>
+#include <string>
 
 #include "CalcExpress.h"
 

@@ -53,8 +53,8 @@ TEST_F(ConcatOutputCut, WholeCutKeepsEveryRecord) {
   const std::vector<TChannelSpec> log1{{"LOG1", "Temp", "C", "Kuehlraum", 0, 0, 0, 0},
                                        {"LOG1", "Feuchte", "%rF", "Kuehlraum", 0, 0, 0, 0}};
   const std::vector<TChannelSpec> log2{{"LOG2", "Temp", "C", "Lager", 0, 0, 0, 0}};
-  WriteInput(first, {9001.0 + (13 * 60 + 47) / 1440.0, log1, true, {"Tz8 LAB", "SN 1", "Rev 1"},
-                     Records(518, 2, 0, 60, 0)});
+  WriteInput(first,
+             {9001.0 + (13 * 60 + 47) / 1440.0, log1, true, {"Tz8 LAB", "SN 1", "Rev 1"}, Records(518, 2, 0, 60, 0)});
   WriteInput(second, {9000.0 + 9.5 / 24.0, log2, true, {"Tz8 LAB", "SN 2", "Rev 1"}, Records(1726, 1, 0, 60, 5000)});
   TConcatThread job(nullptr, {joined, first, second}, 0);
   ASSERT_EQ(job.Execute(), 0);

@@ -429,17 +429,16 @@ TEST_F(ConcatThreadTest, EarlierInputLaterInTheListStartsTheOutput) {
 // An output whose first input starts earliest is as it always was, byte for byte: the block stream of a small
 // output against a fixed vector (two loggers, the second starting 20.25 s after the first, records interleaved).
 TEST_F(ConcatThreadTest, FirstInputEarliestKeepsItsBytes) {
-  const std::vector<TInputSpec> inputs{
-      {9000.5,
-       {{"LOG1", "Temp", "C", "K", 1, 1, -5.0f, 8.0f}},
-       true,
-       {"Tz8 LAB", "SN 1", "Rev 1"},
-       {{0, {1}}, {45 * cSEC, {2}}, {90 * cSEC, {3}}}},
-      {9000.5 + 20.25 * cSEC,
-       {{"LOG2", "Licht", "lx", "L", 0, 0, 0, 0}},
-       true,
-       {"Tz8 LAB", "SN 2", "Rev 1"},
-       {{0, {10}}, {50 * cSEC, {20}}}}};
+  const std::vector<TInputSpec> inputs{{9000.5,
+                                        {{"LOG1", "Temp", "C", "K", 1, 1, -5.0f, 8.0f}},
+                                        true,
+                                        {"Tz8 LAB", "SN 1", "Rev 1"},
+                                        {{0, {1}}, {45 * cSEC, {2}}, {90 * cSEC, {3}}}},
+                                       {9000.5 + 20.25 * cSEC,
+                                        {{"LOG2", "Licht", "lx", "L", 0, 0, 0, 0}},
+                                        true,
+                                        {"Tz8 LAB", "SN 2", "Rev 1"},
+                                        {{0, {10}}, {50 * cSEC, {20}}}}};
   ASSERT_EQ(Run(inputs), cOK);
   EXPECT_EQ(QString::fromLatin1(BlockStream(out).toHex()), QString::fromLatin1(cFIRST_EARLIEST_STREAM));
 }

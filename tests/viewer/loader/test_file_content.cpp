@@ -228,10 +228,10 @@ TEST_F(FileContentTest, RecordsBeforeAnyModuleBlockAreDamage) {
   }
   const double start = 9000.5;
   const QString path = Path("records_first.qlg");
-  ASSERT_TRUE(WriteRawFile(path, RawHeader() + RawBlock(cBLOCK_STARTTIME, QByteArray(reinterpret_cast<const char*>(&start), 8)) +
-                                     RawBlock(cBLOCK_DATA, records) +
-                                     RawBlock(cBLOCK_MODUL, RawString("A") + RawString("B")) +
-                                     RawBlock(cBLOCK_DATA, records)));
+  ASSERT_TRUE(WriteRawFile(
+      path, RawHeader() + RawBlock(cBLOCK_STARTTIME, QByteArray(reinterpret_cast<const char*>(&start), 8)) +
+                RawBlock(cBLOCK_DATA, records) + RawBlock(cBLOCK_MODUL, RawString("A") + RawString("B")) +
+                RawBlock(cBLOCK_DATA, records)));
   TFileContent c;
   EXPECT_EQ(Read(path, c), cFILE_RESULT_READ);
   EXPECT_EQ(FAnswers.back(), (Answer{cANSWER_DAMAGED, path}));
