@@ -57,6 +57,21 @@ inline constexpr int cSAMPLE_GAP = 2;
 // The per-channel rule of readers: another item is read only while at least two payload bytes remain.
 inline bool HasChannelItem(const TDataFile& df) { return df.BlockPos() + 1 < df.BlockSize(); }
 
+// Records are taken apart with the channel count that the module block gives. A record block that comes before any
+// module block has nothing that gives its records' width: every reader treats the file as damaged there (what was
+// read before stays as each reader's damage rule says). One check follows the blocks of one reading, in order.
+class TChannelCountCheck {
+ public:
+  // False for a record block read before any module block.
+  bool Block(uint16_t wsType) {
+    if (wsType == cBLOCK_MODUL) FModul = true;
+    return wsType != cBLOCK_DATA || FModul;
+  }
+
+ private:
+  bool FModul = false;
+};
+
 // The no-value marker as a float: exactly the bits 0xFFFFFFFF (the platform's default NaN has other bits).
 inline float NoValueSingle() { return std::bit_cast<float>(cNOVALUE_BITS); }
 // The no-value marker widened to double; narrowing it back to float gives 0xFFFFFFFF again.

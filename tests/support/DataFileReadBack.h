@@ -114,4 +114,36 @@ inline void WriteRecordBlocks(TDataFile& df, const std::vector<TRecord>& records
   }
 }
 
+// A data file whose records come without a module block, so nothing gives their width: creator, device, start time,
+// names and units of `channels` channels, then `count` records (one every 10 s, `channels` values each) in record
+// blocks of 100. Every reader treats it as damaged.
+inline void WriteFileWithoutModulBlock(const QString& path, int count = 1000, int channels = 2) {
+  auto df = TDataFile::CreateSave(path);
+  df->NewBlock(cBLOCK_CREATOR);
+  df->WriteString("tz8_reader");
+  df->WriteWord(1);
+  df->WriteWord(0);
+  df->WriteBlock();
+  df->NewBlock(cBLOCK_DEVICE);
+  df->WriteString("Tz8 LAB");
+  df->WriteBlock();
+  df->NewBlock(cBLOCK_STARTTIME);
+  df->WriteDouble(9000.5);
+  df->WriteBlock();
+  df->NewBlock(cBLOCK_CHANNEL);
+  for (int c = 0; c < channels; ++c) df->WriteString("Temp" + QByteArray::number(c));
+  df->WriteBlock();
+  df->NewBlock(cBLOCK_UNIT);
+  for (int c = 0; c < channels; ++c) df->WriteString("V");
+  df->WriteBlock();
+  std::vector<TRecord> records;
+  for (int r = 0; r < count; ++r) {
+    TRecord rec{r * 10.0 / 86400.0, {}};
+    for (int c = 0; c < channels; ++c) rec.values.push_back(float(r) + float(c) / 10.0f);
+    records.push_back(rec);
+  }
+  WriteRecordBlocks(*df, records, 100);
+  df->Close();
+}
+
 }  // namespace tz8::test

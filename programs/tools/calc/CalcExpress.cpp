@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 namespace tz8::calc {
 
@@ -43,6 +44,58 @@ double Power(double base, double e) {
   }
   if (base == 0) return 0.0;
   return Check(std::exp(e * std::log(base)));
+}
+
+// The value of a number literal ("-"? digits ("." digits)? (("e" | "E") ("+" | "-")? digits)?), the nearest
+// double. A literal too small for a double is read as its nearest double: a subnormal, or 0 with the literal's sign.
+// A literal too large for a double has no value: false.
+bool LiteralValue(std::string_view text, double& value) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  double v = 0;
+  const auto res = std::from_chars(first, last, v);
+  if (res.ec == std::errc()) {
+    value = v;
+    return std::isfinite(v);
+  }
+  if (res.ec != std::errc::result_out_of_range) return false;
+  // Out of range, the nearest double is 0 or infinite: the power of ten of the first digit that is not 0 tells
+  // which (a digit 0 throughout would have been read as 0).
+  size_t p = 0;
+  const size_t n = text.size();
+  const bool negative = p < n && text[p] == '-';
+  if (negative) ++p;
+  const size_t intStart = p;
+  while (p < n && IsDigit(text[p])) ++p;
+  const size_t intEnd = p;
+  int64_t lead = 0;
+  bool found = false;
+  for (size_t k = intStart; k < intEnd && !found; ++k)
+    if (text[k] != '0') {
+      lead = static_cast<int64_t>(intEnd - 1 - k);
+      found = true;
+    }
+  if (p < n && text[p] == '.') {
+    ++p;
+    for (int64_t place = -1; p < n && IsDigit(text[p]); ++p, --place)
+      if (!found && text[p] != '0') {
+        lead = place;
+        found = true;
+      }
+  }
+  if (!found) return false;
+  int64_t exponent = 0;
+  if (p < n && (text[p] == 'e' || text[p] == 'E')) {
+    ++p;
+    const bool down = p < n && text[p] == '-';
+    if (p < n && (text[p] == '+' || text[p] == '-')) ++p;
+    // Far beyond the range of a double the exponent's size no longer matters.
+    for (; p < n && IsDigit(text[p]); ++p) exponent = std::min<int64_t>(exponent * 10 + (text[p] - '0'), 1000000000);
+    if (down) exponent = -exponent;
+  }
+  if (lead + exponent >= 0) return false;  // too large
+  value = negative ? -0.0 : 0.0;
+  return true;
 }
 
 }  // namespace
@@ -210,12 +263,9 @@ std::unique_ptr<TExprNode> TCalcExpress::NewNode(int type, std::unique_ptr<TExpr
 std::unique_ptr<TExprNode> TCalcExpress::Leaf(const TToken& tok) {
   auto node = NewNode(tok.kind);
   if (tok.kind == lxNumber) {
-    const char* first = tok.text.data();
-    const char* last = first + tok.text.size();
     double v = 0;
-    const auto res = std::from_chars(first, last, v);
+    node->bBadNumber = !LiteralValue(tok.text, v);
     node->dNumber = v;
-    node->bBadNumber = res.ec != std::errc() || !std::isfinite(v);
   } else {
     node->pVariable = &FVariables.GetItem(tok.variable);
   }

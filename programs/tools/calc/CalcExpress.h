@@ -75,7 +75,7 @@ class TVariableList {
 struct TExprNode {
   int nType = lxEnd;
   double dNumber = 0;              // a number's value
-  bool bBadNumber = false;         // a literal beyond the range of a Double: its evaluation fails
+  bool bBadNumber = false;         // a literal too large for a Double: its evaluation fails
   TVariable* pVariable = nullptr;  // a variable's entry
   std::unique_ptr<TExprNode> pLeft, pRight;
 };

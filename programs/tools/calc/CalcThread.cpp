@@ -164,9 +164,12 @@ void TCalcThread::ReadChannels() {
   CheckPlainFile(file);
   std::unique_ptr<TDataFile> df = TDataFile::CreateLoad(file);
   if (!df->IsLoadOk(bInternalMode)) RaiseCalcError(ceNoDataFile, FormatText(rsNoDataFile, file));
+  TChannelCountCheck channelCount;
   while (true) {
     CheckTerminated();
     if (!df->ReadBlock()) break;
+    // Records before any module block cannot be taken apart: the input is damaged.
+    if (!channelCount.Block(df->BlockType())) RaiseCalcError(ceDamaged, FormatText(rsInputDamaged, file));
     switch (df->BlockType()) {
       case cBLOCK_MODUL:
         while (HasChannelItem(*df)) {
@@ -267,6 +270,7 @@ void TCalcThread::CalcOutput(TDataFile& df, TDataFile& out, bool streaming) {
   FInputEnded = false;
   FHeaderWritten = false;
   FDropping = false;
+  FChannelCount = TChannelCountCheck();
   FStartTime = 0;
   FReadProgress = std::make_unique<TProgress>(*this, cMSG_BLOCKS_READ, 1);
   FUsed.clear();
@@ -297,6 +301,11 @@ bool TCalcThread::ReadNextBlock() {
     FInputEnded = true;
     if (df.IsDamaged()) RaiseCalcError(ceDamaged, FormatText(rsInputDamaged, FInChannels->sFilename));
     return false;
+  }
+  // Records before any module block cannot be taken apart: the input is damaged.
+  if (!FChannelCount.Block(df.BlockType())) {
+    FInputEnded = true;
+    RaiseCalcError(ceDamaged, FormatText(rsInputDamaged, FInChannels->sFilename));
   }
   switch (df.BlockType()) {
     case cBLOCK_STARTTIME:

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "CalcChannels.h"
+#include "DataBlocks.h"
 
 namespace tz8 {
 class TMessagePoster;
@@ -127,6 +128,7 @@ class TCalcThread : public QThread {
   };
   TDataFile* FInput = nullptr;
   bool FStreaming = false, FInputEnded = false, FHeaderWritten = false, FDropping = false;
+  TChannelCountCheck FChannelCount;
   double FStartTime = 0;
   std::unique_ptr<TProgress> FReadProgress;
   std::vector<TUsed> FUsed;

@@ -1,7 +1,7 @@
 #pragma once
 // The merged channel set of the concatenation tool. Channels of different inputs that describe the same
 // measurement (module, sensor, unit and logger name equal, case-sensitive) become one channel; the samples of all
-// inputs lie on one time axis, in days after the merged start time (the first input's start time).
+// inputs lie on one time axis, in days after the merged start time (the earliest start time of the inputs).
 //
 // The samples are kept as the inputs delivered them: per input its record times and, per record, one value for each
 // of its channels (no-value and gap markers as read). The output's records are made from these tables by merging

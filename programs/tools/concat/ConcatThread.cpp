@@ -109,9 +109,68 @@ int TConcatThread::Execute() {
   return caught->iCode;
 }
 
+// What an input's records are placed by: the start time read before its first record block (0 without one) and the
+// number of channels named before it. bRecords: the input has a record block.
+struct TConcatThread::TInputHead {
+  bool bRecords = false;
+  double dStart = 0;
+  size_t nChannels = 0;
+};
+
+// Reads an input up to its first record block. An input that cannot be read here is passed over without a word:
+// reading its records reports it.
+TConcatThread::TInputHead TConcatThread::ReadInputHead(int i) const {
+  TInputHead head;
+  try {
+    std::unique_ptr<TDataFile> df = TDataFile::CreateLoad(FFiles[i]);
+    if (!df->IsLoadOk(bInternalMode)) return TInputHead();
+    while (df->ReadBlock()) {
+      CheckTerminated();
+      switch (df->BlockType()) {
+        case cBLOCK_STARTTIME:
+          head.dStart = df->ReadDouble();
+          break;
+        case cBLOCK_MODUL:
+          while (HasChannelItem(*df)) {
+            df->ReadString();
+            ++head.nChannels;
+          }
+          break;
+        case cBLOCK_DATA:
+          head.bRecords = true;
+          return head;
+        default:
+          break;
+      }
+    }
+  } catch (const EDataFileError&) {
+  }
+  return TInputHead();
+}
+
+// The output's start time: the earliest start among the inputs whose channels take records, the input that finds the
+// merged set empty taken with the time delay. Every record time is then an offset from it and never negative.
+// Empty when no input offers a channel.
+std::optional<double> TConcatThread::EarliestStart() const {
+  std::optional<double> earliest;
+  bool mergedEmpty = true;
+  for (int i = 1; i < FFiles.size(); ++i) {
+    CheckTerminated();
+    const TInputHead head = ReadInputHead(i);
+    if (!head.bRecords) continue;
+    double start = head.dStart;
+    if (mergedEmpty) start += FTimeDelay;
+    if (head.nChannels == 0) continue;
+    mergedEmpty = false;
+    if (!earliest || start < *earliest) earliest = start;
+  }
+  return earliest;
+}
+
 void TConcatThread::Concat() {
   FChannels = std::make_unique<TDataChannels>();
   if (FFiles.size() < 2) RaiseConcatError(ceTooFewFiles, 0, FFiles);
+  FEarliestStart = EarliestStart();
   FViewerExt = true;
   FProgress = 0;
   for (int i = 1; i < FFiles.size(); ++i)
@@ -136,10 +195,13 @@ bool TConcatThread::ReadInputFile(int i) {
   bool names = false, firstData = true;
   QString keldaName, keldaSN, keldaRev;
   std::vector<float> values;
+  TChannelCountCheck channelCount;
   try {
     while (true) {
       CheckTerminated();
       if (!df->ReadBlock()) break;
+      // Records before any module block cannot be taken apart: the input is damaged.
+      if (!channelCount.Block(df->BlockType())) RaiseConcatError(ceDamaged, i, FFiles);
       switch (df->BlockType()) {
         case cBLOCK_STARTTIME:
           fileStart = df->ReadDouble();
@@ -192,7 +254,7 @@ bool TConcatThread::ReadInputFile(int i) {
               merged.sKeldaSN = keldaSN;
               merged.sKeldaRev = keldaRev;
               fileStart += FTimeDelay;
-              merged.dStartTime = fileStart;
+              merged.dStartTime = FEarliestStart.value_or(fileStart);
             }
             offset = fileStart - merged.dStartTime;
             for (size_t n = 0; n < channels.size(); ++n) {

@@ -2,6 +2,9 @@
 // The worker of the concatenation tool. It reads the inputs one after the other into the merged channel set
 // (ConcatData.h) and then writes one output: blocks 0, 1, 9, 2, 3, (13), 6, 7, 11, then the record blocks.
 //
+// The output's start time is the earliest start among the inputs (the first input's taken with the time delay), so
+// every record time is an offset from it and none is negative, whatever the order of the list.
+//
 // The thread keeps its own copy of the file list (entry 0 the output, entries 1 ... n the inputs in order). It
 // reports to its window by posted messages (WM_FILETHREAD): wParam 1 (lParam 0) success; 2 failure with lParam 3
 // (cancelled), 40 (a concatenation error, details in ConcatErrors), another EKelda code, or 0 for any other
@@ -18,6 +21,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "ConcatData.h"
 
@@ -78,6 +82,9 @@ class TConcatThread : public QThread {
   void run() override;
 
  private:
+  struct TInputHead;
+  TInputHead ReadInputHead(int i) const;
+  std::optional<double> EarliestStart() const;
   void Concat();
   bool ReadInputFile(int i);
   void WriteOutputFile();
@@ -87,6 +94,7 @@ class TConcatThread : public QThread {
 
   const QStringList FFiles;
   const double FTimeDelay;
+  std::optional<double> FEarliestStart;  // the output's start time (see EarliestStart)
   std::unique_ptr<TDataChannels> FChannels;
   int FProgress = 0;
   bool FViewerExt = true;

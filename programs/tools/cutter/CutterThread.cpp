@@ -113,6 +113,7 @@ void TCutterThread::ReadFileInfo() {
 
   bool aborted = false, failed = false, anyRecord = false;
   int channelCount = 0;  // the names of block 6: the values of each record
+  TChannelCountCheck modulFirst;
   try {
     for (int nBlock = 1; df->ReadBlock(); ++nBlock) {
       if (FTerminated) {
@@ -120,6 +121,11 @@ void TCutterThread::ReadFileInfo() {
         break;
       }
       Answer(0, FormatText(rsBlockRead, QString::number(nBlock)));
+      // Records before any module block cannot be taken apart: the input is damaged.
+      if (!modulFirst.Block(df->BlockType())) {
+        failed = true;
+        break;
+      }
       switch (df->BlockType()) {
         case cBLOCK_STARTTIME:
           info.StartTime = cDATE_2000 + df->ReadDouble();
@@ -160,7 +166,7 @@ void TCutterThread::ReadFileInfo() {
       }
     }
     // A damaged or cut-off input is a failure, never a shorter success.
-    if (!aborted && df->IsDamaged()) failed = true;
+    if (!aborted && !failed && df->IsDamaged()) failed = true;
   } catch (...) {
     failed = true;
   }
@@ -201,6 +207,7 @@ void TCutterThread::CutFile() {
   FFlags = FJob.Selection.value_or(TChannelFlags());
   SelectionChanged();
   bool aborted = false, failed = false, writeFailed = false;
+  TChannelCountCheck modulFirst;
   try {
     for (int nBlock = 1; in->ReadBlock(); ++nBlock) {
       if (FTerminated) {
@@ -208,9 +215,14 @@ void TCutterThread::CutFile() {
         break;
       }
       Answer(0, FormatText(rsBlockRead, QString::number(nBlock)));
+      // Records before any module block cannot be taken apart: the input is damaged and nothing is written.
+      if (!modulFirst.Block(in->BlockType())) {
+        failed = true;
+        break;
+      }
       CutBlock(*in, *out, nBlock);
     }
-    if (!aborted && in->IsDamaged()) failed = true;
+    if (!aborted && !failed && in->IsDamaged()) failed = true;
   } catch (const EDataFileError& e) {
     (IsWriteError(e) ? writeFailed : failed) = true;
   } catch (...) {

@@ -248,6 +248,7 @@ int ReadFileContent(const QString& sFileName, bool bInternalMode, TFileContent& 
     int block = 0;
     std::vector<double> times;  // x of the records of one block
     QElapsedTimer sinceProgress;
+    TChannelCountCheck channelCount;
     try {
       while (df->ReadBlock()) {
         if (stopRequested()) {
@@ -259,9 +260,14 @@ int ReadFileContent(const QString& sFileName, bool bInternalMode, TFileContent& 
           answer(cANSWER_BLOCK, QString::number(block));
           sinceProgress.start();
         }
+        // records before any module block cannot be taken apart: the file is damaged there
+        if (!channelCount.Block(df->BlockType())) {
+          damaged = true;
+          break;
+        }
         ReadBlockContent(*df, block, bInternalMode, content, times);
       }
-      damaged = df->IsDamaged();
+      damaged = damaged || df->IsDamaged();
     } catch (const std::exception& e) {
       if (stopRequested()) {
         answer(cANSWER_STOPPED, QString());

@@ -9,8 +9,9 @@
 // Answers, in order, each delivered in the GUI thread while the worker waits for it to be handled:
 //   4 "<block number>" before a block (the first block, then at most one every cPROGRESS_INTERVAL_MS),
 //   3 "<file name>" the file cannot be opened or is no data file,
-//   5 every block was read, 6 "<file name>" the file is damaged (cut off, a damaged stream or a block whose content
-//   does not fit its length): what was read before the damage is kept and the load ends as read,
+//   5 every block was read, 6 "<file name>" the file is damaged (cut off, a damaged stream, a block whose content
+//   does not fit its length, or records before any module block): what was read before the damage is kept and the
+//   load ends as read,
 //   1 stopped on request, 2 reading failed,
 //   and always last the result code -1 (read), -2 (error), -3 (stopped) or -4 (not opened), with an empty text.
 //

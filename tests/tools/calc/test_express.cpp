@@ -2,8 +2,12 @@
 // errors, the variable list, and the sign-toggling function's state across evaluations and formulas.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
+#include <string>
 
 #include "CalcExpress.h"
 
@@ -163,6 +167,52 @@ TEST(CalcExpress, EvaluationErrorsThrowAndLeaveTheTree) {
   e.SetFormula(QStringLiteral("1/a"));
   e.Variables().GetItem(0).Value = 4;
   EXPECT_DOUBLE_EQ(e.Calc(), 0.25);
+}
+
+// A literal too small for a double is read as its nearest double (a subnormal, or 0 with its sign), so a formula
+// that holds one still has a value; a literal too large for a double makes every evaluation fail.
+TEST(CalcExpress, LiteralsBeyondTheRangeOfADouble) {
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  struct TCase {
+    std::string formula;
+    double value;  // with every variable 3
+    bool fails;
+  } cases[] = {
+      {"1e-400", 0, false},
+      {"a*1e-400", 0, false},
+      {"a+1E-400", 3, false},
+      {"a*1e-330", 0, false},
+      {"-1e-400", -0.0, false},  // a negative literal keeps its sign
+      {"0.00001e-320", 0, false},
+      {"4.9e-324", tiny, false},  // the smallest subnormal
+      {"3e-324", tiny, false},    // nearer to it than to 0
+      {"2e-324", 0, false},       // nearer to 0
+      {"1e-310", 1e-310, false},  // a subnormal
+      {"1e-310/1e-310", 1, false},
+      {"2^1e-400", 1, false},  // as an exponent too
+      {"1.7e308", 1.7e308, false},
+      {"1e400", 0, true},
+      {"a*1e400", 0, true},
+      {"1.8e308", 0, true},
+      {"100000000000000000000e-10", 1e10, false},
+      // The size counts from the first digit that is not 0, not from the exponent alone.
+      {"1" + std::string(420, '0') + "e-10", 0, true},
+      {"0." + std::string(400, '0') + "1e10", 0, false},
+      {"0." + std::string(400, '0') + "1e500", 1e99, false},
+  };
+  TCalcExpress e;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.formula);
+    e.SetFormula(QString::fromStdString(c.formula));
+    for (int i = 0; i < e.Variables().Count(); ++i) e.Variables().GetItem(i).Value = 3.0;
+    if (c.fails) {
+      EXPECT_THROW(e.Calc(), ECalcMath);
+      continue;
+    }
+    double v = 1;
+    ASSERT_NO_THROW(v = e.Calc());
+    EXPECT_EQ(std::bit_cast<uint64_t>(v), std::bit_cast<uint64_t>(c.value)) << v << " instead of " << c.value;
+  }
 }
 
 TEST(CalcExpress, PowerByRepeatedMultiplicationForWholeExponents) {

@@ -103,6 +103,33 @@ TEST_F(CalcProgram, AutomaticRunWritesTheCurvesAndExitsWithOne) {
   }
 }
 
+// A literal too small for a double is its nearest double (here 0), so its curve has every value: A*1e-400 is a curve
+// of zeros, A+1E-400 is A; the run ends with 1.
+TEST_F(CalcProgram, LiteralTooSmallForADoubleKeepsTheCurve) {
+  WriteTemplate(templ, {"=A*1e-400", "=A+1E-400", "=A*1e-330"});
+  ASSERT_EQ(Run({"-i:" + in, "-o:" + out, "-t:" + templ}), 1);
+  const TOutput o = ReadOutput(out);
+  EXPECT_FALSE(o.damaged);
+  ASSERT_EQ(o.records.size(), 3000u);
+  for (size_t i = 0; i < o.records.size(); ++i) {
+    ASSERT_EQ(o.records[i].values.size(), 3u);
+    EXPECT_EQ(o.records[i].values[0], 0.0f) << i;
+    EXPECT_EQ(o.records[i].values[1], float(i)) << i;
+    EXPECT_EQ(o.records[i].values[2], 0.0f) << i;
+  }
+}
+
+// A file of 1000 records that come without a module block is damaged: the automatic run ends with 0, shows no box
+// and writes nothing (the window test checks the text it shows).
+TEST_F(CalcProgram, FileWithoutModuleBlockWritesNothing) {
+  const QString noModul = dir.filePath("nomodul.qlg");
+  tz8::test::WriteFileWithoutModulBlock(noModul, 1000, 2);
+  WriteTemplate(templ, {"=A"});
+  EXPECT_EQ(Run({"-i:" + noModul, "-o:" + out, "-t:" + templ}), 0);
+  EXPECT_FALSE(QFile::exists(out));
+  EXPECT_FALSE(stderrText.contains("tz8-dialog")) << "an automatic run shows no box";
+}
+
 TEST_F(CalcProgram, FailuresExitWithZeroAndLeaveNoOutput) {
   // Without "-o:": the output cannot be created.
   EXPECT_EQ(Run({"-i:" + in, "-t:" + templ}), 0);

@@ -460,6 +460,21 @@ TEST_F(CalcThreadTest, DamagedInputIsAnError) {
   EXPECT_EQ(CalcErrors.nType, ceDamaged);
 }
 
+// Records that come without a module block have nothing that gives their width: the input is damaged, for the
+// channel list and for a calculation (here with the channel list of a good file read before), and nothing is written.
+TEST_F(CalcThreadTest, RecordsWithoutModuleBlockAreDamage) {
+  WriteInput(in, {"A", "B"}, {{0, {1, 2}}, {cSEC, {3, 4}}});
+  ASSERT_TRUE(ReadList());
+  tz8::test::WriteFileWithoutModulBlock(in, 1000, 2);
+  EXPECT_EQ(Calc({"A+B"}), cERR_CALC);
+  EXPECT_EQ(CalcErrors.nType, ceDamaged);
+  EXPECT_EQ(GetLastExceptionText(), QStringLiteral("Datei [%1] ist beschädigt !").arg(in));
+  EXPECT_FALSE(QFile::exists(out));
+  EXPECT_FALSE(ReadList());
+  EXPECT_EQ(CalcErrors.nType, ceDamaged);
+  EXPECT_EQ(GetLastExceptionText(), QStringLiteral("Datei [%1] ist beschädigt !").arg(in));
+}
+
 // A cancelled run ends with code 3 and leaves no output under the final name; an older file of that name stays.
 TEST_F(CalcThreadTest, CancelLeavesNoOutput) {
   WriteInput(in, {"A"}, {{0, {1}}, {cSEC, {2}}});

@@ -17,6 +17,7 @@
 #include "CalcTestUtil.h"
 #include "CalcTexts.h"
 #include "DialogScript.h"
+#include "Exceptions.h"
 #include "Grid.h"
 #include "HelpWindow.h"
 #include "KeldaRegSettings.h"
@@ -283,6 +284,44 @@ TEST_F(CalcWindow, ErrorsShowABoxInteractively) {
   // The cancel button without a job beeps and stays idle.
   form.btnCancel->click();
   EXPECT_FALSE(form.IsBusy());
+}
+
+// A file whose records come without a module block: opened interactively, the status and a box say it is damaged
+// and name it; the automatic run says it in the status only, writes nothing and closes with exit code 0.
+TEST_F(CalcWindow, FileWithoutModuleBlockIsDamaged) {
+  const QString noModul = dir.filePath("nomodul.qlg");
+  tz8::test::WriteFileWithoutModulBlock(noModul, 1000, 2);
+  // The calculation's error text, with the damaged input named.
+  const QString damaged = QStringLiteral("Datei [%1] ist beschädigt !").arg(noModul);
+  SetLastExceptionText(damaged);
+  const QString text = GetDeviceErrorText(cERR_CALC);
+  ASSERT_TRUE(text.endsWith(damaged));
+  SetLastExceptionText(QString());
+  {
+    TDialogScript script;
+    TDialogAnswererScope scope(script);
+    TForm1 form{QStringList()};
+    form.OpenFile(noModul);
+    ASSERT_TRUE(tz8::test::WaitFor([&] { return !form.IsBusy(); }, 30000));
+    EXPECT_EQ(form.Edit1->text(), text);
+    ASSERT_EQ(script.ShownDialogs.size(), 1);
+    EXPECT_EQ(script.ShownDialogs[0].Text, text);
+    EXPECT_EQ(form.InChannels().Count(), 0);
+  }
+  const QString templ = dir.filePath("t.mse");
+  WriteTemplateFile(templ, {"=A"});
+  TDialogScript script;
+  TDialogAnswererScope scope(script);
+  TForm1 form{QStringList{"-i:" + noModul, "-o:" + out, "-t:" + templ}};
+  ASSERT_TRUE(form.IsAutoRun());
+  bool closed = false;
+  QObject::connect(&form, &TForm1::Closed, [&] { closed = true; });
+  form.show();
+  ASSERT_TRUE(tz8::test::WaitFor([&] { return closed; }, 30000));
+  EXPECT_EQ(form.Edit1->text(), text);
+  EXPECT_TRUE(script.ShownDialogs.isEmpty());
+  EXPECT_EQ(CalcExitCode, 0);
+  EXPECT_FALSE(QFile::exists(out));
 }
 
 TEST_F(CalcWindow, CommandLineWithoutUsableTemplateOpensInteractively) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <map>
@@ -85,16 +86,23 @@ inline std::vector<TRecord> Records(int count, int channels, double first, doubl
   return records;
 }
 
-// The records an output must hold: every input record at its time relative to the first input's start (plus
-// delay), each value in the output channel that channelOf names for its input and file channel, the no-value marker
-// where a channel has no sample at a time; in time order.
+// The output's start time: the earliest start of the inputs, the first one's taken with the delay.
+inline double EarliestStart(const std::vector<TInputSpec>& inputs, double delay = 0) {
+  double start = inputs.front().start + delay;
+  for (const TInputSpec& in : inputs) start = std::min(start, &in == &inputs.front() ? start : in.start);
+  return start;
+}
+
+// The records an output must hold: every input record at its time relative to the output's start (EarliestStart),
+// each value in the output channel that channelOf names for its input and file channel, the no-value marker where a
+// channel has no sample at a time; in time order.
 inline std::vector<TRecord> ExpectedRecords(const std::vector<TInputSpec>& inputs,
                                             const std::vector<std::vector<int>>& channelOf, int outChannels,
                                             double delay = 0) {
   std::map<double, std::vector<float>> rows;
-  const double start = inputs.front().start + delay;
+  const double start = EarliestStart(inputs, delay);
   for (size_t i = 0; i < inputs.size(); ++i) {
-    const double offset = (i == 0 ? start : inputs[i].start) - start;
+    const double offset = (i == 0 ? inputs[i].start + delay : inputs[i].start) - start;
     for (const TRecord& r : inputs[i].records) {
       auto [it, added] = rows.try_emplace(r.time + offset, std::vector<float>(size_t(outChannels), NoValueSingle()));
       for (size_t n = 0; n < r.values.size(); ++n) it->second[size_t(channelOf[i][n])] = r.values[n];

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -54,6 +55,31 @@ std::vector<TChannelSpec> Log2() {
   return {{"LOG2", "Temp", "°C", "Lager", 0, 0, 0, 0}, {"LOG2", "Licht", "lx", "Lager", 0, 0, 0, 0}};
 }
 
+// The decompressed stream of a data file: every block as type, length and payload, the header block included.
+QByteArray BlockStream(const QString& path) {
+  QByteArray stream;
+  auto df = TDataFile::CreateLoad(path);
+  auto add = [&] {
+    const uint16_t head[2] = {df->BlockType(), uint16_t(df->BlockSize())};
+    stream.append(reinterpret_cast<const char*>(head), sizeof(head));
+    stream.append(reinterpret_cast<const char*>(df->BlockData()), df->BlockSize());
+  };
+  if (!df->IsLoadOk(false)) return stream;
+  add();
+  while (df->ReadBlock()) add();
+  return stream;
+}
+
+// FirstInputEarliestKeepsItsBytes: the block stream of its output (header, creator, device, start time, modules,
+// logger names, sensors, units, limits, then one record block of five records), as the concatenation has always
+// written it.
+constexpr char cFIRST_EARLIEST_STREAM[] =
+    "00000f0009005452454d414c56495801000000010010000a00747a385f636f6e63617403000700090016000700547a38204c"
+    "41420400534e20310500526576203102000800000000004094c14003000c0004004c4f473104004c4f47320d00060001004b"
+    "01004c06000d00040054656d7005004c696368740700070001004302006c780b001800010001000000a0c000000041000000"
+    "0000000000000000000800500000000000000000000000803fffffffff000000ec51b82e3fffffffff000020411111111111"
+    "11413f00000040ffffffff682fa13899a44a3fffffffff0000a041111111111111513f00004040ffffffff";
+
 class ConcatThreadTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { tz8::test::EnsureCoreApplication(); }
@@ -98,7 +124,7 @@ TEST_F(ConcatThreadTest, FailuresLeaveNoOutputAndNameTheFile) {
   touching.start = early.start;
   touching.records = Records(5, 3, 49 * 60, 60, 0);
 
-  enum TFix { fNone, fCut, fShortRecord, fText, fMissing, fNoFolder };
+  enum TFix { fNone, fCut, fShortRecord, fText, fMissing, fNoFolder, fNoModul };
   struct TCase {
     const char* name;
     std::vector<TInputSpec> inputs;
@@ -142,6 +168,13 @@ TEST_F(ConcatThreadTest, FailuresLeaveNoOutputAndNameTheFile) {
        "Datei [%0] kann nicht geöffnet werden !"},
       {"an input cut off", {early, late}, fCut, 2, ceDamaged, 2, "FEHLER: Datei [%2] ist beschädigt !"},
       {"a record cut short", {early, late}, fShortRecord, 1, ceDamaged, 1, "FEHLER: Datei [%1] ist beschädigt !"},
+      {"records without a module block",
+       {early, late},
+       fNoModul,
+       2,
+       ceDamaged,
+       2,
+       "FEHLER: Datei [%2] ist beschädigt !"},
   };
   const QByteArray old = "an older file under the output name";
   for (const TCase& k : cases) {
@@ -192,6 +225,9 @@ TEST_F(ConcatThreadTest, FailuresLeaveNoOutputAndNameTheFile) {
         break;
       case fNoFolder:
         files[0] = dir.filePath("gone/out.qlg");
+        break;
+      case fNoModul:
+        tz8::test::WriteFileWithoutModulBlock(target, 1000, 3);
         break;
       case fNone:
         break;
@@ -349,6 +385,62 @@ TEST_F(ConcatThreadTest, TwoHourOption) {
   EXPECT_EQ(o.records.front().time, 0.0);
   EXPECT_EQ(o.records[20].time, 9000.75 - (9000.5 + delay));
   EXPECT_EQ(CompareRecords(o.records, ExpectedRecords(inputs, {{0, 1, 2}, {0, 1, 2}}, 3, delay)), QString());
+}
+
+// The output starts at the earliest start of the inputs, whatever their order: an input later in the list that
+// started earlier (here the day before, with the channels of another logger) gets no negative record times. The
+// first input's start is taken with the time delay.
+TEST_F(ConcatThreadTest, EarlierInputLaterInTheListStartsTheOutput) {
+  const double at1347 = 9001.0 + (13 * 60 + 47) / 1440.0;
+  const double dayBefore = 9000.0 + 9.5 / 24.0;
+  const std::vector<TInputSpec> inputs{
+      {at1347, Log1(), true, {"Tz8 LAB", "SN 1", "Rev 1"}, Records(500, 3, 0, 60, 0)},
+      {dayBefore, Log2(), true, {"Tz8 LAB", "SN 2", "Rev 1"}, Records(1744, 2, 0, 60, 500)}};
+  ASSERT_EQ(Run(inputs), cOK);
+  TOutput o = ReadOutput(out);
+  EXPECT_FALSE(o.damaged);
+  EXPECT_EQ(o.startTime, dayBefore);
+  EXPECT_EQ(o.device, (QList<QByteArray>{"Tz8 LAB", "SN 1", "Rev 1"}));  // still the first input's device texts
+  EXPECT_EQ(o.modules, (QList<QByteArray>{"LOG1", "LOG1", "LOG1", "LOG2", "LOG2"}));
+  ASSERT_EQ(o.records.size(), 500u + 1744u);
+  EXPECT_EQ(o.records.front().time, 0.0);
+  EXPECT_EQ(std::count_if(o.records.begin(), o.records.end(), [](const TRecord& r) { return !(r.time >= 0); }), 0);
+  EXPECT_EQ(CompareRecords(o.records, ExpectedRecords(inputs, {{0, 1, 2}, {3, 4}}, 5)), QString());
+
+  // With the time delay (minus two hours on the first input): the first input, moved, is still later than the
+  // second, which starts the output.
+  const double delay = -1.0 / 12.0;
+  ASSERT_EQ(Run(inputs, delay), cOK);
+  o = ReadOutput(out);
+  EXPECT_EQ(o.startTime, dayBefore);
+  EXPECT_EQ(std::count_if(o.records.begin(), o.records.end(), [](const TRecord& r) { return !(r.time >= 0); }), 0);
+  EXPECT_EQ(CompareRecords(o.records, ExpectedRecords(inputs, {{0, 1, 2}, {3, 4}}, 5, delay)), QString());
+  // Moved before the second input's start, the first input starts the output again.
+  const std::vector<TInputSpec> close{
+      {9000.5, Log1(), true, {"Tz8 LAB", "SN 1", "Rev 1"}, Records(50, 3, 0, 60, 0)},
+      {9000.5 - 1.0 / 24.0, Log2(), true, {"Tz8 LAB", "SN 2", "Rev 1"}, Records(50, 2, 0, 60, 500)}};
+  ASSERT_EQ(Run(close, delay), cOK);
+  o = ReadOutput(out);
+  EXPECT_EQ(o.startTime, 9000.5 + delay);
+  EXPECT_EQ(o.records.front().time, 0.0);
+  EXPECT_EQ(CompareRecords(o.records, ExpectedRecords(close, {{0, 1, 2}, {3, 4}}, 5, delay)), QString());
+}
+
+// An output whose first input starts earliest is as it always was, byte for byte: the block stream of a small
+// output against a fixed vector (two loggers, the second starting 20.25 s after the first, records interleaved).
+TEST_F(ConcatThreadTest, FirstInputEarliestKeepsItsBytes) {
+  const std::vector<TInputSpec> inputs{{9000.5,
+                                        {{"LOG1", "Temp", "C", "K", 1, 1, -5.0f, 8.0f}},
+                                        true,
+                                        {"Tz8 LAB", "SN 1", "Rev 1"},
+                                        {{0, {1}}, {45 * cSEC, {2}}, {90 * cSEC, {3}}}},
+                                       {9000.5 + 20.25 * cSEC,
+                                        {{"LOG2", "Licht", "lx", "L", 0, 0, 0, 0}},
+                                        true,
+                                        {"Tz8 LAB", "SN 2", "Rev 1"},
+                                        {{0, {10}}, {50 * cSEC, {20}}}}};
+  ASSERT_EQ(Run(inputs), cOK);
+  EXPECT_EQ(QString::fromLatin1(BlockStream(out).toHex()), QString::fromLatin1(cFIRST_EARLIEST_STREAM));
 }
 
 // A stop request ends the run with code 3 and leaves no output; a finished run posts its progress: one message 11

@@ -226,6 +226,20 @@ TEST_F(ConcatWindow, ErrorStatusNamesTheFile) {
   EXPECT_EQ(form.Edit2->text(), QStringLiteral("Datei [%1] kann nicht geöffnet werden !").arg(Path("a.qlg")));
 }
 
+// An input whose records come without a module block is damaged: the status names it, nothing is written.
+TEST_F(ConcatWindow, FileWithoutModuleBlockIsDamaged) {
+  WriteInputs({"a.qlg"});
+  tz8::test::WriteFileWithoutModulBlock(Path("nomodul.qlg"), 1000, 2);
+  TForm1 form;
+  form.AddFiles({Path("a.qlg"), Path("nomodul.qlg")});
+  form.edtOutName->setText(out);
+  form.btnStart->click();
+  ASSERT_TRUE(tz8::test::WaitFor([&] { return !form.IsBusy(); }, 30000));
+  EXPECT_EQ(form.Edit2->text(), QStringLiteral("FEHLER: Datei [%1] ist beschädigt !").arg(Path("nomodul.qlg")));
+  EXPECT_FALSE(QFile::exists(out));
+  EXPECT_TRUE(form.btnStart->isEnabled());
+}
+
 // A write that fails (the file size limit stands in for a full disk): the status names the output and the system's
 // cause, not "kann nicht geöffnet werden".
 TEST_F(ConcatWindow, WriteFailureStatusNamesTheCause) {

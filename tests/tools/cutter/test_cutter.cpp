@@ -14,6 +14,7 @@
 #include "CommandLine.h"
 #include "CutterTestUtil.h"
 #include "CutterTexts.h"
+#include "DataFileReadBack.h"
 #include "FileSizeLimit.h"
 #include "KeldaDateTime.h"
 #include "TestApplication.h"
@@ -533,6 +534,35 @@ TEST_F(CutterTest, DamagedInputIsAFailure) {
       EXPECT_EQ(run.Status.last(), "FEHLER !");
     }
   }
+}
+
+// Records that come without a module block have nothing that gives their width: the input is damaged. Both passes
+// fail with "FEHLER !" and 1000, with a channel list or without one, and a cut writes nothing.
+TEST_F(CutterTest, RecordsWithoutModuleBlockAreDamage) {
+  tz8::test::WriteFileWithoutModulBlock(in, 1000, 2);
+  const QByteArray old = "an older file under the output name";
+  struct {
+    const char* name;
+    TCutJob job;
+  } cases[] = {
+      {"read pass", ReadJob(in)},
+      {"cut of all channels", CutJob(in, out, 0, 1e9)},
+      {"cut with a channel list", CutJob(in, out, 0, 1e9, TChannelFlags{1, 1})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      QFile f(out);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(old);
+    }
+    const TRun run = RunJob(c.job);
+    EXPECT_EQ(run.Result, cRESULT_NONE);
+    EXPECT_EQ(run.FinalAnswers, std::vector<uint32_t>{cRESULT_NONE});
+    EXPECT_EQ(run.Status.last(), "FEHLER !");
+    EXPECT_EQ(ReadAll(out), old);
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // the input and the old output
 }
 
 // A cut that does not succeed leaves nothing under the output name: an old file there stays byte for byte, and no

@@ -12,6 +12,7 @@
 
 #include "ChildFiles.h"
 #include "CutterTestUtil.h"
+#include "DataFileReadBack.h"
 #include "KeldaRegSettings.h"
 #include "ProgramSandbox.h"
 
@@ -230,4 +231,17 @@ TEST_F(CutterProgram, BadNumberEndsTheProgram) {
   }
   EXPECT_FALSE(QFile::exists(dir.filePath("x.qlg")));
   EXPECT_FALSE(QFile::exists(dir.filePath("_temp_.qlg")));
+}
+
+// A file of 1000 records that come without a module block: the real program ends with 1000 and writes no file, in
+// the automatic modes with and without a channel mask.
+TEST_F(CutterProgram, FileWithoutModuleBlockIsDamaged) {
+  const QString noModul = dir.filePath("nomodul.qlg");
+  tz8::test::WriteFileWithoutModulBlock(noModul, 1000, 2);
+  const QStringList runs[] = {{noModul, "cut.qlg", "0", "100000"}, {noModul, "cut.qlg", "0", "100000", "2", "3"}};
+  for (const QStringList& args : runs) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    EXPECT_EQ(Run(args), int(cRESULT_NONE & 0xFF));
+    EXPECT_FALSE(QFile::exists(dir.filePath("cut.qlg")));
+  }
 }

@@ -217,6 +217,28 @@ TEST_F(FileContentTest, AModuleBlockWithoutAStringMakesNoCurves) {
   EXPECT_EQ(c3.Curves[0].sChannelName, "");
 }
 
+// Records before any module block have nothing that gives their width: the file is damaged there; what came before
+// (here the start time) stays, nothing after it is read.
+TEST_F(FileContentTest, RecordsBeforeAnyModuleBlockAreDamage) {
+  QByteArray records;
+  for (int r = 0; r < 3; ++r) {
+    const double t = r;
+    const float v[2] = {float(r), float(r)};
+    records.append(reinterpret_cast<const char*>(&t), 8).append(reinterpret_cast<const char*>(v), 8);
+  }
+  const double start = 9000.5;
+  const QString path = Path("records_first.qlg");
+  ASSERT_TRUE(WriteRawFile(
+      path, RawHeader() + RawBlock(cBLOCK_STARTTIME, QByteArray(reinterpret_cast<const char*>(&start), 8)) +
+                RawBlock(cBLOCK_DATA, records) + RawBlock(cBLOCK_MODUL, RawString("A") + RawString("B")) +
+                RawBlock(cBLOCK_DATA, records)));
+  TFileContent c;
+  EXPECT_EQ(Read(path, c), cFILE_RESULT_READ);
+  EXPECT_EQ(FAnswers.back(), (Answer{cANSWER_DAMAGED, path}));
+  EXPECT_TRUE(c.bStartTime);
+  EXPECT_TRUE(c.Curves.empty());
+}
+
 TEST_F(FileContentTest, DamagedFiles) {
   // not a data file at all
   for (const QByteArray& bytes : {QByteArray(), QByteArray("plain text, no stream"), QByteArray(100, '\x78')}) {

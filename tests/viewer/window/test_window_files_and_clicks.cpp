@@ -18,6 +18,7 @@
 #include "ConfigPage.h"
 #include "CrossHair.h"
 #include "DataBase.h"
+#include "DataFileReadBack.h"
 #include "DialogScript.h"
 #include "GuiTestSupport.h"
 #include "LanguageTable.h"
@@ -95,6 +96,23 @@ TEST_F(ViewerWindowFiles, ADamagedFileShowsWhatCouldBeReadAndSaysSoOnce) {
   auto form = Open(file15);
   EXPECT_EQ(form->DataBase().Curve_Count(), 15);
   EXPECT_TRUE(script.ShownDialogs.isEmpty());
+}
+
+// A file whose records come without a module block (nothing gives their width), opened through the open dialog:
+// the viewer says it is damaged, naming the file, and shows no curve.
+TEST_F(ViewerWindowFiles, AFileWithoutModuleBlockIsDamaged) {
+  const QString noModul = dir.filePath("nomodul.qlg");
+  WriteFileWithoutModulBlock(noModul, 1000, 2);
+  auto form = Open(other);
+  ASSERT_EQ(form->DataBase().Curve_Count(), 3);
+  script.ShownDialogs.clear();
+  script.Answers = {TDialogAnswer::ChooseFiles({noModul})};
+  ASSERT_TRUE(RunAndWaitForLoad(*form, [&] { form->GUI_FileOpen(); }));
+  ASSERT_EQ(script.ShownDialogs.size(), 2);
+  EXPECT_EQ(script.ShownDialogs[0].Kind, dkOpenFile);
+  EXPECT_EQ(script.ShownDialogs[1].Text, QStringLiteral("Datei [%1] ist beschädigt !").arg(noModul));
+  EXPECT_EQ(form->DataBase().sFilename(), noModul);
+  EXPECT_EQ(form->DataBase().Curve_Count(), 0);
 }
 
 TEST_F(ViewerWindowFiles, OpeningAnotherFileOverUnsavedChangesAsksAsClosingDoes) {
