@@ -1,17 +1,22 @@
 #include "SaveFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QRandomGenerator>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <mutex>
 
 namespace tz8 {
 
@@ -30,7 +35,60 @@ QByteArray NativePath(const QString& s) { return QFile::encodeName(s); }
 
 QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
-QByteArray RandomSuffix() { return ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36); }
+// A short-lived name is "<name>.tmp-<writer's process id>-<random>", the random part in base 36: it shows which
+// process wrote it, so a later save can tell a file whose writer was killed from one that is still being written.
+constexpr char cTempMark[] = ".tmp-";
+
+QByteArray TempSuffix() {
+  return cTempMark + QByteArray::number(qint64(::getpid())) + '-' +
+         QByteArray::number(QRandomGenerator::global()->generate(), 36);
+}
+
+std::mutex gHookMutex;
+std::function<void(const QString&)> gBeforeRenameHook;
+
+// The writer's process id when entry is a short-lived name of this save path for the file named base, else 0.
+pid_t WriterOfTempName(const QByteArray& entry, const QByteArray& base) {
+  const QByteArray prefix = base + cTempMark;
+  if (!entry.startsWith(prefix)) return 0;
+  const QByteArray rest = entry.mid(prefix.size());
+  const qsizetype dash = rest.indexOf('-');
+  if (dash <= 0 || dash > 10) return 0;
+  const QByteArray pid = rest.left(dash), random = rest.mid(dash + 1);
+  if (pid[0] == '0' || random.isEmpty() || random.size() > 7) return 0;
+  for (const char c : pid)
+    if (c < '0' || c > '9') return 0;
+  for (const char c : random)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return 0;
+  bool ok = false;
+  const qint64 value = pid.toLongLong(&ok);
+  return ok && value > 0 && value <= INT32_MAX ? pid_t(value) : 0;
+}
+
+// True while a process with that id runs (a process of another user counts too).
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+
+// Removes the short-lived files of the target's name whose writers no longer run: what a writer killed in the
+// middle of a save left behind. Files of running writers and every other file stay.
+void RemoveLeftTempFiles(const QByteArray& target) {
+  const qsizetype slash = target.lastIndexOf('/');
+  const QByteArray folder = slash > 0 ? target.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+  const QByteArray base = target.mid(slash + 1);
+  DIR* dir = ::opendir(folder.constData());
+  if (dir == nullptr) return;
+  QList<QByteArray> left;
+  while (const dirent* e = ::readdir(dir)) {
+    const QByteArray entry(e->d_name);
+    const pid_t writer = WriterOfTempName(entry, base);
+    if (writer != 0 && !ProcessRuns(writer)) left << entry;
+  }
+  ::closedir(dir);
+  for (const QByteArray& entry : left) {
+    const QByteArray path = folder + '/' + entry;
+    struct stat st {};
+    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.constData());
+  }
+}
 
 // Follows symbolic links, so the file that is replaced is the one the name leads to.
 QString ResolveTarget(const QString& fileName) {
@@ -54,6 +112,11 @@ TSaveFile::TSaveFile(const QString& fileName, TSaveName saveName)
 TSaveFile::~TSaveFile() { Discard(); }
 
 void TSaveFile::SetUnnamedAllowed(bool allowed) { gUnnamedAllowed = allowed; }
+
+void TSaveFile::SetBeforeRenameHook(std::function<void(const QString&)> hook) {
+  const std::lock_guard lock(gHookMutex);
+  gBeforeRenameHook = std::move(hook);
+}
 
 QString TSaveFile::NumberedFileName(const QString& fileName, int n) {
   const qsizetype slash = fileName.lastIndexOf(u'/');
@@ -86,7 +149,7 @@ bool TSaveFile::OpenUnnamed(const QByteArray& folder, int mode) {
 
 bool TSaveFile::OpenNamed(const QByteArray& target, int mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const QByteArray path = target + RandomSuffix();
+    const QByteArray path = target + TempSuffix();
     FFd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (FFd >= 0) {
       FTempPath = path;
@@ -107,6 +170,7 @@ bool TSaveFile::open(OpenMode mode) {
   FUnnamed = false;
   FCommitted.clear();
   const QByteArray target = NativePath(FTarget);
+  RemoveLeftTempFiles(target);
   struct stat st {};
   int keepMode = -1;
   if (FSaveName == TSaveName::Replace && ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode))
@@ -167,7 +231,7 @@ bool TSaveFile::CommitReplacing() {
     // Linked under a short-lived name first: a link never replaces, and the rename is the one atomic step.
     QByteArray temp;
     for (int attempt = 0; attempt < 100 && temp.isEmpty(); ++attempt) {
-      const QByteArray path = target + RandomSuffix();
+      const QByteArray path = target + TempSuffix();
       if (LinkUnnamed(path))
         temp = path;
       else if (errno != EEXIST)
@@ -176,6 +240,12 @@ bool TSaveFile::CommitReplacing() {
     if (temp.isEmpty()) return Fail(errno);
     FTempPath = temp;
   }
+  std::function<void(const QString&)> hook;
+  {
+    const std::lock_guard lock(gHookMutex);
+    hook = gBeforeRenameHook;
+  }
+  if (hook) hook(QFile::decodeName(FTempPath));
   if (::rename(FTempPath.constData(), target.constData()) != 0) return Fail(errno);
   FTempPath.clear();
   FCommitted = FFileName;

@@ -7,13 +7,18 @@
 // to one, which has no name until Commit() links it in: a writer that is killed, or runs out of room, leaves
 // nothing behind. A file that replaces another is linked under a short-lived name and renamed over the old one; a
 // file that must take a new name is linked straight under it (a link never replaces). Elsewhere the content goes
-// to a named temporary file "<name>.tmp<random>" beside the target, renamed into place by Commit() and removed
-// when the save fails or is abandoned; only a killed writer can leave it behind.
+// to a named temporary file beside the target, renamed into place by Commit() and removed when the save fails or
+// is abandoned.
+//
+// Both kinds of short-lived name read "<name>.tmp-<pid>-<random>", pid the writer's process id. Only a writer
+// killed while such a name exists leaves a file behind; the next save under the name removes every such file of
+// that name whose writer no longer runs (never one of a running writer, never any other file).
 //
 // Writes beyond the process's file-size limit fail with EFBIG like writes to a full disk: every program that links
 // this save path ignores SIGXFSZ from its start, so the limit never kills a program in the middle of a write.
 #include <QIODevice>
 #include <QString>
+#include <functional>
 
 namespace tz8 {
 
@@ -57,6 +62,9 @@ class TSaveFile : public QIODevice {
 
   // Tests: false makes every save use a named temporary file, as on a file system without unnamed ones.
   static void SetUnnamedAllowed(bool allowed);
+  // Tests: called by a replacing Commit() with the short-lived name, after the file took it and before it is
+  // renamed over the old file (a test holds or kills the writer there); empty: none.
+  static void SetBeforeRenameHook(std::function<void(const QString&)> hook);
   // "<name>_<n><ext>": the n-th name after fileName that NextFree tries.
   static QString NumberedFileName(const QString& fileName, int n);
 

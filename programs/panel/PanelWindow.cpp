@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -26,6 +27,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "EditorDialog.h"
 #include "KeldaDlg.h"
@@ -43,6 +45,8 @@ namespace tz8::panel {
 namespace {
 
 constexpr int cSETTINGS_PAGES = 7;
+// The window's size as designed; it is never narrower than its texts need.
+constexpr int cDESIGNED_WIDTH = 640, cDESIGNED_HEIGHT = 480;
 constexpr char cFIRM_OLD[] = "Kelda Electronics GmbH";
 constexpr char cFIRM_NEW[] = "QUENTRIX LOG-TZ8";
 
@@ -155,7 +159,7 @@ TfrmKelda::TfrmKelda(const QString& folder, QWidget* parent, bool validated, TSe
   FillManualList();
   FillToolChecklists();
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) { OnPageControlChange(index); });
-  resize(640, 480);
+  resize(cDESIGNED_WIDTH, cDESIGNED_HEIGHT);
   // On the first idle moment the start is complete.
   QTimer::singleShot(0, this, [this] { OnFirstIdle(); });
 }
@@ -713,6 +717,28 @@ void TfrmKelda::cbxGeneralLanguageChange() {
   frmTemplate->LoadLanguageRes();
   FillToolChecklists();
   SettingsToControls();
+  FitWidthToLanguage();
+}
+
+void TfrmKelda::FitWidthToLanguage() {
+  // A list box measures its items once; told that its style changed, it measures the new language's items.
+  for (QComboBox* list : {cbxGeneralSearch, cbxReaderOut}) {
+    QEvent styleChange(QEvent::StyleChange);
+    QCoreApplication::sendEvent(list, &styleChange);
+  }
+  // The layouts of hidden pages keep the measures of the old texts: every control and layout measures again, and
+  // the window's smallest size follows the new texts, smaller ones too.
+  for (QWidget* w : findChildren<QWidget*>()) w->updateGeometry();
+  for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+  layout()->activate();
+  resize(std::max(FUserWidth > 0 ? FUserWidth : cDESIGNED_WIDTH, minimumWidth()), height());
+}
+
+void TfrmKelda::resizeEvent(QResizeEvent* event) {
+  // A width the window system sets (the user drew the border) is the user's own: a language switch keeps it.
+  if (event->spontaneous() && isVisible() && event->size().width() != event->oldSize().width())
+    FUserWidth = event->size().width();
+  QWidget::resizeEvent(event);
 }
 
 void TfrmKelda::cbxReaderOutChange() {

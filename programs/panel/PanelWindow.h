@@ -82,6 +82,8 @@ class TfrmKelda : public QWidget {
   // Actions.
   void StartProgramEntry(int index);
   void btnLoaderClick();
+  // Switches the language at once; the window then has the width it would have had when started in that language,
+  // or the width the user gave it (never narrower than the texts need).
   void cbxGeneralLanguageChange();
   void cbxReaderOutChange();
   void OvcAttachedButton1Click();
@@ -134,6 +136,7 @@ class TfrmKelda : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -152,6 +155,7 @@ class TfrmKelda : public QWidget {
   void LogAudit(const QString& text);
   void Start(const TStartCommand& command);
   void OnFirstIdle();
+  void FitWidthToLanguage();
 
   const bool FValidated;
   TSecurity* FSecurity = nullptr;  // child of the window
@@ -161,6 +165,7 @@ class TfrmKelda : public QWidget {
   int FPreviousTab = cTAB_PROGRAMS;
   bool FDestroyed = false;
   bool FUpdating = false;
+  int FUserWidth = 0;  // the width the user gave the window; 0 while none
   QStringList FAuditTexts;
 };
 

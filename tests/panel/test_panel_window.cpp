@@ -1,7 +1,7 @@
 // The control panel's window offscreen: the lists it shows for the programs found, starting entries by double
 // click, Enter and the finder button, every settings control to its setting and back, leaving the settings tab,
-// the language switch, the manuals, the exit work, and screenshots of every page in German and English
-// (build/screenshots/panel_*.png).
+// the language switch and the window's width after it, the manuals, the exit work, and screenshots of every page in
+// German and English (build/screenshots/panel_*.png).
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
+#include <algorithm>
+#include <map>
+#include <ostream>
 
 #include "DialogScript.h"
 #include "EditorDialog.h"
@@ -357,4 +361,65 @@ TEST_F(PanelWindowTest, TheOnlinePageControlsFollowTheirSettingsWhenTheyHaveANod
   }
   form.TreeViewSetup->setCurrentItem(node);
   EXPECT_EQ(form.OvcNotebook1->currentIndex(), 4);
+}
+
+namespace {
+
+// What decides the window's width: the window's own, and the smallest widths of the lists whose items are texts.
+struct TWidths {
+  int Window = 0, Search = 0, ReaderOut = 0;
+  bool operator==(const TWidths&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TWidths& w) {
+  return out << "window " << w.Window << ", search list " << w.Search << ", reader output list " << w.ReaderOut;
+}
+
+TWidths WidthsOf(TfrmKelda& form) {
+  QApplication::processEvents();
+  return {form.width(), form.cbxGeneralSearch->minimumSizeHint().width(), form.cbxReaderOut->minimumSizeHint().width()};
+}
+
+}  // namespace
+
+// A language switch leaves the window as wide as a window started in that language, narrower ones too, or as wide as
+// the user made it (never narrower than the texts need).
+TEST_F(PanelWindowTest, AfterALanguageSwitchTheWidthIsThatOfAStartInTheLanguageOrTheUsersOwn) {
+  const int english = 1, german = 0, french = 2;  // also the items of the language list
+  std::map<int, TWidths> fresh;
+  for (int language : {english, german, french}) {
+    ApplyLanguage(language);
+    TfrmKelda& form = MakeForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    fresh[language] = WidthsOf(form);
+    form.FormDestroy();
+    Form.reset();
+  }
+  ASSERT_LT(fresh[english].Window, fresh[german].Window);  // the texts of the languages need different widths
+  ASSERT_LT(fresh[german].Window, fresh[french].Window);
+
+  // 0: nobody resizes the window; else the user drags it to that width while English is shown.
+  for (const int userWidth : {0, fresh[french].Window + 100, (fresh[english].Window + fresh[french].Window) / 2}) {
+    SCOPED_TRACE(testing::Message() << "user's width " << userWidth);
+    ApplyLanguage(english);
+    TfrmKelda& form = MakeForm();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(WidthsOf(form), fresh[english]);
+    if (userWidth > 0) {
+      form.windowHandle()->resize(userWidth, form.height());  // as the window system does for the user
+      ASSERT_TRUE(QTest::qWaitFor([&] { return form.width() == userWidth; }, 10000));
+    }
+    form.PageControl1->setCurrentIndex(cTAB_SETTINGS);
+    for (const int language : {german, french, english}) {
+      form.cbxGeneralLanguage->setCurrentIndex(language);
+      ASSERT_EQ(GetActiveLanguage(), language);
+      TWidths expected = fresh[language];
+      expected.Window = std::max(expected.Window, userWidth);
+      EXPECT_EQ(WidthsOf(form), expected) << "language " << language;
+    }
+    form.FormDestroy();
+    Form.reset();
+  }
 }

@@ -1,6 +1,7 @@
 // The shared save path: a file appears under its name only when it is complete, with either kind of temporary
 // file (unnamed where the file system offers it, named elsewhere); a failed, abandoned or killed save leaves the
-// old file as it was and, with an unnamed temporary file, nothing else behind.
+// old file as it was and, with an unnamed temporary file, nothing else behind. A short-lived name carries its
+// writer's process id: the next save under the name removes the files of writers that no longer run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 
@@ -33,6 +35,47 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 unsigned ModeOf(const QString& path) {
   struct stat st {};
   return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFF;
+}
+
+// A process id that no longer runs: a child that ended and was waited for.
+pid_t EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+// A child process that saves "held" under path and is held between the link under the short-lived name and the
+// rename over the old file; *tempName gets that name (empty when the child did not get there).
+pid_t StartHeldWriter(const QString& path, QString* tempName) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ready[0]);
+    TSaveFile::SetBeforeRenameHook([&](const QString& name) {
+      const QByteArray line = QFile::encodeName(name) + '\n';
+      (void)!::write(ready[1], line.constData(), size_t(line.size()));
+      for (;;) ::pause();
+    });
+    TSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write("held") == 4) file.Commit();
+    ::_exit(3);  // only when the hook was not reached
+  }
+  ::close(ready[1]);
+  QByteArray line;
+  char c = 0;
+  while (::read(ready[0], &c, 1) == 1 && c != '\n') line += c;
+  ::close(ready[0]);
+  *tempName = c == '\n' ? QFile::decodeName(line) : QString();
+  return child;
+}
+
+void KillAndWait(pid_t child) {
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
 }
 
 // True when this folder's file system offers unnamed temporary files.
@@ -185,6 +228,95 @@ TEST_P(SaveFileTest, AKilledWriterLeavesNothingBehind) {
       QFile::remove(Path(left[0]));
     }
   }
+}
+
+// A writer killed after its whole file took the short-lived name and before the rename: the file stays under that
+// name, which shows the writer; the next save under the name removes it and leaves only its output.
+TEST_P(SaveFileTest, AWriterKilledBeforeTheRenameLeavesNothingAfterTheNextSave) {
+  const QString path = Path("a.txt");
+  WriteBytes(path, "old");
+  QString temp;
+  const pid_t child = StartHeldWriter(path, &temp);
+  ASSERT_GT(child, 0);
+  ASSERT_FALSE(temp.isEmpty());
+  KillAndWait(child);
+  const QString tempName = QFileInfo(temp).fileName();
+  EXPECT_TRUE(tempName.startsWith(QStringLiteral("a.txt.tmp-%1-").arg(child))) << tempName.toStdString();
+  EXPECT_EQ(ReadAll(temp), "held");
+  EXPECT_EQ(Files(), QStringList({"a.txt", tempName}));
+  EXPECT_EQ(ReadAll(path), "old");
+
+  ASSERT_TRUE(SaveWholeFile(path, "new"));
+  EXPECT_EQ(Files(), QStringList{"a.txt"});
+  EXPECT_EQ(ReadAll(path), "new");
+}
+
+// The short-lived file of a writer that still runs stays through another save under the name; once the writer is
+// gone, the next save removes it.
+TEST_P(SaveFileTest, AShortLivedFileOfARunningWriterStays) {
+  const QString path = Path("a.txt");
+  WriteBytes(path, "old");
+  QString temp;
+  const pid_t child = StartHeldWriter(path, &temp);
+  ASSERT_GT(child, 0);
+  ASSERT_FALSE(temp.isEmpty());
+  EXPECT_TRUE(SaveWholeFile(path, "new"));
+  EXPECT_EQ(ReadAll(temp), "held");
+  EXPECT_EQ(Files().size(), 2);
+  {
+    TSaveFile open(path);  // a save of this process, still writing: its own name (if any) stays too
+    ASSERT_TRUE(open.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(SaveWholeFile(path, "newer"));
+    EXPECT_EQ(Files().size(), GetParam() ? 2 : 3);
+  }
+  KillAndWait(child);
+  EXPECT_TRUE(SaveWholeFile(path, "last"));
+  EXPECT_EQ(Files(), QStringList{"a.txt"});
+  EXPECT_EQ(ReadAll(path), "last");
+}
+
+// Only this save path's short-lived names of the name being saved, with a writer that no longer runs, go.
+TEST_P(SaveFileTest, ASaveRemovesNoOtherFile) {
+  const QString ended = QString::number(EndedProcessId());
+  const QString running = QString::number(::getpid());
+  const struct {
+    QString Name;
+    bool Removed;
+  } cases[] = {
+      {"a.txt.tmp-" + ended + "-1x", true},
+      {"a.txt.tmp-" + ended + "-zzzzzzz", true},
+      {"a.txt.tmp-" + running + "-1x", false},  // its writer runs
+      {"a.txt.tmp1x", false},                   // no writer in the name
+      {"a.txt.tmp-" + ended + "-1X", false},
+      {"a.txt.tmp-" + ended + "-1x.bak", false},
+      {"a.txt.tmp-" + ended + "-", false},
+      {"a.txt.tmp-" + ended + "-12345678", false},
+      {"a.txt.tmp-0" + ended + "-1x", false},
+      {"a.txt.tmp--1x", false},
+      {"a.txt.tmp-" + ended, false},
+      {"b.txt.tmp-" + ended + "-1x", false},  // another name
+      {"xa.txt.tmp-" + ended + "-1x", false},
+      {"a.txt.tmp-" + ended + "-1x.tmp-" + ended + "-1x", false},
+  };
+  QStringList kept = {"a.txt"};
+  for (const auto& c : cases) {
+    WriteBytes(Path(c.Name), "left");
+    if (!c.Removed) kept << c.Name;
+  }
+  ASSERT_TRUE(QDir(FDir.path()).mkdir("a.txt.tmp-" + ended + "-d1r"));  // a folder is never removed
+  ASSERT_TRUE(SaveWholeFile(Path("a.txt"), "new"));
+  QStringList files = Files();
+  files.sort();
+  kept.sort();
+  EXPECT_EQ(files, kept);
+  EXPECT_TRUE(QFileInfo(Path("a.txt.tmp-" + ended + "-d1r")).isDir());
+
+  // A save under a free name removes those of its name too.
+  WriteBytes(Path("auto.qlg.tmp-" + ended + "-1x"), "left");
+  TSaveFile free(Path("auto.qlg"), TSaveName::NextFree);
+  ASSERT_TRUE(free.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(free.Commit());
+  EXPECT_FALSE(QFile::exists(Path("auto.qlg.tmp-" + ended + "-1x")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporary, SaveFileTest, ::testing::Values(true, false),

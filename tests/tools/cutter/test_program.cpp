@@ -2,6 +2,8 @@
 // codes (cut to 8 bits by the system for 1000..1003), the hand-over to the CSV converter end to end, and that the
 // converter is started only after a cut that succeeded.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -136,6 +138,26 @@ TEST_F(CutterProgram, AutomaticModesAndExitCodes) {
   }
   EXPECT_FALSE(QFile::exists(dir.filePath("x.qlg")));
   EXPECT_EQ(ReadAll(in), original);  // the input survives every attempt to write it
+}
+
+// A whole file that a killed writer left under a short-lived name of the output (its writer's process id in the
+// name, that process gone) is removed by the cut that saves under that name; nothing else beside it is.
+TEST_F(CutterProgram, ACutRemovesWhatAKilledWriterLeftUnderTheOutputsName) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const QString left = dir.filePath(QStringLiteral("out.qlg.tmp-%1-1x").arg(ended));
+  const QString other = dir.filePath(QStringLiteral("other.qlg.tmp-%1-1x").arg(ended));
+  for (const QString& name : {left, other}) {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ReadAll(in));
+  }
+  EXPECT_EQ(Run({in, "out.qlg", "10", "20"}), int(cRESULT_CUT));
+  EXPECT_FALSE(ModuleBlock(dir.filePath("out.qlg")).isEmpty());
+  EXPECT_FALSE(QFile::exists(left));
+  EXPECT_TRUE(QFile::exists(other));
 }
 
 // "tz8_cutter in out 10 20 4 5 csv": channels 0 and 2 of [10, 20] end as CSV text, through the temporary file and
