@@ -51,16 +51,20 @@ class TitleCloseTest : public ::testing::Test {
 
 }  // namespace
 
+// Shown, or never shown (a program that works hidden, as the CSV converter's automatic mode).
 TEST_F(TitleCloseTest, ARequestToEndIsTheMainWindowsOwnClose) {
-  TClosingWindow window;
-  window.show();
-  SetApplicationTitle(kTitle, &window);
-  ASSERT_TRUE(RequestEnd());
-  EXPECT_EQ(window.CloseEvents, 1);
-  EXPECT_FALSE(window.isVisible());
-  // A later request (the panel's pass runs twice) adds nothing once the window has closed.
-  ASSERT_TRUE(RequestEnd());
-  EXPECT_EQ(window.CloseEvents, 1);
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    TClosingWindow window;
+    if (shown) window.show();
+    SetApplicationTitle(kTitle, &window);
+    ASSERT_TRUE(RequestEnd());
+    EXPECT_EQ(window.CloseEvents, 1);
+    EXPECT_FALSE(window.isVisible());
+    // A later request (the panel's pass runs twice) adds nothing once the window has closed.
+    ASSERT_TRUE(RequestEnd());
+    EXPECT_EQ(window.CloseEvents, 1);
+  }
 }
 
 TEST_F(TitleCloseTest, ARefusedCloseKeepsTheWindowAndALaterRequestClosesAgain) {
