@@ -2,12 +2,14 @@
 
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <cerrno>
@@ -32,6 +34,24 @@ bool ProcessAlive(qint64 pid) {
   const QByteArray text = stat.read(512);
   const qsizetype paren = text.lastIndexOf(')');
   return paren < 0 || paren + 2 >= text.size() || text[paren + 2] != 'Z';
+}
+
+// The process id in the name of a title socket ("tz8-title-" + 40 hexadecimal digits + "-" + the id); 0 when the
+// name is not one.
+qint64 SocketProcessId(const QString& name) {
+  constexpr int cHashLength = 40;
+  if (!name.startsWith(kPrefix) || name.size() <= kPrefix.size() + cHashLength + 1) return 0;
+  for (int i = 0; i < cHashLength; ++i) {
+    const QChar c = name[kPrefix.size() + i];
+    if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) return 0;
+  }
+  if (name[kPrefix.size() + cHashLength] != u'-') return 0;
+  const QString digits = name.mid(kPrefix.size() + cHashLength + 1);
+  for (const QChar c : digits)
+    if (c < u'0' || c > u'9') return 0;
+  bool ok = false;
+  const qint64 pid = digits.toLongLong(&ok);
+  return ok ? pid : 0;
 }
 
 bool PeerIsSameUser(QLocalSocket* socket) {
@@ -119,6 +139,23 @@ QList<qint64> FindTitleInstances(const QString& title) {
     pids.append(pid);
   }
   return pids;
+}
+
+void RemoveEndedTitleSockets() {
+  const QString folder = UserRuntimeFolder();
+  if (folder.isEmpty()) return;
+  const qint64 own = QCoreApplication::applicationPid();
+  const QFileInfoList entries =
+      QDir(folder).entryInfoList({kPrefix + QLatin1Char('*')}, QDir::System | QDir::Files | QDir::Hidden);
+  for (const QFileInfo& entry : entries) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(entry.filePath()).constData(), &st) != 0 || !S_ISSOCK(st.st_mode) ||
+        st.st_uid != ::geteuid())
+      continue;
+    const qint64 pid = SocketProcessId(entry.fileName());
+    if (pid <= 0 || pid == own || ProcessAlive(pid)) continue;
+    QFile::remove(entry.filePath());
+  }
 }
 
 bool SendTitleRequest(const QString& title, qint64 pid, const QString& request, int timeoutMs) {

@@ -46,6 +46,11 @@ class TTitleEndpoint : public QObject {
 // left out). Sockets left behind by ended processes are removed on the way.
 QList<qint64> FindTitleInstances(const QString& title);
 
+// Removes this user's title sockets (of any title) whose program no longer runs: the files in the runtime folder
+// that are named as an endpoint names its socket, belong to this user and carry the id of a process that has
+// ended. Other files and the sockets of running programs stay. Programs call it once at their start.
+void RemoveEndedTitleSockets();
+
 // Sends one request to the program with this title and process id and waits up to timeoutMs for its answer.
 // True when it answered "ok".
 bool SendTitleRequest(const QString& title, qint64 pid, const QString& request, int timeoutMs = 3000);

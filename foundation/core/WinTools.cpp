@@ -43,6 +43,39 @@ TInstanceLock InstanceMutex;
 QPointer<TTitleEndpoint> gTitleEndpoint;
 QString gApplicationTitle;
 
+// The window whose close is the program's own close, and the state of a close asked for by title.
+QPointer<QObject> gMainWindow;
+bool gTitleCloseRunning = false;  // the window's close runs (its question may be open)
+bool gTitleClosed = false;        // the window has closed on such a request
+
+// A modal window of this program is open (a question, a message, a dialog): the user answers it before the main
+// window can be closed.
+bool ModalWindowOpen() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
+         QGuiApplication::modalWindow() != nullptr;
+}
+
+// A request to end by title: the main window's own close, once at a time, never past an open modal window (which
+// may be the question of a close the user began).
+void CloseByTitle() {
+  if (gTitleCloseRunning || gTitleClosed) return;
+  QPointer<QObject> window = gMainWindow;
+  if (window.isNull()) {
+    QCoreApplication::exit(0);
+    return;
+  }
+  if (ModalWindowOpen()) return;
+  gTitleCloseRunning = true;
+  bool closed = false;
+  const bool called = QMetaObject::invokeMethod(window, "close", Qt::DirectConnection, Q_RETURN_ARG(bool, closed));
+  gTitleCloseRunning = false;
+  if (!called) {
+    QCoreApplication::exit(0);
+    return;
+  }
+  if (closed) gTitleClosed = true;
+}
+
 void RaiseApplicationWindows() {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return;
   for (QWindow* w : QGuiApplication::topLevelWindows()) {
@@ -100,13 +133,21 @@ void ReadSerialPorts(QStringList& list) {
   for (const TSerialPortEntry& e : ListSerialPorts()) list << e.Name;
 }
 
-void SetApplicationTitle(const QString& title) {
+void SetApplicationTitle(const QString& title, QObject* mainWindow) {
   gApplicationTitle = title;
+  if (gMainWindow != mainWindow) {
+    gMainWindow = mainWindow;
+    gTitleClosed = false;
+  }
   QCoreApplication* app = QCoreApplication::instance();
   if (app == nullptr) return;
   if (gTitleEndpoint.isNull()) {
+    // the program's start: sockets of killed programs would otherwise pile up in the runtime folder
+    RemoveEndedTitleSockets();
     gTitleEndpoint = new TTitleEndpoint(app);
-    QObject::connect(gTitleEndpoint, &TTitleEndpoint::QuitRequested, app, [] { QCoreApplication::exit(0); });
+    // queued: the requester has its answer before the close (and a question it may ask) begins
+    QObject::connect(
+        gTitleEndpoint, &TTitleEndpoint::QuitRequested, app, [] { CloseByTitle(); }, Qt::QueuedConnection);
     QObject::connect(gTitleEndpoint, &TTitleEndpoint::FrontRequested, app, [] { RaiseApplicationWindows(); });
   }
   gTitleEndpoint->Listen(title);

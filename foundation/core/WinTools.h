@@ -49,9 +49,17 @@ void ReadSerialPorts(QStringList& list);
 // ---- instances and application titles --------------------------------------------------------------------------
 
 // The program's application title: other programs of the suite find it by this title, ask it to come to the front
-// or to end. Call from the GUI thread once the application object exists; calling again changes the title. A
-// request to end leaves the event loop at once (QCoreApplication::exit(0)), as the user's closing would.
-void SetApplicationTitle(const QString& title);
+// or to end. Call from the GUI thread once the application object exists; calling again changes the title. The
+// first call also removes this user's title sockets left behind by programs that no longer run.
+//
+// mainWindow is the window whose close is the program's own close (a QWidget or a QWindow: its close slot is
+// called). A request to end is carried out as if the user had closed that window: the window's own close rules
+// apply (a question, a worker asked to stop, a refusal), and the program ends as that close ends it. A request that
+// arrives while such a close is still running (its question is open), while a modal window of the program is open
+// (the user answers it first, as before closing the window by hand), or after the window has closed, adds nothing.
+// A refused close keeps the program running; a later request closes again. Without a main window (null, or the
+// window is gone), a request to end leaves the event loop (QCoreApplication::exit(0)).
+void SetApplicationTitle(const QString& title, QObject* mainWindow);
 QString GetApplicationTitle();
 
 // Asks the program with this application title and process id to restore and raise its windows. True when it

@@ -46,7 +46,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QWidget(parent),
   LoadLanguageRes();
   setWindowTitle(MarkInternalTitle(QStringLiteral("Log-Tz8 Loader ") + GetLanguageText(rsVersionPrefix) +
                                    GetVersionString(SelfExecutablePath())));
-  SetApplicationTitle(QStringLiteral("Loader "));
+  SetApplicationTitle(QStringLiteral("Loader "), this);
   KeldaDlg.SetMainForm(this);
 
   connect(Page0->btnSerachAll, &QPushButton::clicked, this, [this] { FFinder.StartSearch(mptSEARCH_ALL); });

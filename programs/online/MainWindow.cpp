@@ -81,7 +81,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
   CurrentKelda->bNEW = true;
 
   FsTitle = QStringLiteral("Log-Tz8 Online ") + Text(rsVersionPrefix) + GetVersionString(SelfExecutablePath());
-  SetApplicationTitle(QStringLiteral("Online "));
+  SetApplicationTitle(QStringLiteral("Online "), this);
 
   CreateComponents();
   CreateMenus();

@@ -463,7 +463,7 @@ void TfrmKelda::BuildManualsTab() {
 void TfrmKelda::LoadLanguageRes() {
   setWindowTitle(MarkInternalTitle(QStringLiteral("Log-Tz8 ") + GetLanguageText(rsVersionPrefix) +
                                    GetVersionString(SelfExecutablePath())));
-  if (GetApplicationTitle() != QLatin1String("LOG-TZ8 ")) SetApplicationTitle(QStringLiteral("LOG-TZ8 "));
+  if (GetApplicationTitle() != QLatin1String("LOG-TZ8 ")) SetApplicationTitle(QStringLiteral("LOG-TZ8 "), this);
   setWindowIcon(LetterIcon(QStringLiteral("L"), QColor(0x1f, 0x5f, 0x99)));
   Label10->setText(QStringLiteral("Quentrix AG"));
   OvcURL1->setText(QStringLiteral("<a href=\"https://www.quentrix.example\">www.quentrix.example</a>"));

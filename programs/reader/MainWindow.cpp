@@ -72,7 +72,7 @@ TfrmMain::TfrmMain(const TReaderOptions& options, QWidget* parent) : QWidget(par
 
   FWizard = std::make_unique<TReaderWizard>(static_cast<TReaderView&>(*this), options);
   TReaderWizard& w = *FWizard;
-  SetApplicationTitle(w.ApplicationTitle());
+  SetApplicationTitle(w.ApplicationTitle(), this);
   FApplicationTitle = w.ApplicationTitle();
   btnStartReport->setVisible(w.ReportButtonVisible());
   cbxMultipleLoggers->setVisible(w.MultipleLoggersVisible());
@@ -426,7 +426,7 @@ void TfrmMain::UpdateState() {
   omeSave->setValue(w.SaveProgress());
   if (w.ApplicationTitle() != FApplicationTitle) {
     FApplicationTitle = w.ApplicationTitle();
-    SetApplicationTitle(FApplicationTitle);
+    SetApplicationTitle(FApplicationTitle, this);
   }
 }
 

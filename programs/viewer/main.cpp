@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   {
     TForm1 form(QCoreApplication::arguments().mid(1));
     // The application title by which the control panel finds the viewer and ends it with the suite.
-    SetApplicationTitle(QStringLiteral("Viewer "));
+    SetApplicationTitle(QStringLiteral("Viewer "), &form);
     TKeldaDlg::SetMainForm(&form);
     OpenAuditLog(&form, QStringLiteral("Viewer"));
     form.show();

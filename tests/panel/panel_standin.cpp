@@ -31,7 +31,8 @@ bool WriteWhole(const QString& file, const QByteArray& bytes) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QString self = tz8::SelfExecutablePath();
-  tz8::SetApplicationTitle(TitleOf(QFileInfo(self).fileName()));
+  // no main window: a request to end leaves the event loop
+  tz8::SetApplicationTitle(TitleOf(QFileInfo(self).fileName()), nullptr);
   QByteArray args;
   for (const QString& a : app.arguments().mid(1)) args += a.toUtf8() + '\0';
   if (!WriteWhole(self + ".args", args)) return 3;

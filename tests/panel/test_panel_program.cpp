@@ -1,15 +1,20 @@
 // The control panel with real processes: LogTz8 copied into a folder beside the real viewer and stand-ins of the
 // suite's other programs. A second panel ends at once with exit code 0; ending the panel runs its backup script and
 // ends the suite's programs that run under its titles (the viewer among them), but not a program whose file is not
-// beside it. From the window, each entry starts its stand-in with the exact argument list.
+// beside it; a viewer with unsaved changes ends through its own close, with its question asked once. From the
+// window, each entry starts its stand-in with the exact argument list.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "ChildFiles.h"
+#include "DataBlocks.h"
+#include "DataFile.h"
+#include "DialogScript.h"
 #include "GuiTestSupport.h"
 #include "PanelTestSupport.h"
 #include "PanelTexts.h"
@@ -71,6 +76,26 @@ class PanelProgramTest : public ::testing::Test {
   static bool WaitForFile(const QString& file) {
     return test::ProcessEventsUntil([&] { return QFile::exists(file); }, cWAIT_MS);
   }
+  // The real viewer on a data file, with the keyboard user of tests/support pressing keys once the file is shown;
+  // the viewer's standard error (the record of its dialogs) goes to stderrFile.
+  QProcess* StartViewer(const QString& dataFile, const QString& keys, const QString& keysDone,
+                        const QString& stderrFile) {
+    auto* p = new QProcess;
+    FProcesses << p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TZ8_DIALOG_ANSWERS", Folder + "answers.txt");
+    env.insert("LD_PRELOAD", QString::fromLocal8Bit(qgetenv("TZ8_KEYBOARD_USER")));
+    env.insert("TZ8_KEYBOARD_WAIT", dataFile);
+    env.insert("TZ8_KEYBOARD_KEYS", keys);
+    env.insert("TZ8_KEYBOARD_DONE", keysDone);
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(Folder);
+    p->setStandardErrorFile(stderrFile);
+    p->start(Folder + "tz8_viewer", {dataFile});
+    EXPECT_TRUE(p->waitForStarted(10000));
+    return p;
+  }
 
   QTemporaryDir FDir;
   QString Folder, Standin;
@@ -121,6 +146,92 @@ TEST_F(PanelProgramTest, ASecondPanelEndsAtOnceAndEndingThePanelEndsTheSuite) {
   EXPECT_FALSE(QFile::exists(elsewhere.path() + "/tz8_calc.ended"));
   // The first run stored the installation and the settings.
   EXPECT_TRUE(test::StoredRegistry().contains("\"Version\"=")) << test::StoredRegistry().toStdString();
+}
+
+namespace {
+
+// A data file of two channels and 200 records, one a minute.
+void WriteSmallDataFile(const QString& path) {
+  auto df = TDataFile::CreateSave(path);
+  df->NewBlock(cBLOCK_CREATOR);
+  df->WriteString("tz8_reader.exe");
+  df->WriteWord(1);
+  df->WriteWord(0);
+  df->WriteBlock();
+  df->NewBlock(cBLOCK_STARTTIME);
+  df->WriteDouble(4889.25);
+  df->WriteBlock();
+  for (uint16_t type : {cBLOCK_MODUL, cBLOCK_CHANNEL, cBLOCK_UNIT}) {
+    df->NewBlock(type);
+    for (const char* text : {"A", "B"})
+      df->WriteString(type == cBLOCK_MODUL ? QByteArray("LOG1234") : QByteArray(text));
+    df->WriteBlock();
+  }
+  TRecordBlockWriter writer(*df);
+  for (int r = 0; r < 200; ++r) {
+    writer.BeginRecord(r * 60.0 / 86400.0);
+    writer.AddValue(float(20 + r % 7));
+    writer.AddValue(float(50 - r % 5));
+    writer.EndRecord();
+  }
+  writer.Finish();
+  df->Close();
+}
+
+}  // namespace
+
+// Ending the panel ends a viewer with unsaved changes as its own close does: it asks its question once, though the
+// panel's pass sends the request twice. Yes writes the display settings beside the data file and ends the viewer,
+// No ends it without them, Cancel keeps the viewer open while the panel ends.
+TEST_F(PanelProgramTest, AViewerWithUnsavedChangesEndsThroughItsOwnCloseQuestion) {
+  ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("TZ8_PANEL")), Folder + "LogTz8"));
+  ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("TZ8_VIEWER")), Folder + "tz8_viewer"));
+  struct TCase {
+    const char* answer;
+    bool viewerEnds;
+    bool settingsWritten;
+  };
+  for (const TCase& c : {TCase{"Yes", true, true}, TCase{"No", true, false}, TCase{"Cancel", false, false}}) {
+    SCOPED_TRACE(c.answer);
+    const QString caseFolder = Folder + c.answer + "/";
+    ASSERT_TRUE(QDir().mkpath(caseFolder));
+    const QString data = caseFolder + "run.qlg";
+    WriteSmallDataFile(data);
+    {
+      QFile answers(Folder + "answers.txt");
+      ASSERT_TRUE(answers.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      answers.write(QByteArray("{\"button\": \"") + c.answer + "\"}\n");
+    }
+    // The configuration view (Ctrl+C) takes the display settings over: the caption shows "*".
+    const QString keysDone = caseFolder + "keys.done";
+    QProcess* viewer = StartViewer(data, "Ctrl+C", keysDone, caseFolder + "viewer.err");
+    ASSERT_TRUE(WaitForFile(keysDone));
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return test::ReadFile(keysDone).endsWith("*]"); }, cWAIT_MS))
+        << test::ReadFile(keysDone).constData();
+
+    QProcess* panel = Start(Folder + "LogTz8");
+    ASSERT_TRUE(test::ProcessEventsUntil([] { return !FindTitleInstances("LOG-TZ8 ").isEmpty(); }, cWAIT_MS));
+    ASSERT_TRUE(SendTitleRequest("LOG-TZ8 ", FindTitleInstances("LOG-TZ8 ").value(0), cTitleRequestQuit));
+    ASSERT_TRUE(panel->waitForFinished(cWAIT_MS));
+    EXPECT_EQ(panel->exitCode(), 0);
+
+    // Every dialog the viewer shows is recorded on its standard error; the close question is the only one here.
+    const auto questions = [&] { return test::ReadFile(caseFolder + "viewer.err").count(cDIALOG_RECORD_PREFIX); };
+    if (c.viewerEnds) {
+      ASSERT_TRUE(viewer->waitForFinished(cWAIT_MS));
+      EXPECT_EQ(viewer->exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(viewer->exitCode(), 0);
+      EXPECT_EQ(questions(), 1) << test::ReadFile(caseFolder + "viewer.err").constData();
+    } else {
+      // The question was asked and answered; the viewer still answers on its title.
+      ASSERT_TRUE(test::ProcessEventsUntil([&] { return questions() >= 1; }, cWAIT_MS));
+      EXPECT_TRUE(SendTitleRequest("Viewer ", viewer->processId(), cTitleRequestFront, cWAIT_MS));
+      EXPECT_EQ(viewer->state(), QProcess::Running);
+      viewer->kill();
+      viewer->waitForFinished(cWAIT_MS);
+    }
+    EXPECT_EQ(QFile::exists(caseFolder + "run.mse"), c.settingsWritten);
+  }
 }
 
 TEST_F(PanelProgramTest, EntriesStartTheirProgramsWithTheirArgumentListsAndEndWithThePanel) {

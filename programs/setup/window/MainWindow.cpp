@@ -220,7 +220,7 @@ void TfrmMain::LoadLanguageRes() {
   FCaption = MarkInternalTitle(QStringLiteral("Log-Tz8 Setup ") + Text(rsVersionPrefix) +
                                GetVersionString(SelfExecutablePath()));
   setWindowTitle(FCaption);
-  SetApplicationTitle(QStringLiteral("Setup "));
+  SetApplicationTitle(QStringLiteral("Setup "), this);
 
   gbxGeneral->setTitle(Text(rsGeneral));
   lblDispType->setText(Text(rsType));

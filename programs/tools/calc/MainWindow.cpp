@@ -174,7 +174,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(pare
   FsTemplateFile = IsExistingFile(RegGeneral.sRegTemplateFile) ? RegGeneral.sRegTemplateFile : RegGeneral.sRegFileDir;
   setWindowTitle(QStringLiteral("Log-Tz8 Calc ") + GetLanguageText(rsVersionPrefix) +
                  GetVersionString(QCoreApplication::applicationFilePath()));
-  SetApplicationTitle(QStringLiteral("Calc "));
+  SetApplicationTitle(QStringLiteral("Calc "), this);
   KeldaDlg.SetMainForm(this);
   FInChannels->sFilename = GetFileFolder(RegGeneral.sRegFileDir);
   FOutChannels->sFilename = FInChannels->sFilename;

@@ -82,7 +82,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   LoadLanguageRes();
   setWindowTitle(QStringLiteral("Log-Tz8  Concat ") + GetLanguageText(rsVersionPrefix) +
                  GetVersionString(QCoreApplication::applicationFilePath()));
-  SetApplicationTitle(QStringLiteral("Concat "));
+  SetApplicationTitle(QStringLiteral("Concat "), this);
   KeldaDlg.SetMainForm(this);
 
   connect(btnAdd, &QPushButton::clicked, this, &TForm1::btnAddClick);

@@ -58,7 +58,7 @@ TForm1::TForm1(const TCommandLine& commandLine, QWidget* parent) : QWidget(paren
   LoadLanguageTexts();
   ShowChoices(StoredChoices());
   setWindowTitle(QStringLiteral("Log-Tz8 Csv V") + GetVersionString(QCoreApplication::applicationFilePath()));
-  SetApplicationTitle(QStringLiteral("Csv "));
+  SetApplicationTitle(QStringLiteral("Csv "), this);
   KeldaDlg.SetMainForm(this);
 
   ExitTimer = new QTimer(this);

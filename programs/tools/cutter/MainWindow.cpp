@@ -38,7 +38,7 @@ TForm1::TForm1(const TCutterCommandLine& commandLine, QWidget* parent) : QWidget
   LoadLanguageRes();
   setWindowTitle(QStringLiteral("Log-Tz8 Cutter ") + GetLanguageText(rsVersionPrefix) +
                  GetVersionString(QCoreApplication::applicationFilePath()));
-  SetApplicationTitle(QStringLiteral("Cutter "));
+  SetApplicationTitle(QStringLiteral("Cutter "), this);
   KeldaDlg.SetMainForm(this);
 
   ExitTimer = new QTimer(this);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <csignal>
 
 #include "ChildFiles.h"
 #include "ProgramNames.h"
@@ -169,7 +170,7 @@ TEST(InstanceChild, Run) {
     QCoreApplication app(argc, argv);
     // The start-up order of a program: the single-instance rule first, then the application title.
     CheckSingleInstance(QString::fromUtf8(qgetenv("TZ8_TEST_LOCK")));
-    SetApplicationTitle(QString::fromUtf8(qgetenv("TZ8_TEST_TITLE")));
+    SetApplicationTitle(QString::fromUtf8(qgetenv("TZ8_TEST_TITLE")), nullptr);
     auto* endpoint = app.findChild<TTitleEndpoint*>();
     if (endpoint == nullptr) ::_exit(3);
     QObject::connect(endpoint, &TTitleEndpoint::FrontRequested, [&] { AppendFile(out, "front\n"); });
@@ -246,6 +247,37 @@ TEST_F(ProgramsTest, SecondInstanceWithAnotherTitleEndsSilently) {
   QDeadlineTimer deadline(60000);
   while (ReadFile(FOut).count("quit\n") < 2 && !deadline.hasExpired()) QThread::msleep(10);
   EXPECT_EQ(ReadFile(FOut).count("quit\n"), 2);
+}
+
+// A program's start removes the sockets that killed programs of any title left in this user's runtime folder; the
+// socket of a program that still runs stays.
+TEST_F(ProgramsTest, AProgramsStartRemovesTheSocketsOfEndedPrograms) {
+  const qint64 killed = StartChild("instance", "KELDA ", "Reader ");
+  ASSERT_GT(killed, 0);
+  ::kill(static_cast<pid_t>(killed), SIGKILL);
+  // gone, or a zombie nobody has reaped yet
+  const auto ended = [killed] {
+    if (::kill(static_cast<pid_t>(killed), 0) != 0) return true;
+    const QByteArray stat = ReadFile(QStringLiteral("/proc/%1/stat").arg(killed));
+    const qsizetype paren = stat.lastIndexOf(')');
+    return paren > 0 && paren + 2 < stat.size() && stat[paren + 2] == 'Z';
+  };
+  QDeadlineTimer deadline(60000);
+  while (!ended() && !deadline.hasExpired()) QThread::msleep(10);
+  ASSERT_TRUE(ended());
+  const QString left = TTitleEndpoint::ServerName("Reader ", killed);
+  ASSERT_TRUE(QFileInfo::exists(left));
+  // This test program runs: a socket in its name stays.
+  const QString running = TTitleEndpoint::ServerName("Online ", QCoreApplication::applicationPid());
+  ASSERT_TRUE(tz8::test::MakeSocketFile(running));
+
+  const qint64 started = StartChild("instance", "KeldaT9 Setup ", "Setup ");
+  ASSERT_GT(started, 0);
+  EXPECT_FALSE(QFileInfo::exists(left));
+  EXPECT_TRUE(QFileInfo::exists(running));
+  EXPECT_TRUE(QFileInfo::exists(TTitleEndpoint::ServerName("Setup ", started)));
+  CloseOtherInstances("Setup ");
+  ASSERT_TRUE(WaitForText(FOut, "quit\n"));
 }
 
 TEST(Versions, FromTheVersionRecord) {

@@ -27,6 +27,7 @@ namespace {
 const char kChildFilter[] = "--gtest_filter=ProcessChild.Run";
 
 using tz8::test::AppendFile;
+using tz8::test::MakeSocketFile;
 using tz8::test::ReadFile;
 using tz8::test::WaitForText;
 
@@ -275,4 +276,41 @@ TEST_F(ProcessTest, SocketsOfDeadProcessesAreDroppedAndOwnIsSkipped) {
   EXPECT_FALSE(QFile::exists(TTitleEndpoint::ServerName(title, QCoreApplication::applicationPid())));
   own.Close();
   EXPECT_FALSE(QFile::exists(TTitleEndpoint::ServerName("Online 2", QCoreApplication::applicationPid())));
+}
+
+// At a program's start every socket of this user's ended programs goes, whatever its title; the sockets of running
+// programs, this program's own, and files that are no title socket of this user stay.
+TEST_F(ProcessTest, StartRemovesTheSocketsOfEndedProgramsOfEveryTitle) {
+  qputenv("TZ8_TEST_CODE", "0");
+  const qint64 dead = StartChild("exit");
+  ASSERT_GT(dead, 0);
+  ASSERT_TRUE(WaitForProcessEnd(dead));
+  const qint64 live = StartChild("sleep");
+  ASSERT_GT(live, 0);
+  const qint64 own = QCoreApplication::applicationPid();
+  const QString folder = runtime.path() + "/";
+
+  const QStringList gone = {TTitleEndpoint::ServerName("Online ", dead), TTitleEndpoint::ServerName("Reader ", dead),
+                            TTitleEndpoint::ServerName("", dead)};
+  const QStringList stay = {TTitleEndpoint::ServerName("Viewer ", live),
+                            TTitleEndpoint::ServerName("Calc ", own),
+                            folder + "tz8-title-nohash-" + QString::number(dead),
+                            folder + "tz8-title-" + QString(40, 'g') + "-" + QString::number(dead),
+                            TTitleEndpoint::ServerName("Concat ", dead) + "x",
+                            folder + "other-" + QString::number(dead)};
+  for (const QString& path : gone + stay) ASSERT_TRUE(MakeSocketFile(path)) << path.toStdString();
+  // A plain file that carries a socket's name is no socket.
+  const QString plain = TTitleEndpoint::ServerName("Cutter ", dead);
+  AppendFile(plain, "not a socket");
+  // Another user's socket (only a privileged test run can make one).
+  const QString foreign = TTitleEndpoint::ServerName("Csv ", dead);
+  ASSERT_TRUE(MakeSocketFile(foreign));
+  const bool foreignMade = ::geteuid() == 0 && ::chown(QFile::encodeName(foreign).constData(), 4242, 4242) == 0;
+
+  RemoveEndedTitleSockets();
+
+  for (const QString& path : gone) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+  for (const QString& path : stay) EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(plain));
+  EXPECT_EQ(QFileInfo::exists(foreign), foreignMade);
 }

@@ -1,6 +1,6 @@
 // The concatenation window: the file grid (adding, sorting, deleting a line or all, moving a row by dragging), the
 // buttons that follow it, a run over three files with its status texts and a screenshot, an error status, stopping,
-// closing during a run, and the language table.
+// closing during a run (by the window or by application title), and the language table.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -25,6 +25,7 @@
 #include "LanguageTable.h"
 #include "MainWindow.h"
 #include "QStringPrinter.h"
+#include "TitleRequest.h"
 
 using namespace tz8;
 using namespace tz8::concat;
@@ -284,6 +285,27 @@ TEST_F(ConcatWindow, StopAndCloseDuringARun) {
   EXPECT_TRUE(form.close());
   EXPECT_TRUE(closed);
   QCoreApplication::processEvents();
+  EXPECT_FALSE(QFile::exists(out));
+  EXPECT_EQ(QDir(dir.path()).entryList({"joined.qlg*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A request to end by application title (the control panel's exit) during a run is the window's own close: the run
+// is stopped and awaited, and nothing is left under the output name.
+TEST_F(ConcatWindow, ARequestToEndByTitleDuringARunStopsItThroughTheWindowsClose) {
+  WriteInputs({"a.qlg", "b.qlg"}, 300000);
+  TForm1 form;
+  form.AddFiles({Path("a.qlg"), Path("b.qlg")});
+  form.edtOutName->setText(out);
+  bool closed = false;
+  QObject::connect(&form, &TForm1::Closed, [&] { closed = true; });
+  form.show();
+  form.btnStart->click();
+  ASSERT_TRUE(form.IsBusy());
+  ASSERT_TRUE(tz8::test::RequestOwnTitle("Concat "));
+  ASSERT_TRUE(tz8::test::WaitFor([&] { return closed; }, 60000));
+  EXPECT_FALSE(form.isVisible());
+  ASSERT_TRUE(tz8::test::WaitFor([&] { return !form.IsBusy(); }, 60000));
+  EXPECT_EQ(form.Edit2->text(), "Abbruch..");
   EXPECT_FALSE(QFile::exists(out));
   EXPECT_EQ(QDir(dir.path()).entryList({"joined.qlg*"}, QDir::Files | QDir::Hidden), QStringList());
 }

@@ -1,6 +1,6 @@
 // The cutter's window: reading a file through the open dialog, the channel list and the time fields, a cut through
-// the save dialog, the "..." buttons, the automatic layout, a bad number on the command line, closing during a cut,
-// and screenshots.
+// the save dialog, the "..." buttons, the automatic layout, a bad number on the command line, closing during a cut
+// (by the window or by application title), and screenshots.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -21,6 +21,7 @@
 #include "KeldaRegSettings.h"
 #include "LanguageTable.h"
 #include "MainWindow.h"
+#include "TitleRequest.h"
 #include "ValidateEdit.h"
 
 using namespace tz8;
@@ -226,6 +227,25 @@ TEST_F(CutterWindow, ClosingDuringACut) {
     ReadBlocks(out, &damaged);
     EXPECT_FALSE(damaged);
   }
+}
+
+// A request to end by application title (the control panel's exit) during a cut is the window's own close: the
+// worker is stopped, the window closes a second later at the latest, and no unfinished output is left behind.
+TEST_F(CutterWindow, ARequestToEndByTitleDuringACutStopsItThroughTheWindowsClose) {
+  WriteSmallFile(in, 400000);
+  {
+    TForm1 form(ParseCommandLine({in, out, "0", "1e9"}));
+    QSignalSpy closed(&form, &TForm1::Closed);
+    form.show();
+    ASSERT_TRUE(form.IsWorking());
+    ASSERT_TRUE(tz8::test::RequestOwnTitle("Cutter "));
+    ASSERT_TRUE(tz8::test::WaitFor([&] { return closed.count() > 0; }, 60000));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(LastAnswer == cRESULT_ABORTED || LastAnswer == 0) << LastAnswer;
+  }
+  EXPECT_FALSE(QFile::exists(out));
+  for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+    EXPECT_TRUE(f == "in.qlg" || f == "registry.reg") << f.toStdString();
 }
 
 // The window's texts in the three languages; the table ends at its last index.
