@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "../../foundation/guisupport/ButtonSymbols.h"
 #include "../../foundation/guisupport/GuiTestSupport.h"
 #include "CsvTestUtil.h"
 #include "DialogScript.h"
@@ -342,4 +343,11 @@ TEST_F(CsvWindow, CloseDuringAConversion) {
     EXPECT_EQ(LastAnswer, cRESULT_ABORTED);
     EXPECT_FALSE(form.isVisible());
   }
+}
+
+// Every button of the window shows its symbol as an icon or in characters its font holds, so that none is an empty
+// box on a machine with few fonts.
+TEST_F(CsvWindow, EveryButtonSymbolIsAnIconOrCharactersOfItsFont) {
+  TForm1 form{TCommandLine()};
+  EXPECT_EQ(tz8::test::ButtonSymbolFaults(&form), QStringList());
 }
