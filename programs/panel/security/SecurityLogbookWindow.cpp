@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "SecurityTexts.h"
+#include "SymbolIcons.h"
 
 namespace tz8::panel {
 
@@ -102,15 +103,16 @@ TfrmSecurityLogbook::TfrmSecurityLogbook(TAuditTrail& trail, QWidget* parent) : 
   Grid->horizontalHeader()->setStretchLastSection(true);
   const int widths[] = {150, 100, 80, 80};
   for (int i = 0; i < 4; ++i) Grid->setColumnWidth(i, widths[i]);
-  auto navButton = [this](const QString& text) {
+  // symbols are painted icons, so that they do not depend on the fonts installed
+  auto navButton = [this](TSymbol symbol) {
     auto* b = new QToolButton(this);
-    b->setText(text);
+    b->setIcon(SymbolIcon(symbol));
     return b;
   };
-  btnFirst = navButton(QStringLiteral("|◀"));
-  btnPrior = navButton(QStringLiteral("◀"));
-  btnNext = navButton(QStringLiteral("▶"));
-  btnLast = navButton(QStringLiteral("▶|"));
+  btnFirst = navButton(TSymbol::First);
+  btnPrior = navButton(TSymbol::Prior);
+  btnNext = navButton(TSymbol::Next);
+  btnLast = navButton(TSymbol::Last);
   btnClose = new QPushButton(this);
   auto* bottom = new QHBoxLayout;
   for (QToolButton* b : {btnFirst, btnPrior, btnNext, btnLast}) bottom->addWidget(b);

@@ -10,6 +10,7 @@
 
 #include "SecurityTexts.h"
 #include "SecurityUserDialog.h"
+#include "SymbolIcons.h"
 
 namespace tz8::panel {
 
@@ -53,13 +54,19 @@ TfrmSecurityUsers::TfrmSecurityUsers(TUserStore& users, QWidget* parent) : QDial
     b->setToolTip(tip);
     return b;
   };
-  btnFirst = navButton(QStringLiteral("|◀"), QStringLiteral("first"));
-  btnPrior = navButton(QStringLiteral("◀"), QStringLiteral("prior"));
-  btnNext = navButton(QStringLiteral("▶"), QStringLiteral("next"));
-  btnLast = navButton(QStringLiteral("▶|"), QStringLiteral("last"));
+  // symbols are painted icons, so that they do not depend on the fonts installed
+  auto symbolButton = [&navButton](TSymbol symbol, const QString& tip) {
+    QToolButton* b = navButton(QString(), tip);
+    b->setIcon(SymbolIcon(symbol));
+    return b;
+  };
+  btnFirst = symbolButton(TSymbol::First, QStringLiteral("first"));
+  btnPrior = symbolButton(TSymbol::Prior, QStringLiteral("prior"));
+  btnNext = symbolButton(TSymbol::Next, QStringLiteral("next"));
+  btnLast = symbolButton(TSymbol::Last, QStringLiteral("last"));
   btnInsert = navButton(QStringLiteral("+"), QStringLiteral("insert"));
-  btnDelete = navButton(QStringLiteral("−"), QStringLiteral("delete"));
-  btnEdit = navButton(QStringLiteral("▲"), QStringLiteral("edit"));
+  btnDelete = navButton(QStringLiteral("-"), QStringLiteral("delete"));
+  btnEdit = symbolButton(TSymbol::Up, QStringLiteral("edit"));
   btnClose = new QPushButton(this);
   auto* bottom = new QHBoxLayout;
   for (QToolButton* b : {btnFirst, btnPrior, btnNext, btnLast, btnInsert, btnDelete, btnEdit}) bottom->addWidget(b);

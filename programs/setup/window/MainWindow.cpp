@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -138,7 +139,7 @@ void TfrmMain::CreateComponents() {
   cbxInterfacePort->setObjectName(QStringLiteral("cbxInterfacePort"));
   cbxInterfacePort->setMinimumWidth(260);
   sbnInterfaceRefresh = new QToolButton(gbxGeneral);
-  sbnInterfaceRefresh->setText(QStringLiteral("…"));
+  sbnInterfaceRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
   sbnInterfaceRefresh->setObjectName(QStringLiteral("sbnInterfaceRefresh"));
   g->addWidget(lblDispType, 0, 0);
   g->addWidget(lblType, 0, 1, 1, 2);

@@ -15,6 +15,7 @@
 #include "GoToDialog.h"
 #include "KeldaDateTime.h"
 #include "LanguageText.h"
+#include "SymbolIcons.h"
 
 namespace tz8::viewer {
 
@@ -209,8 +210,8 @@ TTablePage::TTablePage(QWidget* parent) : QWidget(parent) {
   SpeedButton5 = MakeButton(this, "SpeedButton5", MoveIcon(false, 2, false));
   SpeedButton6 = MakeButton(this, "SpeedButton6", MoveIcon(false, 1, true));
   panTableButtons = new QWidget(this);
-  spbTableGotoT = MakeButton(panTableButtons, "spbTableGotoT", {}, QStringLiteral("t\u2192"));
-  spbTableGotoTMin = MakeButton(panTableButtons, "spbTableGotoTMin", {}, QStringLiteral("|\u2190"));
+  spbTableGotoT = MakeButton(panTableButtons, "spbTableGotoT", SymbolIcon(TSymbol::GoToTime));
+  spbTableGotoTMin = MakeButton(panTableButtons, "spbTableGotoTMin", SymbolIcon(TSymbol::GoToStart));
 
   auto* bar = new QHBoxLayout(panTableButtons);
   bar->setContentsMargins(2, 2, 2, 2);

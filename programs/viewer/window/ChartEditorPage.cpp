@@ -95,7 +95,7 @@ TChartEditorPage::TChartEditorPage(QWidget* parent) : QWidget(parent) {
   spnToolTop = new QSpinBox(tools);
   for (QSpinBox* s : {spnToolLeft, spnToolTop}) s->setRange(0, 10000);
   btnToolAdd = new QPushButton(QStringLiteral("+"), tools);
-  btnToolDelete = new QPushButton(QStringLiteral("\u2212"), tools);
+  btnToolDelete = new QPushButton(QStringLiteral("-"), tools);
   tol->addWidget(lstTools, 0, 0, 4, 1);
   tol->addWidget(edtToolText, 0, 1, 1, 2);
   tol->addWidget(spnToolLeft, 1, 1);

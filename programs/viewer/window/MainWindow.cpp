@@ -39,6 +39,7 @@
 #include "LanguageText.h"
 #include "SelfPath.h"
 #include "StandardCaptions.h"
+#include "SymbolIcons.h"
 #include "TablePage.h"
 #include "ViewerOutputs.h"
 #include "WinTools.h"
@@ -61,6 +62,13 @@ QToolButton* NewButton(QWidget* parent, QLayout* layout, const QString& text, bo
   b->setAutoRaise(false);
   b->setMinimumSize(26, 26);
   layout->addWidget(b);
+  return b;
+}
+
+// A button showing a symbol: a painted icon, so that it does not depend on the fonts installed.
+QToolButton* NewButton(QWidget* parent, QLayout* layout, TSymbol symbol, bool toggle) {
+  QToolButton* b = NewButton(parent, layout, QString(), toggle);
+  b->setIcon(SymbolIcon(symbol));
   return b;
 }
 
@@ -175,28 +183,28 @@ void TForm1::CreateComponents() {
   spbFileOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
   spbFileSave = NewButton(panSpeedButtons, bar, QString(), false);
   spbFileSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-  spbFilePrint = NewButton(panSpeedButtons, bar, QStringLiteral("⎙"), false);
+  spbFilePrint = NewButton(panSpeedButtons, bar, TSymbol::Print, false);
   spbFilePrint->setEnabled(false);  // enabled at idle moments while a file is open (ViewerOutputs)
   bar->addSpacing(8);
   spbViewGraph = NewButton(panSpeedButtons, bar, QStringLiteral("~"), true);
   spbViewTable = NewButton(panSpeedButtons, bar, QStringLiteral("#"), true);
-  spbViewCfg = NewButton(panSpeedButtons, bar, QStringLiteral("\u2699"), true);
+  spbViewCfg = NewButton(panSpeedButtons, bar, TSymbol::Settings, true);
   bar->addSpacing(8);
   QHBoxLayout* l = nullptr;
   panSpeedButtonsGraph = NewPanel(panSpeedButtons, l);
-  spbGraphGridBottom = NewButton(panSpeedButtonsGraph, l, QStringLiteral("\u2551"), true);
-  spbGraphGridLeft = NewButton(panSpeedButtonsGraph, l, QStringLiteral("\u2550"), true);
-  spbGraphGridRight = NewButton(panSpeedButtonsGraph, l, QStringLiteral("\u2550\u2192"), true);
+  spbGraphGridBottom = NewButton(panSpeedButtonsGraph, l, TSymbol::GridBottom, true);
+  spbGraphGridLeft = NewButton(panSpeedButtonsGraph, l, TSymbol::GridLeft, true);
+  spbGraphGridRight = NewButton(panSpeedButtonsGraph, l, TSymbol::GridRight, true);
   l->addSpacing(6);
-  spbGraphAxisBottom = NewButton(panSpeedButtonsGraph, l, QStringLiteral("\u2193"), true);
-  spbGraphAxisLeft = NewButton(panSpeedButtonsGraph, l, QStringLiteral("\u2190"), true);
-  spbGraphAxisRight = NewButton(panSpeedButtonsGraph, l, QStringLiteral("\u2192"), true);
+  spbGraphAxisBottom = NewButton(panSpeedButtonsGraph, l, TSymbol::ArrowDown, true);
+  spbGraphAxisLeft = NewButton(panSpeedButtonsGraph, l, TSymbol::ArrowLeft, true);
+  spbGraphAxisRight = NewButton(panSpeedButtonsGraph, l, TSymbol::ArrowRight, true);
   l->addSpacing(6);
   spbGraphCursor1 = NewButton(panSpeedButtonsGraph, l, QStringLiteral("+1"), true);
   spbGraphCursor2 = NewButton(panSpeedButtonsGraph, l, QStringLiteral("+2"), true);
   l->addSpacing(6);
-  spbGraphScale = NewButton(panSpeedButtonsGraph, l, QStringLiteral("\u2922"), false);
-  spbGraphRedo = NewButton(panSpeedButtonsGraph, l, QStringLiteral("\u21b6"), false);
+  spbGraphScale = NewButton(panSpeedButtonsGraph, l, TSymbol::Autoscale, false);
+  spbGraphRedo = NewButton(panSpeedButtonsGraph, l, TSymbol::Undo, false);
   bar->addWidget(panSpeedButtonsGraph);
   panSpeedButtonsText = NewPanel(panSpeedButtons, l);
   spbTextModify = NewButton(panSpeedButtonsText, l, QStringLiteral("T"), true);
@@ -204,11 +212,11 @@ void TForm1::CreateComponents() {
   spbTextInsert->setVisible(false);
   bar->addWidget(panSpeedButtonsText);
   panSpeedButtonsTable = NewPanel(panSpeedButtons, l);
-  spbTableGotoT = NewButton(panSpeedButtonsTable, l, QStringLiteral("\u21e5"), false);
-  spbTableGotoTMin = NewButton(panSpeedButtonsTable, l, QStringLiteral("\u21e4"), false);
+  spbTableGotoT = NewButton(panSpeedButtonsTable, l, TSymbol::GoToTime, false);
+  spbTableGotoTMin = NewButton(panSpeedButtonsTable, l, TSymbol::GoToStart, false);
   bar->addWidget(panSpeedButtonsTable);
   panSpeedButtonsCfg = NewPanel(panSpeedButtons, l);
-  spbCfgRedo = NewButton(panSpeedButtonsCfg, l, QStringLiteral("\u21b6"), false);
+  spbCfgRedo = NewButton(panSpeedButtonsCfg, l, TSymbol::Undo, false);
   bar->addWidget(panSpeedButtonsCfg);
   bar->addStretch(1);
   mainLayout->addWidget(panSpeedButtons);

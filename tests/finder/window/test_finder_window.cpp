@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
+#include "ButtonSymbols.h"
 #include "FinderTexts.h"
 #include "FinderWindow.h"
 #include "GuiTestSupport.h"
@@ -179,4 +180,11 @@ TEST_F(FinderWindowTest, SearchButtonsAndTheWaitingPage) {
   ASSERT_TRUE(tz8::test::WaitFor([&] { return form.onbPage->currentIndex() == cPAGE_LIST; }, 30000));
   form.Page0->btnClose->click();
   EXPECT_FALSE(form.isVisible());
+}
+
+// Every button of the finder's pages shows its symbol as an icon or in characters its font holds, so that none is
+// an empty box on a machine with few fonts.
+TEST_F(FinderWindowTest, EveryButtonSymbolIsAnIconOrCharactersOfItsFont) {
+  TForm1 form({});
+  EXPECT_EQ(tz8::test::ButtonSymbolFaults(&form), QStringList());
 }

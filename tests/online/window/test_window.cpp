@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "ButtonSymbols.h"
 #include "ChartWidget.h"
 #include "DialogScript.h"
 #include "GuiTestSupport.h"
@@ -526,4 +527,11 @@ TEST_F(OnlineWindow, ClosingDuringASaveWaitsForIt) {
   EXPECT_LE(rows.size(), 2u * 300000u);
   EXPECT_TRUE(QFile::exists(dir.filePath("closing.mse")));
   form.reset();
+}
+
+// Every button of the window, on its search page and on its chart page, shows its symbol as an icon or in
+// characters its font holds, so that none is an empty box on a machine with few fonts.
+TEST_F(OnlineWindow, EveryButtonSymbolIsAnIconOrCharactersOfItsFont) {
+  TForm1& f = OpenAndShow();
+  EXPECT_EQ(tz8::test::ButtonSymbolFaults(&f), QStringList());
 }

@@ -20,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "ButtonSymbols.h"
 #include "DialogScript.h"
+#include "EditorDialog.h"
 #include "GuiTestSupport.h"
 #include "KeldaRegSettings.h"
 #include "LoginDialog.h"
@@ -34,6 +36,7 @@
 #include "SecurityLogbookWindow.h"
 #include "SecurityUserDialog.h"
 #include "SecurityUsersWindow.h"
+#include "TemplateDialog.h"
 
 using namespace tz8;
 using namespace tz8::panel;
@@ -526,3 +529,32 @@ TEST_F(SecurityWindow, ScreenshotsInEnglish) {
 }
 
 }  // namespace
+
+// Every button of the panel's windows shows its symbol as an icon or in characters its font holds, so that none is
+// an empty box on a machine with few fonts (the navigation bars are photographed).
+TEST_F(SecurityWindow, EveryButtonSymbolIsAnIconOrCharactersOfItsFont) {
+  AddUsers({User("admin1", "Admin99", 0, 1), User("anna.m", "Geheim1", 30)});
+  TfrmKelda& form = LoggedInAs("admin1", "Admin99");
+  TfrmSecurityUsers* users = form.Security()->UsersWindow();
+  TfrmSecurityLogbook* log = form.Security()->LogbookWindow();
+  TfrmLogbookHistory history;
+  TfrmSecurityUserDlg userDlg([](const QString&) { return false; });
+  TUserStore store(Folder + "LogTz8.mus");
+  TfrmLogin login(store, [](const QString&, const QString&) {});
+  TfrmEditor editor;
+  TfrmTemplate templates;
+  for (QWidget* w : std::initializer_list<QWidget*>{&form, users, log, &history, &userDlg, &login, &editor, &templates})
+    EXPECT_EQ(test::ButtonSymbolFaults(w), QStringList()) << w->metaObject()->className();
+  for (QToolButton* b : {users->btnFirst, users->btnPrior, users->btnNext, users->btnLast, users->btnEdit,
+                         log->btnFirst, log->btnPrior, log->btnNext, log->btnLast})
+    EXPECT_FALSE(b->icon().isNull());
+  EXPECT_EQ(users->btnFirst->toolTip(), "first");
+  users->Refresh();
+  users->resize(720, 300);
+  test::SaveScreenshot(users, "panel_security_users_buttons");
+  log->ShowCurrent();
+  log->resize(800, 360);
+  test::SaveScreenshot(log, "panel_security_audit_buttons");
+  users->hide();
+  log->hide();
+}

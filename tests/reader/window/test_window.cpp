@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
+#include "ButtonSymbols.h"
 #include "GuiTestSupport.h"
 #include "KeldaDlg.h"
 #include "KeldaPortList.h"
@@ -165,4 +166,11 @@ TEST(LanguageTable, EntriesAndTranslations) {
     EXPECT_EQ(GetLanguageText(rsAlreadyRead), QString::fromUtf8(c.text));
   }
   EXPECT_EQ(GetLanguageText(rsReadingHeader), QStringLiteral("Retrieving header information .."));
+}
+
+// Every button of the wizard's pages shows its symbol as an icon or in characters its font holds, so that none is
+// an empty box on a machine with few fonts.
+TEST_F(Window, EveryButtonSymbolIsAnIconOrCharactersOfItsFont) {
+  TfrmMain& f = Open();
+  EXPECT_EQ(tz8::test::ButtonSymbolFaults(&f), QStringList());
 }

@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +21,10 @@
 #include <QTreeWidget>
 #include <cmath>
 
+#include "ButtonSymbols.h"
 #include "ChannelCalDialog.h"
+#include "ChannelCalcDialog.h"
+#include "ChannelFormatDialog.h"
 #include "DialogScript.h"
 #include "DisplayPage.h"
 #include "Exceptions.h"
@@ -38,6 +42,7 @@
 #include "QStringPrinter.h"
 #include "SetupCommThreadKeldaT9.h"
 #include "SetupTexts.h"
+#include "ShockDialog.h"
 #include "SimRecording.h"
 #include "ValidateEdit.h"
 #include "SimulatedPortList.h"
@@ -792,4 +797,21 @@ TEST_F(SetupWindow, CalibrationMeasuresThroughThePortSelectedAtItsClick) {
   EXPECT_TRUE(measured);
   EXPECT_GT(simB.RequestCount(), requestsB);
   EXPECT_EQ(simA.RequestCount(), requestsA);
+}
+
+// Every button of the set-up window, its pages and dialogs shows its symbol as an icon or in characters its font
+// holds, so that none is an empty box on a machine with few fonts (the refresh button of the port is an icon).
+TEST_F(SetupWindow, EveryButtonSymbolIsAnIconOrCharactersOfItsFont) {
+  Open({"r:s"});
+  ASSERT_TRUE(WaitFor([&] { return form->SetupPages->isVisible(); }, cWait));
+  ASSERT_TRUE(Idle());
+  EXPECT_FALSE(form->sbnInterfaceRefresh->icon().isNull());
+  TfrmChannelCal calibration;
+  TfrmChannelCalc gainOffset;
+  TfrmChannelFormat format;
+  TfrmForecast forecast;
+  TfrmShock shock;
+  for (QWidget* w : std::initializer_list<QWidget*>{form.get(), &calibration, &gainOffset, &format, &forecast, &shock})
+    EXPECT_EQ(tz8::test::ButtonSymbolFaults(w), QStringList()) << w->metaObject()->className();
+  EXPECT_TRUE(tz8::test::SaveScreenshot(form->gbxGeneral, "setup_general_group"));
 }

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../../foundation/guisupport/ButtonSymbols.h"
 #include "../../foundation/guisupport/GuiTestSupport.h"
 #include "CalcTestUtil.h"
 #include "CalcTexts.h"
@@ -437,4 +438,15 @@ TEST_F(CalcWindow, EnglishTexts) {
   EXPECT_EQ(form.sgdOut->horizontalHeaderItem(4)->text(), "Formula");
   EXPECT_EQ(form.HelpForm->btnClose->text(), "Close");
   SetLanguage(LanguageTable(), LanguageLastIndex(), cLANG_GERMAN);
+}
+
+// Every button of the window and of its help window shows its symbol as an icon or in characters its font holds, so
+// that none is an empty box on a machine with few fonts.
+TEST_F(CalcWindow, EveryButtonSymbolIsAnIconOrCharactersOfItsFont) {
+  TForm1 form{QStringList()};
+  form.menHelp->trigger();
+  ASSERT_NE(form.HelpForm, nullptr);
+  for (QWidget* w : std::initializer_list<QWidget*>{&form, form.HelpForm})
+    EXPECT_EQ(tz8::test::ButtonSymbolFaults(w), QStringList()) << w->metaObject()->className();
+  form.HelpForm->close();
 }

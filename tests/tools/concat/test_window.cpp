@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "../../foundation/guisupport/ButtonSymbols.h"
 #include "../../foundation/guisupport/GuiTestSupport.h"
 #include "ConcatTestUtil.h"
 #include "ConcatTexts.h"
@@ -329,3 +330,10 @@ TEST_F(ConcatWindow, LanguageTable) {
 }
 
 }  // namespace
+
+// Every button of the window shows its symbol as an icon or in characters its font holds, so that none is an empty
+// box on a machine with few fonts.
+TEST_F(ConcatWindow, EveryButtonSymbolIsAnIconOrCharactersOfItsFont) {
+  TForm1 form;
+  EXPECT_EQ(tz8::test::ButtonSymbolFaults(&form), QStringList());
+}

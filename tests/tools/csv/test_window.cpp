@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "../../foundation/guisupport/ButtonSymbols.h"
 #include "../../foundation/guisupport/GuiTestSupport.h"
 #include "CsvTestUtil.h"
 #include "DialogScript.h"
@@ -395,4 +396,11 @@ TEST_F(CsvWindow, CloseDuringAConversion) {
     EXPECT_EQ(QDir(dir.path()).entryList({"big*"}, QDir::Files | QDir::Hidden),
               automatic ? QStringList({"big.csv", "big.inter", "big.qlg"}) : QStringList({"big.inter", "big.qlg"}));
   }
+}
+
+// Every button of the window shows its symbol as an icon or in characters its font holds, so that none is an empty
+// box on a machine with few fonts.
+TEST_F(CsvWindow, EveryButtonSymbolIsAnIconOrCharactersOfItsFont) {
+  TForm1 form{TCommandLine()};
+  EXPECT_EQ(tz8::test::ButtonSymbolFaults(&form), QStringList());
 }

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "../../foundation/guisupport/ButtonSymbols.h"
 #include "../../foundation/guisupport/GuiTestSupport.h"
 #include "CutterTestUtil.h"
 #include "DateTimeInput.h"
@@ -272,4 +273,13 @@ TEST_F(CutterWindow, Languages) {
     for (const QLabel* l : form.findChildren<QLabel*>()) found = found || l->text() == c.first;
     EXPECT_TRUE(found);
   }
+}
+
+// Every button of the window and of its time input dialog shows its symbol as an icon or in characters its font holds,
+// so that none is an empty box on a machine with few fonts.
+TEST_F(CutterWindow, EveryButtonSymbolIsAnIconOrCharactersOfItsFont) {
+  TForm1 form{TCutterCommandLine()};
+  TDateTimeInput input;
+  for (QWidget* w : std::initializer_list<QWidget*>{&form, &input})
+    EXPECT_EQ(tz8::test::ButtonSymbolFaults(w), QStringList()) << w->metaObject()->className();
 }

@@ -17,6 +17,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "ButtonSymbols.h"
+#include "CalcDlg.h"
+#include "ChartEditorPage.h"
 #include "ConfigPage.h"
 #include "DataBase.h"
 #include "DialogScript.h"
@@ -27,10 +30,13 @@
 #include "MainWindow.h"
 #include "MyOvcTCColor.h"
 #include "PagesFixture.h"
+#include "PrintPreviewPage.h"
 #include "QStringPrinter.h"
 #include "TablePage.h"
 #include "ValidateEdit.h"
+#include "ViewCalcWindow.h"
 #include "ViewerOutputs.h"
+#include "ViewerReportWindow.h"
 #include "WindowFixture.h"
 
 using namespace tz8;
@@ -351,4 +357,42 @@ TEST_F(ViewerWindowPages, ASecondClickOnTheShownViewKeepsItsButtonPushed) {
     EXPECT_TRUE(c.button->isChecked());
     EXPECT_TRUE(c.item->isChecked());
   }
+}
+
+// Every button of the window and of the viewer's dialogs shows its symbol as an icon or in characters its font
+// holds, so that none is an empty box on a machine with few fonts; the symbol buttons keep their hints. The button
+// bar is photographed on each view (build/screenshots/viewer_button_bar_*.png).
+TEST_F(ViewerWindowPages, EveryButtonSymbolIsAnIconOrCharactersOfItsFont) {
+  auto form = Open(file);
+  form->AppIdle();  // the print button is enabled at an idle moment while a file is open
+  ASSERT_TRUE(form->spbFilePrint->isEnabled());
+  EXPECT_EQ(ButtonSymbolFaults(form.get()), QStringList());
+  for (QToolButton* b :
+       {form->spbFilePrint, form->spbViewCfg, form->spbGraphGridBottom, form->spbGraphGridLeft, form->spbGraphGridRight,
+        form->spbGraphAxisBottom, form->spbGraphAxisLeft, form->spbGraphAxisRight, form->spbGraphScale,
+        form->spbGraphRedo, form->spbTableGotoT, form->spbTableGotoTMin, form->spbCfgRedo}) {
+    EXPECT_FALSE(b->icon().isNull()) << b->toolTip().toStdString();
+    EXPECT_FALSE(b->toolTip().isEmpty());
+  }
+  const struct {
+    QToolButton* view;
+    const char* name;
+  } views[] = {{form->spbViewGraph, "graph"}, {form->spbViewTable, "table"}, {form->spbViewCfg, "config"}};
+  for (const auto& v : views) {
+    v.view->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveScreenshot(form->panSpeedButtons, QStringLiteral("viewer_button_bar_") + v.name));
+  }
+
+  TfrmCalcDlg calc;
+  TfrmViewCalc statistics;
+  TfrmViewLimit limits;
+  TfrmGoToDlg goTo;
+  TfrmReport report;
+  TPrintPreviewPage preview;
+  TChartEditorPage editor;
+  TMyTCColorPanel colour(nullptr);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{&calc, &statistics, &limits, &goTo, &report, &preview, &editor, &colour})
+    EXPECT_EQ(ButtonSymbolFaults(w), QStringList()) << w->metaObject()->className();
 }
