@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the foundation's widget tests: one QApplication per test program, bounded waits, answering a
-// modal dialog from inside its own event loop (the colour dialog through its own buttons), and screenshots into the build tree (build/screenshots/).
+// modal dialog from inside its own event loop (the colour dialog through its own buttons), and screenshots into the
+// build tree (build/screenshots/).
 #include <QApplication>
 #include <QColorDialog>
 #include <QDeadlineTimer>
