@@ -31,6 +31,7 @@
 #include "SetupCommThreadKeldaT9.h"
 #include "SetupTexts.h"
 #include "StandardCaptions.h"
+#include "WheelGuard.h"
 #include "WinTools.h"
 #include "WindowMessage.h"
 
@@ -189,6 +190,8 @@ void TfrmMain::CreateComponents() {
   CreateRecordPage(FPages[cPAGE_BASE]);
   CreateLimitsPage(FPages[cPAGE_LIMITS]);
   CreateOtherPages();
+  // Scrolling a page with the wheel never changes a combo box or number field that passes under the pointer.
+  TWheelGuard::Guard(this);
   outer->addWidget(SetupPages, 1);
   setCentralWidget(central);
 
