@@ -25,12 +25,8 @@ void TWheelGuard::Guard(QWidget* root) {
   if (!guard->FRoots.contains(root)) guard->FRoots.append(root);
   if (IsValueControl(root)) DropWheelFocus(root);
   for (QWidget* child : root->findChildren<QWidget*>()) {
-    if (IsValueControl(child)) DropWheelFocus(child);
+    if (IsValueControl(child) && guard->InGuardedRoot(child)) DropWheelFocus(child);  // not a dialog's own
   }
-}
-
-bool TWheelGuard::IsGuarded(const QWidget* widget) {
-  return widget != nullptr && IsValueControl(widget) && Instance()->InGuardedRoot(widget);
 }
 
 bool TWheelGuard::IsValueControl(const QWidget* widget) {

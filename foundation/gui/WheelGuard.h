@@ -19,8 +19,6 @@ class TWheelGuard : public QObject {
  public:
   // Covers every combo box and spin box inside root (root itself included), now and later.
   static void Guard(QWidget* root);
-  // Whether the rule covers the widget: a combo box or spin box inside a guarded root.
-  static bool IsGuarded(const QWidget* widget);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
