@@ -44,7 +44,11 @@ void TMyTCColorButton::keyPressEvent(QKeyEvent* event) {
 
 void TMyTCColorButton::focusOutEvent(QFocusEvent* event) {
   QPushButton::focusOutEvent(event);
-  // The view watches the panel, not its button: tell it that the focus left the editor.
+  // The view watches the panel, not its button: tell it when the focus went on to another control of the table's
+  // window. A dialog opened from the editor (the colour dialog of the button's click), a popup or another program
+  // taking the focus do not end the edit; the focus comes back to the button when they close.
+  const QWidget* next = QApplication::focusWidget();
+  if (next == nullptr || next->window() != window() || next == FPanel || FPanel->isAncestorOf(next)) return;
   QFocusEvent leave(QEvent::FocusOut, event->reason());
   QCoreApplication::sendEvent(FPanel, &leave);
 }
@@ -71,7 +75,9 @@ void TMyTCColorPanel::SetSelColor(TColor color) {
 void TMyTCColorPanel::ButtonClick() {
   if (!FOnGetColorEvent) return;
   TColor color = FSelColor;
-  FOnGetColorEvent(this, color);
+  const QPointer<TMyTCColorPanel> self(this);
+  FOnGetColorEvent(this, color);  // the chooser's dialog runs its own event loop
+  if (self.isNull()) return;
   SetSelColor(color);
 }
 

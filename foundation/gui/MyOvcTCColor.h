@@ -3,8 +3,10 @@
 // grid): a delegate for Qt's item views. The cell's data is one integer per row at Qt::EditRole, the colour as
 // 0x00BBGGRR; an invalid value means "no data". The cell paints a framed colour square; while it is edited, a
 // panel shows the square and a small square button at its right end. The button asks the form for a new colour
-// through OnGetColorEvent (the forms show KeldaDlg.SelectColor). Navigation keys pressed on the editor go to the
-// table, so the arrows move its active cell instead of being swallowed by the button.
+// through OnGetColorEvent (the forms show KeldaDlg.SelectColor) and repaints the panel; the dialog does not end the
+// edit, which ends only through the table's own end of it (Enter, Tab, Escape, another cell, the focus going to
+// another control of the window). Navigation keys pressed on the editor go to the table, so the arrows move its
+// active cell instead of being swallowed by the button.
 #include <QFrame>
 #include <QPointer>
 #include <QPushButton>

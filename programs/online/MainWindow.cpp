@@ -38,6 +38,7 @@
 #include "SetupCommThreadKeldaT9.h"
 #include "StringGrid.h"
 #include "ValidateEdit.h"
+#include "WheelGuard.h"
 #include "WinColor.h"
 #include "WinTools.h"
 #include "WindowMessage.h"
@@ -278,6 +279,8 @@ void TForm1::CreateComponents() {
     l->addWidget(PageControl1);
     l->addLayout(ButtonRow({btnCfgOK}));
   }
+  // The wheel over an unfocused axis, line width or axis field scrolls the curve table and never changes it.
+  TWheelGuard::Guard(pgCfg);
 
   // 4 monitor: channel name, value, unit in large print; no fixed rows or columns.
   QWidget* pgMonitor = newPage();

@@ -22,6 +22,7 @@
 #include "KeldaDlg.h"
 #include "PanelPrograms.h"
 #include "PanelTexts.h"
+#include "WheelGuard.h"
 
 namespace tz8::panel {
 
@@ -207,6 +208,8 @@ TfrmTemplate::TfrmTemplate(QWidget* parent) : QDialog(parent) {
   connect(btnImportOk, &QPushButton::clicked, this, [this] { btnImportOkClick(); });
   connect(btnImportCancel, &QPushButton::clicked, this, [this] { btnImportCancelClick(); });
   connect(chkChannelRange, &QCheckBox::toggled, this, [this] { chkChannelRangeClick(); });
+  // The wheel over an entry's choice or channel number without the focus never changes it.
+  TWheelGuard::Guard(this);
 
   resize(660, 420);
   LoadLanguageRes();

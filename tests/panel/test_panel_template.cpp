@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "ChildFiles.h"
@@ -25,6 +26,7 @@
 #include "PanelWindow.h"
 #include "QStringPrinter.h"
 #include "TemplateDialog.h"
+#include "WheelTestSupport.h"
 
 using namespace tz8;
 using namespace tz8::panel;
@@ -301,6 +303,30 @@ TEST_F(PanelTemplateTest, ShiftOpensTheRawTextWhichSavesTheWholeFileAsEdited) {
   });
   form.BitBtn1Click(false);
   form.FormDestroy();
+}
+
+TEST_F(PanelTemplateTest, WheelOverAnUnfocusedChoiceChangesNothing) {
+  // The entry page: turning the wheel over a choice or a channel number changes it only once it has the focus.
+  Dialog.BeginEdit(File);
+  Dialog.show();
+  Dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Dialog));
+  Dialog.btnAddClick();
+  Dialog.chkChannelRange->setChecked(true);
+  QCoreApplication::processEvents();
+  Dialog.cbxWidth->setCurrentIndex(1);
+  Dialog.osfChannelRangeFrom->setValue(3);
+  test::TurnWheel(Dialog.cbxWidth, -1);
+  test::TurnWheel(Dialog.osfChannelRangeFrom, 1);
+  EXPECT_EQ(Dialog.cbxWidth->currentIndex(), 1);
+  EXPECT_EQ(Dialog.osfChannelRangeFrom->value(), 3);
+  QSpinBox* from = Dialog.osfChannelRangeFrom;
+  QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(8, from->height() / 2));
+  ASSERT_TRUE(from->hasFocus());
+  test::TurnWheel(from, 1);
+  EXPECT_EQ(Dialog.osfChannelRangeFrom->value(), 4);
+  Dialog.btnModifyCancelClick();
+  ASSERT_TRUE(Dialog.FinishEdit(false));
 }
 
 TEST_F(PanelTemplateTest, ScreenshotsOfTheEditorPages) {

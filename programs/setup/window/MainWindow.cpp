@@ -32,6 +32,7 @@
 #include "SetupCommThreadKeldaT9.h"
 #include "SetupTexts.h"
 #include "StandardCaptions.h"
+#include "WheelGuard.h"
 #include "WinTools.h"
 #include "WindowMessage.h"
 
@@ -190,6 +191,8 @@ void TfrmMain::CreateComponents() {
   CreateRecordPage(FPages[cPAGE_BASE]);
   CreateLimitsPage(FPages[cPAGE_LIMITS]);
   CreateOtherPages();
+  // Scrolling a page with the wheel never changes a combo box or number field that passes under the pointer.
+  TWheelGuard::Guard(this);
   outer->addWidget(SetupPages, 1);
   setCentralWidget(central);
 

@@ -28,6 +28,7 @@
 #include "MseSettings.h"
 #include "MyOvcTCColor.h"
 #include "ValidateEdit.h"
+#include "WheelGuard.h"
 
 namespace tz8::viewer {
 
@@ -311,6 +312,8 @@ TConfigPage::TConfigPage(QWidget* parent) : QWidget(parent) {
   InitFormatLists();
   LoadLanguageRes();
   CfgCurveTableInit();
+  // The wheel over a field without the focus scrolls (the curve table) and never changes it.
+  TWheelGuard::Guard(this);
 }
 
 QWidget* TConfigPage::MakeGeneralTab() {

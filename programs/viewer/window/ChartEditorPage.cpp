@@ -22,6 +22,7 @@
 #include "KeldaDlg.h"
 #include "LanguageText.h"
 #include "NumberFormat.h"
+#include "WheelGuard.h"
 
 namespace tz8::viewer {
 
@@ -125,6 +126,8 @@ TChartEditorPage::TChartEditorPage(QWidget* parent) : QWidget(parent) {
   connect(btnToolAdd, &QPushButton::clicked, this, [this] { AddAnnotation(T(rsHintTextInsert), 20, 20); });
   connect(btnToolDelete, &QPushButton::clicked, this, [this] { DeleteAnnotation(lstTools->currentRow()); });
   LoadLanguageRes();
+  // The wheel over a curve's width or style without the focus scrolls the curve table and never changes them.
+  TWheelGuard::Guard(this);
 }
 
 void TChartEditorPage::LoadLanguageRes() {

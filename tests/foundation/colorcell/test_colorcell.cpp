@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QColorDialog>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -149,6 +151,45 @@ TEST_F(ColorCell, FocusLeavingTheEditorStoresTheColour) {
   grid.view.setFocus();  // the focus goes back to the table
   EXPECT_TRUE(grid.EditorClosed());
   EXPECT_EQ(grid.ColorOf(2), 0x404040);
+}
+
+// The forms' colour chooser: the real colour dialog, shown modally with exec.
+void ChooseInTheColourDialog(QObject*, TColor& colour) {
+  QColorDialog dialog(ToQColor(colour), QApplication::activeWindow());
+  if (dialog.exec() == QDialog::Accepted) colour = FromQColor(dialog.selectedColor());
+}
+
+TEST_F(ColorCell, TheRealColourDialogKeepsTheEditAndItsAnswer) {
+  // The modal dialog takes the focus while the button's click runs: the edit goes on, the panel takes the chosen
+  // colour (OK) or keeps its own (Cancel), and only the table's own end of the edit stores it in the row.
+  struct Case {
+    bool accept;
+    TColor expected;
+  };
+  for (const Case& c : {Case{true, 0x336699}, Case{false, 0x00FF00}}) {
+    SCOPED_TRACE(c.accept ? "OK" : "Cancel");
+    GridFixture grid;
+    grid.cell.SetOnGetColorEvent(ChooseInTheColourDialog);
+    TMyTCColorButton* button = grid.Edit(1);
+    ASSERT_NE(button, nullptr);
+    QPointer<TMyTCColorPanel> panel = grid.cell.Editor();
+    const auto answered = test::AnswerColorDialog(QColor(0x99, 0x66, 0x33), c.accept);
+    test::RunFromEventLoop([button] { QTest::mouseClick(button, Qt::LeftButton); });
+    ASSERT_TRUE(*answered);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(panel.isNull()) << "the dialog ended the edit";
+    EXPECT_EQ(grid.cell.Editor(), panel.data());
+    EXPECT_EQ(panel->SelColor(), c.expected);
+    EXPECT_EQ(grid.ColorOf(1), 0x00FF00);  // not stored before the edit ends
+    // The window keeps the button as its focus child: active again, the focus is back on it.
+    EXPECT_EQ(grid.view.focusWidget(), button);
+    grid.view.activateWindow();
+    EXPECT_TRUE(test::WaitFor([&] { return QApplication::focusWidget() == button; }));
+
+    QTest::keyClick(button, Qt::Key_Return);  // the table's own end of the edit
+    EXPECT_TRUE(grid.EditorClosed());
+    EXPECT_EQ(grid.ColorOf(1), c.expected);
+  }
 }
 
 TEST_F(ColorCell, Screenshot) {

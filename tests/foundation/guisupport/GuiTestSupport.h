@@ -1,12 +1,18 @@
 #pragma once
 // Shared helpers of the foundation's widget tests: one QApplication per test program, bounded waits, answering a
-// modal dialog from inside its own event loop, and screenshots into the build tree (build/screenshots/).
+// modal dialog from inside its own event loop (the colour dialog through its own buttons), and screenshots into the
+// build tree (build/screenshots/).
 #include <QApplication>
+#include <QColorDialog>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "EventWait.h"
 #include "TestApplication.h"
@@ -40,6 +46,41 @@ inline void WhenModalShown(std::function<void(QWidget*)> action, int timeoutMs =
     }
   });
   timer->start();
+}
+
+// Runs action from inside an event loop, as the loop delivers a user's click: a modal dialog the action opens then
+// runs a nested loop, as it does in the program.
+inline void RunFromEventLoop(const std::function<void()>& action) {
+  QEventLoop loop;
+  QTimer::singleShot(0, &loop, [&] {
+    action();
+    loop.quit();
+  });
+  loop.exec();
+}
+
+// Answers the next modal colour dialog as a user does: once it is shown and has taken the focus, picks the colour,
+// then presses OK (accept) or Cancel through its own button from the dialog's own event loop. The flag returned
+// turns true once it has pressed the button.
+inline std::shared_ptr<bool> AnswerColorDialog(const QColor& pick, bool accept) {
+  auto answered = std::make_shared<bool>(false);
+  WhenModalShown([pick, accept, answered](QWidget* modal) {
+    auto* dialog = qobject_cast<QColorDialog*>(modal);
+    auto* buttons = dialog != nullptr ? dialog->findChild<QDialogButtonBox*>() : nullptr;
+    QPushButton* button =
+        buttons != nullptr ? buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel) : nullptr;
+    if (button == nullptr) return;
+    WaitFor([dialog] {
+      const QWidget* focus = QApplication::focusWidget();
+      return focus != nullptr && dialog->isAncestorOf(focus);
+    });
+    dialog->setCurrentColor(pick);
+    QTimer::singleShot(0, button, [button, answered] {
+      *answered = true;
+      button->click();
+    });
+  });
+  return answered;
 }
 
 inline QString ScreenshotFolder() {

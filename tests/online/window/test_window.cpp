@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -32,8 +33,9 @@
 #include "MainWindow.h"
 #include "OnlineTestSupport.h"
 #include "ProtocolClock.h"
-#include "ValidateEdit.h"
 #include "SimulatedPortList.h"
+#include "ValidateEdit.h"
+#include "WheelTestSupport.h"
 
 using namespace tz8;
 using namespace tz8::online;
@@ -465,6 +467,33 @@ TEST_F(OnlineWindow, Screenshots) {
   f.btnCfgOKClick();
   EXPECT_EQ(f.OvcNotebook1->currentIndex(), cPAGE_ONLINE);
   EXPECT_DOUBLE_EQ(f.FChart->LeftAxis().Maximum(), 60);
+}
+
+TEST_F(OnlineWindow, WheelOverAnUnfocusedChoiceScrollsTheCurveTable) {
+  // Properties: the curve table's axis and line width choices (made when the page is filled) keep their values
+  // under the wheel; the table scrolls instead.
+  TForm1& f =
+      OpenAndShow({"p", "T_p", "ACCx", "ACCy", "ACCz", "RH1", "T1", "RH2", "T2", "L", "A1", "A2", "A3", "A4", "BAT"});
+  f.btnStartStop->click();
+  f.meProperties->trigger();
+  ASSERT_EQ(f.OvcNotebook1->currentIndex(), cPAGE_CFG);
+  QCoreApplication::processEvents();
+  QTableWidget* table = f.otbCurveCfg;
+  QScrollBar* bar = table->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the curve table does not scroll";
+  const int row = table->rowAt(table->viewport()->height() / 2);
+  auto* axis = qobject_cast<QComboBox*>(table->cellWidget(row, 2));
+  auto* width = qobject_cast<QComboBox*>(table->cellWidget(row, 4));
+  ASSERT_TRUE(axis != nullptr && width != nullptr);
+  axis->setCurrentIndex(1);
+  width->setCurrentIndex(1);
+  const int top = bar->value();
+  tz8::test::TurnWheel(axis, -1);
+  tz8::test::TurnWheel(width, -1);
+  EXPECT_EQ(axis->currentIndex(), 1);
+  EXPECT_EQ(width->currentIndex(), 1);
+  EXPECT_EQ(f.Settings().Curve_AxisGet(row), 1);
+  EXPECT_GT(bar->value(), top);
 }
 
 // "r:o" reads the logger at once, without a click.

@@ -9,7 +9,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "DialogScript.h"
@@ -26,8 +29,9 @@
 #include "ProtocolClock.h"
 #include "SetupTexts.h"
 #include "ShockDialog.h"
-#include "ValidateEdit.h"
 #include "SimulatedPortList.h"
+#include "ValidateEdit.h"
+#include "WheelTestSupport.h"
 
 using namespace tz8;
 using namespace tz8::setup;
@@ -183,6 +187,78 @@ TEST_P(SetupWindowPages, InternalPageInTheInternalMode) {
   // The type name in the information area follows the new user name.
   EXPECT_EQ(form->lblType->text().trimmed(), "COLDCHAIN");
   Shot("intern");
+}
+
+TEST_P(SetupWindowPages, WheelOverAnUnfocusedComboBoxScrollsThePage) {
+  // A window lower than the display page: turning the wheel over a line's combo box scrolls the page and leaves the
+  // value the logger gave; the next write sends the logger what it had. Tabbed into, the combo box takes the wheel;
+  // after a click elsewhere the wheel scrolls again.
+  form = std::make_unique<TfrmMain>(QStringList{"r:s"});
+  form->resize(900, 640);
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(
+      WaitFor([&] { return CurrentKelda != nullptr && !form->Busy() && form->SetupPages->isVisible(); }, cWait));
+  ASSERT_TRUE(Idle());
+  form->SetupPages->setCurrentIndex(cPAGE_DISPLAY);
+  TDisplayPage& display = *form->FDisplayPage;
+  display.btnDispRead->click();
+  ASSERT_TRUE(Idle());
+  display.DisplayPages->setCurrentIndex(1);
+  form->resize(form->width(), 400);
+  QCoreApplication::processEvents();
+  auto* scroll = qobject_cast<QScrollArea*>(form->SetupPages->currentWidget());
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the page does not scroll";
+  QComboBox* kind = display.LineKind(4, 1);
+  ASSERT_EQ(kind->currentIndex(), 0);
+  EXPECT_EQ(kind->currentText(), GetLanguageText(rsShockMeasurement));  // "Messwert"
+  const auto views = [&] { return sim.Logger().Locked([](TSimLogger& l) { return l.Setup.Views; }); };
+  const auto stored = views();
+  // The combo box in sight under the pointer, with room to scroll down.
+  const auto inSight = [&] {
+    bar->setValue(0);
+    scroll->ensureWidgetVisible(kind, 0, 0);
+    QCoreApplication::processEvents();
+    ASSERT_LT(bar->value(), bar->maximum());
+    ASSERT_TRUE(scroll->viewport()->rect().contains(kind->mapTo(scroll->viewport(), kind->rect().center())));
+  };
+
+  inSight();
+  int top = bar->value();
+  tz8::test::TurnWheel(kind, -1);
+  tz8::test::TurnWheel(kind, -1);
+  EXPECT_EQ(kind->currentIndex(), 0) << kind->currentText().toStdString();
+  EXPECT_GT(bar->value(), top);
+  EXPECT_FALSE(kind->hasFocus());
+  display.btnDispWrite->click();
+  ASSERT_TRUE(Idle());
+  EXPECT_EQ(views(), stored);
+
+  // the keyboard: Tab from the line's channel into its kind
+  inSight();
+  display.LineChannel(4, 1)->setFocus();
+  QTest::keyClick(display.LineChannel(4, 1), Qt::Key_Tab);
+  ASSERT_TRUE(kind->hasFocus());
+  top = bar->value();
+  tz8::test::TurnWheel(kind, -1);
+  EXPECT_EQ(kind->currentIndex(), 1);
+  EXPECT_EQ(bar->value(), top);
+
+  // the mouse: a click on another line's combo box (its list closed with Escape) takes the focus away
+  QComboBox* other = display.LineChannel(4, 2);
+  scroll->ensureWidgetVisible(other);
+  QTest::mouseClick(other, Qt::LeftButton);
+  if (QWidget* list = QApplication::activePopupWidget()) QTest::keyClick(list, Qt::Key_Escape);
+  ASSERT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
+  ASSERT_TRUE(other->hasFocus());
+  inSight();
+  top = bar->value();
+  tz8::test::TurnWheel(kind, -1);
+  EXPECT_EQ(kind->currentIndex(), 1);
+  EXPECT_GT(bar->value(), top);
+  Shot("wheel");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SetupWindowPages, ::testing::Values(cLANG_GERMAN, cLANG_ENGLISH),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -14,6 +15,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -23,6 +26,7 @@
 #include "../ViewerFixtures.h"
 #include "ChartEditorPage.h"
 #include "ChartWidget.h"
+#include "ConfigPage.h"
 #include "CrossHair.h"
 #include "DataBase.h"
 #include "DialogScript.h"
@@ -32,6 +36,7 @@
 #include "LanguageText.h"
 #include "MainWindow.h"
 #include "QStringPrinter.h"
+#include "WheelTestSupport.h"
 #include "WindowFixture.h"
 #include "ZoomAndScroll.h"
 
@@ -530,6 +535,52 @@ TEST_F(ViewerWindow, ChartEditorPage) {
   EXPECT_EQ(tool->Text(), "geändert");
   editor.DeleteAnnotation(0);
   EXPECT_EQ(editor.lstTools->count(), 0);
+}
+
+TEST_F(ViewerWindow, WheelOverAnUnfocusedFieldChangesNothing) {
+  // The configuration's general tab and the chart editor's curve table (filled when the editor opens): the wheel
+  // over a field without the focus changes nothing, and over the table it scrolls the table; a field clicked into
+  // takes the wheel.
+  RegViewer.bRegViewerExtended = true;
+  auto form = Open(file15);
+  QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
+  ASSERT_EQ(form->onbView->currentWidget(), form->CfgPage());
+  TConfigPage& page = *form->CfgPage();
+  page.pclCfg->setCurrentIndex(0);
+  QSpinBox* size = page.osfCfgFontSize[0];
+  QComboBox* fontStyle = page.cbxCfgFontStyle[0];
+  fontStyle->setCurrentIndex(1);
+  const int sizeBefore = size->value();
+  TurnWheel(size, 1);
+  TurnWheel(fontStyle, -1);
+  EXPECT_EQ(size->value(), sizeBefore);
+  EXPECT_EQ(fontStyle->currentIndex(), 1);
+  QTest::mouseClick(size, Qt::LeftButton, {}, QPoint(8, size->height() / 2));
+  ASSERT_TRUE(size->hasFocus());
+  TurnWheel(size, 1);
+  EXPECT_EQ(size->value(), sizeBefore + 1);
+
+  form->spbViewGraph->click();
+  ASSERT_EQ(form->onbView->currentIndex(), cVIEW_GRAPH);
+  form->menGraphExtended->trigger();
+  ASSERT_EQ(form->onbWork->currentIndex(), cWORK_EDITOR);
+  QTableWidget* table = form->ChartEditor->tblSeries;
+  QCoreApplication::processEvents();
+  QScrollBar* bar = table->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the curve table does not scroll";
+  const int row = table->rowAt(table->viewport()->height() / 2);
+  auto* width = qobject_cast<QSpinBox*>(table->cellWidget(row, 2));
+  auto* lineStyle = qobject_cast<QComboBox*>(table->cellWidget(row, 3));
+  ASSERT_TRUE(width != nullptr && lineStyle != nullptr);
+  const int widthBefore = width->value(), styleBefore = lineStyle->currentIndex();
+  const int top = bar->value();
+  TurnWheel(width, 1);
+  TurnWheel(lineStyle, -1);
+  TurnWheel(lineStyle, -1);
+  EXPECT_EQ(width->value(), widthBefore);
+  EXPECT_EQ(lineStyle->currentIndex(), styleBefore);
+  EXPECT_EQ(form->DataBase().Curve_WidthGet(row), widthBefore);
+  EXPECT_GT(bar->value(), top);
 }
 
 TEST_F(ViewerWindow, OddFilesOpenWithoutACrash) {

@@ -9,10 +9,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -211,6 +214,55 @@ TEST_F(ViewerWindowPages, ShiftClickOnAnAxisOpensItsTab) {
   form->spbViewGraph->click();
   form->GUI_GraphClickLegend(0, Qt::ShiftModifier);
   EXPECT_EQ(form->CfgPage()->pclCfg->currentIndex(), 1);
+}
+
+TEST_F(ViewerWindowPages, ColourCellTakesTheAnswerOfTheRealColourDialog) {
+  // Configuration (Ctrl+C), tab "Curves", two clicks on a colour cell edit it, its button opens the real colour
+  // dialog (shown with exec, answered through its own buttons). The edit goes on after the dialog; Cancel keeps the
+  // curve's colour, OK gives the curve the chosen one once the view is left.
+  auto form = Open(file);
+  TDataBase& db = form->DataBase();
+  const int before = db.Curve_ColorGet(0);
+  ASSERT_NE(before, 0x00804020);
+  struct RealDialogs {
+    RealDialogs() : seam(SetDialogAnswerer(nullptr)) {}
+    ~RealDialogs() { SetDialogAnswerer(seam); }
+    TDialogAnswerer* seam;
+  } real;
+
+  QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
+  ASSERT_EQ(form->onbView->currentWidget(), form->CfgPage());
+  TConfigPage& page = *form->CfgPage();
+  QTabBar* tabs = page.pclCfg->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  ASSERT_EQ(page.pclCfg->currentIndex(), 1);
+  QTableView& grid = *page.otbCurveCfg;
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept ? "OK" : "Cancel");
+    const QPoint cell = grid.visualRect(page.FCurveModel->index(0, 4)).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_TRUE(WaitFor([&] { return page.FColorCell->Editor() != nullptr; }));
+    QPointer<TMyTCColorPanel> panel = page.FColorCell->Editor();
+    TMyTCColorButton* button = panel->Button();
+    const auto answered = AnswerColorDialog(QColor(0x20, 0x40, 0x80), accept);
+    RunFromEventLoop([button] { QTest::mouseClick(button, Qt::LeftButton); });
+    ASSERT_TRUE(*answered);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(panel.isNull()) << "the dialog ended the edit";
+    EXPECT_EQ(panel->SelColor(), accept ? 0x00804020 : before);
+    form->activateWindow();  // as the desktop does when the dialog closes
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == button; }));
+    if (!accept) {
+      QTest::keyClick(button, Qt::Key_Return);  // ends the edit
+      ASSERT_TRUE(WaitFor([&] { return page.FColorCell->Editor() == nullptr; }));
+      EXPECT_EQ(db.Cfg_Curve_ColorGet(0), before);
+    }
+  }
+  QTest::mouseClick(form->spbViewGraph, Qt::LeftButton);  // leaving the view ends the edit and applies it
+  EXPECT_EQ(form->onbView->currentIndex(), cVIEW_GRAPH);
+  EXPECT_EQ(db.Cfg_Curve_ColorGet(0), 0x00804020);
+  EXPECT_EQ(db.Curve_ColorGet(0), 0x00804020);
 }
 
 }  // namespace
