@@ -12,8 +12,7 @@
 #include <QTemporaryDir>
 
 #include "ChildFiles.h"
-#include "DataBlocks.h"
-#include "DataFile.h"
+#include "DataFileReadBack.h"
 #include "DialogScript.h"
 #include "GuiTestSupport.h"
 #include "PanelTestSupport.h"
@@ -148,38 +147,6 @@ TEST_F(PanelProgramTest, ASecondPanelEndsAtOnceAndEndingThePanelEndsTheSuite) {
   EXPECT_TRUE(test::StoredRegistry().contains("\"Version\"=")) << test::StoredRegistry().toStdString();
 }
 
-namespace {
-
-// A data file of two channels and 200 records, one a minute.
-void WriteSmallDataFile(const QString& path) {
-  auto df = TDataFile::CreateSave(path);
-  df->NewBlock(cBLOCK_CREATOR);
-  df->WriteString("tz8_reader.exe");
-  df->WriteWord(1);
-  df->WriteWord(0);
-  df->WriteBlock();
-  df->NewBlock(cBLOCK_STARTTIME);
-  df->WriteDouble(4889.25);
-  df->WriteBlock();
-  for (uint16_t type : {cBLOCK_MODUL, cBLOCK_CHANNEL, cBLOCK_UNIT}) {
-    df->NewBlock(type);
-    for (const char* text : {"A", "B"})
-      df->WriteString(type == cBLOCK_MODUL ? QByteArray("LOG1234") : QByteArray(text));
-    df->WriteBlock();
-  }
-  TRecordBlockWriter writer(*df);
-  for (int r = 0; r < 200; ++r) {
-    writer.BeginRecord(r * 60.0 / 86400.0);
-    writer.AddValue(float(20 + r % 7));
-    writer.AddValue(float(50 - r % 5));
-    writer.EndRecord();
-  }
-  writer.Finish();
-  df->Close();
-}
-
-}  // namespace
-
 // Ending the panel ends a viewer with unsaved changes as its own close does: it asks its question once, though the
 // panel's pass sends the request twice. Yes writes the display settings beside the data file and ends the viewer,
 // No ends it without them, Cancel keeps the viewer open while the panel ends.
@@ -196,7 +163,7 @@ TEST_F(PanelProgramTest, AViewerWithUnsavedChangesEndsThroughItsOwnCloseQuestion
     const QString caseFolder = Folder + c.answer + "/";
     ASSERT_TRUE(QDir().mkpath(caseFolder));
     const QString data = caseFolder + "run.qlg";
-    WriteSmallDataFile(data);
+    test::WriteChannelFile(data, 2, 200, 60.0);
     {
       QFile answers(Folder + "answers.txt");
       ASSERT_TRUE(answers.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DataBase.h"
+#include "DataFileReadBack.h"
 #include "DataBlocks.h"
 #include "DataFile.h"
 #include "FileThread.h"
@@ -193,40 +194,6 @@ inline void WriteThreeCurveFile(const QString& path) {
   }
   w.Records(records);
   w.Close();
-}
-
-// A file of n channels of one logger ("C0", "C1", ... in °C) with one record every step seconds: slow sine curves
-// at two decimals.
-inline void WriteChannelFile(const QString& path, int channels, int records, double step = 1.0) {
-  auto df = TDataFile::CreateSave(path);
-  df->NewBlock(cBLOCK_CREATOR);
-  df->WriteString("tz8_reader.exe");
-  df->WriteWord(1);
-  df->WriteWord(0);
-  df->WriteBlock();
-  df->NewBlock(cBLOCK_STARTTIME);
-  df->WriteDouble(4889.25);
-  df->WriteBlock();
-  for (uint16_t type : {cBLOCK_MODUL, cBLOCK_CHANNEL, cBLOCK_UNIT}) {
-    df->NewBlock(type);
-    for (int c = 0; c < channels; ++c) {
-      if (type == cBLOCK_MODUL) df->WriteString("LOG1234");
-      if (type == cBLOCK_CHANNEL) df->WriteString(QByteArray("C") + QByteArray::number(c));
-      if (type == cBLOCK_UNIT) df->WriteString(ToWin1252(QStringLiteral("°C")));
-    }
-    df->WriteBlock();
-  }
-  TRecordBlockWriter writer(*df);
-  for (int r = 0; r < records; ++r) {
-    writer.BeginRecord(r * step / 86400.0);
-    for (int c = 0; c < channels; ++c) {
-      const double v = 20 + 10 * std::sin(r * step / (3000.0 + 500 * c) + c) + 2 * c;
-      writer.AddValue(static_cast<float>(std::round(v * 100) / 100));
-    }
-    writer.EndRecord();
-  }
-  writer.Finish();
-  df->Close();
 }
 
 // Loads the model's file through the loading thread, running the event loop until the final answer (60 s at
