@@ -121,6 +121,8 @@ TRun RunCommand(const TPort& port, TScriptCommand::TBody body, const QString& ca
   if (cancelled != std::chrono::steady_clock::time_point{})
     run.CancelToEnd =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - cancelled);
+  // A command that did not end is stopped, so a failing case leaves no thread behind.
+  if (!window.bFinished && thread) thread->Terminate();
   // The thread frees itself once it has ended.
   const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (thread && std::chrono::steady_clock::now() < gone) {
@@ -254,7 +256,12 @@ TEST_F(CommThreadTest, FaultScripts) {
     TLoggerSim sim;
     StartSim(sim, c.sFaults);
     const TRun run = RunCommand(sim.PortName(), c.Body, c.sCancelAt);
-    ASSERT_TRUE(run.bFinished);
+    EXPECT_TRUE(run.bFinished);
+    if (!run.bFinished) {
+      for (const auto& e : sim.FrameLog()) std::cerr << e.ToText().toStdString() << "\n";
+      for (const QString& line : run.Report) std::cerr << "report: " << line.toStdString() << "\n";
+      return;
+    }
     ASSERT_FALSE(run.Report.isEmpty());
     EXPECT_EQ(run.Report.front(), "Start..");
     const QStringList report = run.Report.mid(1);

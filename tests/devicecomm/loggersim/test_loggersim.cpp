@@ -249,6 +249,29 @@ TEST_F(LoggerSimTest, FollowsTheSpeedAndReturnsTo9600AfterAPause) {
                           [](const TSimFrameLogEntry& e) { return e.sText.contains("back to 9600 baud"); }));
 }
 
+TEST_F(LoggerSimTest, FollowsASpeedChangeTheProgramMakesRightAfterItsRequest) {
+  // The program sends the speed change and sets its line at once: the frame may still be in the terminal's buffer
+  // when the line has its new speed. It was sent at the old speed, so the logger must take it, every time.
+  FSim.SetIdleResetMs(0);
+  StartSim();
+  int speed = 0;
+  for (int i = 0; i < 400; ++i) {
+    const int next = speed == 0 ? 4 : 0;
+    EXPECT_TRUE(Exchange(FPort, BuildRequestFrame(5, 1, uint8_t(next)), 0).empty());
+    ASSERT_TRUE(ComSetBaudRate(FPort, GetBaudRate(next)));
+    speed = next;
+    if (Exchange(FPort, BuildRequestFrame(1, 0)).size() != 8u) {
+      ADD_FAILURE() << "change " << i + 1 << " to index " << next;
+      const auto log = FSim.FrameLog();
+      for (size_t k = log.size() > 12 ? log.size() - 12 : 0; k < log.size(); ++k) std::cerr << log[k].ToText().toStdString() << "\n";
+      return;
+    }
+  }
+  const auto log = FSim.FrameLog();
+  EXPECT_FALSE(std::any_of(log.begin(), log.end(),
+                           [](const TSimFrameLogEntry& e) { return e.sText.startsWith("discarded"); }));
+}
+
 TEST_F(LoggerSimTest, PacedRepliesTakeTheirLineTime) {
   FSim.SetPacing(true);
   FSim.Handlers().Register(11, 1, [](TSimLogger&, const TSimRequest&, TSimReply& reply) { reply.SetLength(98); });

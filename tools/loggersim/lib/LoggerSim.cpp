@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -130,9 +129,13 @@ void TLoggerSim::Loop() {
   FLastValid = TClock::now();
   // The speed of the line before the next bytes: a sample taken while no byte was waiting, so every byte read later
   // arrived after it. A sample taken right after a read is a speed at or after the arrival of every byte read.
+  // A byte the program has written can still be on its way through the kernel's terminal buffer, where FIONREAD does
+  // not see it (the program may have changed its line speed since); poll() moves such bytes to the reading side
+  // before it answers, so it is the test for waiting bytes.
   auto pending = [master] {
-    int n = 0;
-    return ::ioctl(master, FIONREAD, &n) != 0 || n > 0;
+    pollfd fd{master, POLLIN, 0};
+    const int r = ::poll(&fd, 1, 0);
+    return r < 0 || (r > 0 && (fd.revents & POLLIN));
   };
   int baudBefore = FiStartBaud;
   Log(TSimLogKind::Note, baudBefore, {}, QStringLiteral("listening on ") + FPty.PortName());
@@ -144,7 +147,10 @@ void TLoggerSim::Loop() {
       uint8_t buffer[4096];
       const ssize_t n = ::read(master, buffer, sizeof buffer);
       const int baudAfter = FPty.LineBaud();
-      if (n > 0) OnInput(buffer, size_t(n), baudBefore, baudAfter);
+      // The next bytes were sent after the last frame taken here: at its speed, unless a speed change among them or
+      // a sample below says otherwise.
+      if (n > 0)
+        if (const int last = OnInput(buffer, size_t(n), baudBefore, baudAfter)) baudBefore = last;
     } else if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR))) {
       ::usleep(cPOLL_MS * 1000);  // no terminal side open: nothing to read
     }
@@ -172,12 +178,12 @@ bool IsSpeedChangeAt(const std::vector<uint8_t>& bytes, size_t pos) {
 }
 }  // namespace
 
-void TLoggerSim::OnInput(const uint8_t* data, size_t length, int baudBefore, int baudNow) {
+int TLoggerSim::OnInput(const uint8_t* data, size_t length, int baudBefore, int baudNow) {
   const auto now = TClock::now();
   std::vector<uint8_t> bytes(data, data + length);
   if (now < FSilentUntil) {
     Log(TSimLogKind::Note, baudNow, std::move(bytes), QStringLiteral("ignored (silence)"));
-    return;
+    return 0;
   }
   if (!FPartial.empty() && now - FLastByte > std::chrono::milliseconds(cFRAME_GAP_MS)) {
     Log(TSimLogKind::Note, baudNow, FPartial, QStringLiteral("incomplete frame dropped"));
@@ -198,12 +204,14 @@ void TLoggerSim::OnInput(const uint8_t* data, size_t length, int baudBefore, int
       }
   }
   size_t consumed = 0;
+  int lastBaud = 0;
   auto drop = [&](size_t n) {
     FPartial.erase(FPartial.begin(), FPartial.begin() + std::ptrdiff_t(n));
     consumed += n;
   };
   while (FPartial.size() >= 8) {
     const int lineBaud = consumed < oldSpeedEnd ? baudBefore : baudNow;
+    lastBaud = lineBaud;
     const int loggerBaud = GetBaudRate(FLogger.SpeedIndex());
     std::array<uint8_t, 8> frame;
     std::copy_n(FPartial.begin(), 8, frame.begin());
@@ -228,6 +236,7 @@ void TLoggerSim::OnInput(const uint8_t* data, size_t length, int baudBefore, int
     Log(TSimLogKind::Note, loggerBaud, {frame[0]}, QStringLiteral("no frame here: byte dropped"));
     drop(1);
   }
+  return lastBaud;
 }
 
 void TLoggerSim::OnRequest(const std::array<uint8_t, 8>& frame, int baud) {

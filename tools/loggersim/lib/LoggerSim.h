@@ -80,7 +80,8 @@ class TLoggerSim {
   using TClock = std::chrono::steady_clock;
 
   void Loop();
-  void OnInput(const uint8_t* data, size_t length, int baudBefore, int baudNow);
+  // Returns the line speed the last frame taken from the input was sent at, 0 when it took none.
+  int OnInput(const uint8_t* data, size_t length, int baudBefore, int baudNow);
   void OnRequest(const std::array<uint8_t, 8>& frame, int baud);
   void SendReply(const std::vector<uint8_t>& bytes, int baud, const QString& note);
   void CheckIdle();
