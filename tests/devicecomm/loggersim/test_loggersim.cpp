@@ -263,13 +263,14 @@ TEST_F(LoggerSimTest, FollowsASpeedChangeTheProgramMakesRightAfterItsRequest) {
     if (Exchange(FPort, BuildRequestFrame(1, 0)).size() != 8u) {
       ADD_FAILURE() << "change " << i + 1 << " to index " << next;
       const auto log = FSim.FrameLog();
-      for (size_t k = log.size() > 12 ? log.size() - 12 : 0; k < log.size(); ++k) std::cerr << log[k].ToText().toStdString() << "\n";
+      for (size_t k = log.size() > 12 ? log.size() - 12 : 0; k < log.size(); ++k)
+        std::cerr << log[k].ToText().toStdString() << "\n";
       return;
     }
   }
   const auto log = FSim.FrameLog();
-  EXPECT_FALSE(std::any_of(log.begin(), log.end(),
-                           [](const TSimFrameLogEntry& e) { return e.sText.startsWith("discarded"); }));
+  EXPECT_FALSE(
+      std::any_of(log.begin(), log.end(), [](const TSimFrameLogEntry& e) { return e.sText.startsWith("discarded"); }));
 }
 
 TEST_F(LoggerSimTest, PacedRepliesTakeTheirLineTime) {
