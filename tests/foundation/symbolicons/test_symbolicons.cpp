@@ -3,12 +3,15 @@
 // refused.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
+#include <cstdio>
 #include <set>
+#include <utility>
 
 #include "../guisupport/ButtonSymbols.h"
 #include "../guisupport/GuiTestSupport.h"
@@ -31,6 +34,21 @@ QByteArray InkMask(const QIcon& icon, int size) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) mask += qAlpha(image.pixel(x, y)) > 96 ? '#' : '.';
   return mask;
+}
+
+// A character the font cannot draw on this machine, found at run time (which characters the installed fonts hold
+// differs from machine to machine): a symbol if one is missing, else a code point of a plane where nothing is
+// assigned; 0 where the fonts hold even those.
+char32_t CharacterMissingFrom(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const std::pair<char32_t, char32_t> symbolBlocks[] = {{0x2300, 0x2400}, {0x2B00, 0x2C00}, {0x1F000, 0x1FC00}};
+  for (const auto& [from, to] : symbolBlocks) {
+    for (char32_t c = from; c < to; ++c)
+      if (QChar::category(c) == QChar::Symbol_Other && !metrics.inFontUcs4(c)) return c;
+  }
+  for (char32_t c = 0x50000; c < 0x50100; ++c)
+    if (!metrics.inFontUcs4(c)) return c;
+  return 0;
 }
 
 class SymbolIcons : public ::testing::Test {
@@ -58,11 +76,15 @@ TEST_F(SymbolIcons, EverySymbolIsDrawnAsItsOwnPictureAtEverySize) {
 
 TEST_F(SymbolIcons, TheCheckAcceptsIconsAndTextsOfTheFontAndNamesEveryOtherButton) {
   QWidget window;
-  auto* print = new QToolButton(&window);
-  print->setText(QString::fromUtf8("\u2399"));                          // a printer symbol the fonts here lack
-  auto* arrow = new QPushButton(QString::fromUtf8("\u25B6"), &window);  // a triangle, a symbol character
+  auto* missing = new QToolButton(&window);
+  const char32_t lacking = CharacterMissingFrom(missing->font());
+  const char32_t shown = lacking != 0 ? lacking : U'\u2399';  // a printer symbol where the font lacks nothing
+  const QString lackingText = QString::fromUcs4(&shown, 1);
+  const QString lackingCode = QStringLiteral("U+%1").arg(uint(shown), 4, 16, QLatin1Char('0')).toUpper();
+  missing->setText(lackingText);
+  auto* arrow = new QPushButton(QString::fromUtf8("\u25B6"), &window);        // a triangle, a symbol character
   auto* icon = new QToolButton(&window);
-  icon->setText(QString::fromUtf8("\u2399"));  // not drawn: the tool button shows only its icon
+  icon->setText(lackingText);  // not drawn: the tool button shows only its icon
   icon->setIcon(SymbolIcon(TSymbol::Print));
   auto* plain = new QPushButton(QStringLiteral("&Speichern && Schlie\u00DFen ..."), &window);
   auto* apostrophe = new QPushButton(QString::fromUtf8("Nom d\u2019utilisateur"), &window);  // punctuation
@@ -79,7 +101,11 @@ TEST_F(SymbolIcons, TheCheckAcceptsIconsAndTextsOfTheFontAndNamesEveryOtherButto
   const auto named = [&](const QString& part) {
     return std::count_if(faults.begin(), faults.end(), [&](const QString& f) { return f.contains(part); });
   };
-  EXPECT_EQ(named("U+2399 is not in the font"), 1) << faults.join('\n').toStdString();
+  if (lacking != 0) {
+    EXPECT_EQ(named(lackingCode + " is not in the font"), 1) << faults.join('\n').toStdString();
+  } else {
+    std::printf("Every character tried is in the fonts of this machine: a missing one is not shown.\n");
+  }
   EXPECT_EQ(named("U+25B6"), 1);
   EXPECT_EQ(named("action \""), 1);  // the toolbar action without an icon (its tool button is named too)
   EXPECT_EQ(faults.size(), 4) << faults.join('\n').toStdString();
@@ -87,7 +113,7 @@ TEST_F(SymbolIcons, TheCheckAcceptsIconsAndTextsOfTheFontAndNamesEveryOtherButto
   // a push button draws its text beside its icon: the text counts
   arrow->setIcon(SymbolIcon(TSymbol::Next));
   EXPECT_EQ(named("U+25B6"), 1);
-  print->setIcon(SymbolIcon(TSymbol::Print));
+  missing->setIcon(SymbolIcon(TSymbol::Print));
   EXPECT_EQ(test::ButtonSymbolFaults(&window).size(), 3);
 }
 
