@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
@@ -48,6 +49,13 @@ namespace {
 struct TApplicationFirst {
   TApplicationFirst() { EnsureApplication(); }
 };
+
+// The width a column of a tool window has: its designed width, or more where its heading or a cell needs it in
+// the font of this machine.
+int DesignedOrNeededWidth(QTableWidget* list, int column, int designed) {
+  const QAbstractItemView* view = list;  // the table's own size hint for a column is not public
+  return std::max({designed, view->sizeHintForColumn(column), list->horizontalHeader()->sectionSizeHint(column)});
+}
 
 class ViewerDialogs : public ::testing::Test, private TApplicationFirst {
  protected:
@@ -152,10 +160,10 @@ TEST_F(ViewerDialogs, StatisticsAndLimitWindows) {
   EXPECT_EQ(calc.ListView1->item(0, 0)->text(), db.Curve_NameUnitGet(0));
   EXPECT_EQ(calc.ListView1->item(0, 1)->text(), "Minimum=");
   EXPECT_EQ(calc.ListView1->horizontalHeaderItem(2)->text(), "Wert");
-  EXPECT_EQ(calc.ListView1->columnWidth(0), 150);
+  EXPECT_EQ(calc.ListView1->columnWidth(0), DesignedOrNeededWidth(calc.ListView1, 0, 150));
   ASSERT_EQ(limit.ListView1->rowCount(), 2);  // only the curve with limits
   EXPECT_EQ(limit.ListView1->item(0, 1)->text(), "Ausserhalb der Limite=");
-  EXPECT_EQ(limit.ListView1->columnWidth(1), 150);
+  EXPECT_EQ(limit.ListView1->columnWidth(1), DesignedOrNeededWidth(limit.ListView1, 1, 150));
   calc.resize(380, 260);
   limit.resize(420, 140);
   EXPECT_TRUE(SaveScreenshot(&calc, "viewer_statistics_window"));

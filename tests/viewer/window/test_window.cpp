@@ -692,7 +692,12 @@ TEST_F(ViewerWindow, LoggersOfDifferentNamesShowTheNameUnderEachEntry) {
   form->KeldaChart->ReplotNow();
   const QRect first = form->KeldaChart->LegendEntryRect(0);
   const QRect second = form->KeldaChart->LegendEntryRect(1);
-  EXPECT_GE(second.top() - first.top(), 2 * QFontMetrics(form->font()).height() - 4);
+  // two lines of the legend's font apart (the font the machine gives for the legend's font name)
+  const TChartFont& legend = form->FChart->Legend().Font;
+  QFont legendFont(legend.Name);
+  legendFont.setPointSize(legend.Size);
+  legendFont.setBold(legend.Bold);
+  EXPECT_GE(second.top() - first.top(), 2 * QFontMetrics(legendFont).height() - 4);
   EXPECT_TRUE(SaveScreenshot(form.get(), "viewer_two_loggers"));
 }
 
