@@ -47,7 +47,8 @@ endfunction()
 
 # tz8_add_test(<name> LABEL <label> SOURCES <files...> LINK <libs...> [ENV <VAR=value...>] [TIMEOUT s])
 # A GoogleTest executable registered with CTest under its area label, with the shared helpers of tests/support;
-# GUI tests run offscreen.
+# GUI tests run offscreen, on that platform's own screen at a scale of 1 and 96 dots per inch whatever scaling
+# the desktop of the machine asks for, so the screen's size, pixel ratio and font sizes are the same everywhere.
 function(tz8_add_test name)
   cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LINK;ENV" ${ARGN})
   if(NOT ARG_LABEL)
@@ -63,7 +64,7 @@ function(tz8_add_test name)
   set_tests_properties(${name} PROPERTIES
     LABELS ${ARG_LABEL}
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ8_REGISTRY_FILE=${CMAKE_CURRENT_BINARY_DIR}/${name}.registry.reg;${ARG_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1;QT_SCREEN_SCALE_FACTORS=;QT_FONT_DPI=96;TZ8_REGISTRY_FILE=${CMAKE_CURRENT_BINARY_DIR}/${name}.registry.reg;${ARG_ENV}")
 endfunction()
 
 # Fuzz entry points (LLVMFuzzerTestOneInput). tz8_add_fuzz(<name> LABEL <label> CORPUS <dir> SOURCES <files...>

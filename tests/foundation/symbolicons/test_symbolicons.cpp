@@ -27,9 +27,12 @@ constexpr TSymbol cAllSymbols[] = {TSymbol::Print,     TSymbol::Settings,  TSymb
                                    TSymbol::First,     TSymbol::Prior,     TSymbol::Next,       TSymbol::Last,
                                    TSymbol::Up};
 
+// The icon at the size in pixels, whatever scale the screen of this machine has.
+QPixmap PixmapAt(const QIcon& icon, int size) { return icon.pixmap(QSize(size, size), 1.0); }
+
 // The pixels with ink (not transparent) of the icon at the size, as a picture key.
 QByteArray InkMask(const QIcon& icon, int size) {
-  const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage image = PixmapAt(icon, size).toImage().convertToFormat(QImage::Format_ARGB32);
   QByteArray mask;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) mask += qAlpha(image.pixel(x, y)) > 96 ? '#' : '.';
@@ -63,7 +66,7 @@ TEST_F(SymbolIcons, EverySymbolIsDrawnAsItsOwnPictureAtEverySize) {
     const QIcon icon = SymbolIcon(symbol);
     ASSERT_FALSE(icon.isNull());
     for (int size : {16, 32, 48}) {
-      EXPECT_EQ(icon.pixmap(size, size).size(), QSize(size, size));  // drawn at that size, not scaled up
+      EXPECT_EQ(PixmapAt(icon, size).size(), QSize(size, size));  // drawn at that size, not scaled up
       const QByteArray mask = InkMask(icon, size);
       const auto ink = mask.count('#');
       EXPECT_GT(ink, size * size / 20) << size;  // clearly visible
