@@ -12,6 +12,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 
 #include "QStringPrinter.h"
 #include "TitleEndpoint.h"
@@ -73,15 +74,21 @@ bool WaitForOutput(QProcess& script, QString& output, const QString& text, int t
   return true;
 }
 
-// The one instance under the title, once there is one; 0 when none appears in time.
-qint64 WaitForTitle(const QString& title, int timeoutMs) {
+// Looks every 100 ms until the condition holds; false when the time runs out first.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
   QDeadlineTimer deadline(timeoutMs);
-  while (!deadline.hasExpired()) {
-    const QList<qint64> pids = FindTitleInstances(title);
-    if (!pids.isEmpty()) return pids.first();
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
     QThread::msleep(100);
   }
-  return 0;
+  return true;
+}
+
+// The first instance under the title, once there is one; 0 when none appears in time.
+qint64 WaitForTitle(const QString& title, int timeoutMs) {
+  qint64 pid = 0;
+  WaitUntil([&] { return (pid = FindTitleInstances(title).value(0)) != 0; }, timeoutMs);
+  return pid;
 }
 
 }  // namespace
@@ -141,19 +148,15 @@ TEST(Demo, WithADisplayLastsAsLongAsTheControlPanel) {
   ASSERT_TRUE(finder.waitForStarted());
   // While the reader reads the logger its title shows the progress instead: the request is sent until it is taken.
   qint64 reader = 0;
-  QDeadlineTimer readerReady(60000);
-  while (!readerReady.hasExpired()) {
-    reader = WaitForTitle(QStringLiteral("Reader "), 60000);
-    if (reader != 0 &&
-        SendTitleRequest(QStringLiteral("Reader "), reader, QString::fromLatin1(cTitleRequestQuit), 30000))
-      break;
-    reader = 0;
-    QThread::msleep(200);
-  }
-  ASSERT_NE(reader, 0) << "the reader took no request to close";
-  QDeadlineTimer readerEnd(30000);
-  while (::kill(pid_t(reader), 0) == 0 && !readerEnd.hasExpired()) QThread::msleep(100);
-  ASSERT_NE(::kill(pid_t(reader), 0), 0) << "the reader did not close";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        reader = FindTitleInstances(QStringLiteral("Reader ")).value(0);
+        return reader != 0 &&
+               SendTitleRequest(QStringLiteral("Reader "), reader, QString::fromLatin1(cTitleRequestQuit), 30000);
+      },
+      60000))
+      << "the reader took no request to close";
+  ASSERT_TRUE(WaitUntil([&] { return ::kill(pid_t(reader), 0) != 0; }, 30000)) << "the reader did not close";
 
   // The closed reader ends nothing: the panel and the demo go on.
   EXPECT_FALSE(WaitForOutput(script, output, QStringLiteral("The control panel has ended"), 3000))
