@@ -1,8 +1,9 @@
-# Shared by scripts/test and scripts/demo (source it from the repository root): the Debian packages the build
-# needs and the configure-and-build step.
+# Shared by scripts/test and scripts/demo (source it from the repository root): the Debian packages the build and
+# the scripts need (socat: the demo asks its control panel to close through the panel's local socket) and the
+# configure-and-build step.
 
 tz8_packages=(cmake ninja-build g++ pkg-config locales qt6-base-dev qt6-serialport-dev libqcustomplot-dev zlib1g-dev
-              libgtest-dev libgmock-dev libbenchmark-dev poppler-utils)
+              libgtest-dev libgmock-dev libbenchmark-dev poppler-utils socat)
 
 # Installs the packages that are missing (Debian 12), as root or through sudo.
 tz8_install_packages() {
