@@ -29,8 +29,10 @@ class TLineHangUp {
       while (!FbUnanswered && !FbStop && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       if (!FbUnanswered) return;
-      FSim.HangUp();
+      // Set first: the command ends as soon as the line is gone, and its test may ask at once, while this thread
+      // has not yet come back from the hang-up.
       FbHungUp = true;
+      FSim.HangUp();
     });
   }
   ~TLineHangUp() {
