@@ -113,16 +113,20 @@ QStringList TitleSockets(const QString& runtimeFolder) {
 const QString cPanelTitle = QStringLiteral("LOG-TZ8 ");
 
 // A demo with a display (its windows offscreen) under the desktop's runtime folder, started up to its control panel.
+// Whatever of it still runs at the test's end is ended then.
 struct TDisplayDemo {
   QTemporaryDir Folder;
+  TDemoGuard Guard{Folder.path()};
+  QTemporaryDir DesktopRuntime;  // the desktop's XDG_RUNTIME_DIR unless Start is given another
   QProcess Script;
   QString Output;
   QString Port;
   qint64 Panel = 0;
 
   // False (with the reason in Output) when the panel does not come up.
-  bool Start(const QString& desktopRuntime) {
-    if (!Folder.isValid()) return false;
+  bool Start(QString desktopRuntime = QString()) {
+    if (desktopRuntime.isEmpty()) desktopRuntime = DesktopRuntime.path();
+    if (!Folder.isValid() || !DesktopRuntime.isValid()) return false;
     QProcessEnvironment env = DemoEnvironment(Folder.path());
     env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":tz8-offscreen"));  // the demo with a display ...
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));  // ... whose windows are offscreen
@@ -143,6 +147,15 @@ struct TDisplayDemo {
     env.insert(QStringLiteral("TZ8_NO_SYSTEM_PORTS"), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), RuntimeFolder(Folder.path()));
     return env;
+  }
+
+  // Starts the device finder as the panel's "Reader" entry does (r:s a:0): it finds the simulated logger and starts
+  // the reader on it.
+  bool StartFinder(QProcess& finder) const {
+    finder.setProcessEnvironment(ProgramEnvironment());
+    finder.start(QStringLiteral(TZ8_BINARY_DIR) + QStringLiteral("/bin/tz8_loader"),
+                 {QStringLiteral("r:s"), QStringLiteral("a:0")});
+    return finder.waitForStarted();
   }
 
   // Waits for the script's end; false when it does not end in time.
@@ -197,18 +210,12 @@ TEST(Demo, RunsWithAnAbsoluteBuildFolder) {
 // starts it: the device finder with r:s a:0) and closed again ends neither the demo nor the panel; closing the panel
 // ends the demo, which then stops the simulator, says where the files are and leaves no process behind.
 TEST(Demo, WithADisplayLastsAsLongAsTheControlPanel) {
-  QTemporaryDir desktopRuntime;
-  ASSERT_TRUE(desktopRuntime.isValid());
   TDisplayDemo demo;
-  TDemoGuard guard{demo.Folder.path()};
-  ASSERT_TRUE(demo.Start(desktopRuntime.path())) << demo.Output.toStdString();
+  ASSERT_TRUE(demo.Start()) << demo.Output.toStdString();
   const QString runtime = RuntimeFolder(demo.Folder.path());
 
   QProcess finder;
-  finder.setProcessEnvironment(demo.ProgramEnvironment());
-  finder.start(QStringLiteral(TZ8_BINARY_DIR) + QStringLiteral("/bin/tz8_loader"),
-               {QStringLiteral("r:s"), QStringLiteral("a:0")});
-  ASSERT_TRUE(finder.waitForStarted());
+  ASSERT_TRUE(demo.StartFinder(finder));
   // While the reader reads the logger its title shows the progress instead: the request is sent until it is taken.
   qint64 reader = 0;
   ASSERT_TRUE(WaitUntil(
@@ -247,18 +254,12 @@ TEST(Demo, WithADisplayLastsAsLongAsTheControlPanel) {
 // record list: the demo closes the panel as its close button does, whose exit closes the reader through its own
 // close; then the simulator stops and the demo prints its end. No program of the demo, and no socket of one, is left.
 TEST(Demo, CtrlCEndsItAsClosingThePanelDoes) {
-  QTemporaryDir desktopRuntime;
-  ASSERT_TRUE(desktopRuntime.isValid());
   TDisplayDemo demo;
-  TDemoGuard guard{demo.Folder.path()};
-  ASSERT_TRUE(demo.Start(desktopRuntime.path())) << demo.Output.toStdString();
+  ASSERT_TRUE(demo.Start()) << demo.Output.toStdString();
   const QString runtime = RuntimeFolder(demo.Folder.path());
 
   QProcess finder;
-  finder.setProcessEnvironment(demo.ProgramEnvironment());
-  finder.start(QStringLiteral(TZ8_BINARY_DIR) + QStringLiteral("/bin/tz8_loader"),
-               {QStringLiteral("r:s"), QStringLiteral("a:0")});
-  ASSERT_TRUE(finder.waitForStarted());
+  ASSERT_TRUE(demo.StartFinder(finder));
   const qint64 reader = WaitForTitle(runtime, QStringLiteral("Reader "), 60000);
   ASSERT_NE(reader, 0) << "no reader started";
   // The reader has read the logger's record list once the simulator's log stops growing.
@@ -290,8 +291,6 @@ TEST(Demo, TwoRunSideBySideUnderTheDesktopsRuntimeFolder) {
   ASSERT_TRUE(QFile::setPermissions(desktopRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   TDisplayDemo first;
   TDisplayDemo second;
-  TDemoGuard firstGuard{first.Folder.path()};
-  TDemoGuard secondGuard{second.Folder.path()};
   ASSERT_TRUE(first.Start(desktopRuntime.path())) << first.Output.toStdString();
   ASSERT_TRUE(second.Start(desktopRuntime.path())) << second.Output.toStdString();
   EXPECT_NE(first.Panel, second.Panel);
